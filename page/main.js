@@ -1,0 +1,1 @@
+// Entry of the page script: every room joins here in the order the page starts.

@@ -1,0 +1,62 @@
+// Serves the built page from localhost and opens it in Debian's Chromium through playwright-core.
+import http from 'node:http';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+export const PAGE_FILE = path.join(ROOT, 'dist/index.html');
+
+const ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+/** Starts a loopback server that answers every path with the built page. */
+export async function servePage() {
+  const html = readFileSync(PAGE_FILE);
+  const server = http.createServer((req, res) => {
+    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    res.end(html);
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const url = `http://localhost:${server.address().port}/`;
+  return { url, close: () => new Promise((ok) => server.close(ok)) };
+}
+
+export async function launchBrowser() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS });
+}
+
+/**
+ * One browser and one page server for a test file. `open(opts)` gives a fresh context and page;
+ * `opts.storage` seeds local storage before the page script runs, `opts.clock` installs
+ * Playwright's clock at that time (ms or Date), `opts.hash`/`opts.query` shape the address.
+ */
+export async function session() {
+  const [browser, srv] = await Promise.all([launchBrowser(), servePage()]);
+  const contexts = [];
+  async function open({ storage, clock, hash = '', query = '', viewport = { width: 1440, height: 900 }, errors } = {}) {
+    const context = await browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC' });
+    contexts.push(context);
+    const page = await context.newPage();
+    const pageErrors = errors ?? [];
+    page.on('pageerror', (e) => pageErrors.push(e));
+    if (clock !== undefined) await page.clock.install({ time: clock });
+    if (storage) {
+      await page.addInitScript((entries) => {
+        if (sessionStorage.getItem('__seeded')) return;
+        sessionStorage.setItem('__seeded', '1');
+        for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
+      }, storage);
+    }
+    await page.goto(srv.url + query + hash);
+    page.errors = pageErrors;
+    return page;
+  }
+  async function close() {
+    await Promise.all(contexts.map((c) => c.close().catch(() => {})));
+    await browser.close();
+    await srv.close();
+  }
+  return { url: srv.url, open, close, browser };
+}
