@@ -1,0 +1,76 @@
+# TELVAROK Terminal: set-up, build, tests and benchmarks.
+#   make run    build, then start the terminal
+#   make test   build, then run every test layer (host, page, Chromium, real program)
+#   make build  dist/index.html and build/telvarok-terminal
+#   make bench  benchmarks, one figure a line
+#   make deps   install missing Debian packages and npm packages
+
+SHELL := /bin/bash
+.SHELLFLAGS := -eu -o pipefail -c
+
+APT_PACKAGES := build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev \
+  brotli nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libnotify-dev libgtest-dev minisign \
+  webkit2gtk-driver xvfb xauth xdotool x11-utils openbox notification-daemon wmctrl chromium
+
+BUILD_DIR := build
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test build bench deps deps-apt deps-npm page host test-host test-page test-e2e test-desktop clean
+
+run: build
+	./$(BUILD_DIR)/telvarok-terminal
+
+deps: deps-apt deps-npm
+
+# Installs only what is missing, so a ready machine pays one dpkg query.
+deps-apt:
+	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if ! command -v node >/dev/null; then missing="$$missing nodejs npm"; fi; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  $(SUDO) apt-get update -qq; \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+	@touch $@
+
+deps-npm: node_modules/.package-lock.json
+
+page: deps-npm
+	node page/build.mjs
+
+host: page deps-apt
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build: deps host
+
+test-host: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+test-page: build
+	node --test tests/page
+
+test-e2e: build
+	node --test --test-concurrency=2 tests/e2e
+
+test-desktop: build
+	node --test --test-concurrency=1 tests/desktop
+
+# Every layer runs even when an earlier one fails; the run fails when any did.
+test: build
+	@status=0; \
+	for layer in test-host test-page test-e2e test-desktop; do \
+	  echo "=== $$layer"; \
+	  $(MAKE) --no-print-directory $$layer || { echo "=== $$layer FAILED"; status=1; }; \
+	done; \
+	exit $$status
+
+bench: build
+	node bench/run.mjs
+
+clean:
+	rm -rf $(BUILD_DIR) dist

@@ -1,0 +1,51 @@
+// The central view state of the page. Every interface room reads and changes it; the start-up
+// fills the stored fields from the settings store with their checks.
+export const DEFAULT_FAV = ['1m', '5m', '15m', '1h', '4h', '1D', '1W'];
+export const DEFAULT_FAV_TOOLS = ['arrow', 'trend', 'hray', 'path', 'long', 'hline', 'rect', 'brush',
+  'fibr', 'measure', 'fibc', 'short', 'vline', 'text'];
+export const DEFAULT_LAST_TOOLS = { lines: 'trend', fib: 'fibr', shapes: 'rect', proj: 'long' };
+
+export const S = {
+  sym: 'XAUUSD',
+  tf: '1h',
+  type: 'candle',
+  hist: false,
+  tool: 'cursor',
+  bars: [],
+  draw: [],
+  sel: null,
+  tmp: null,
+  measure: null,
+  drag: null,
+  ver: 0,
+  tab: 'pos',
+  mode: 'market',
+  ptype: 'buy_limit',
+  inds: [],
+  magnet: false,
+  hideDraw: false,
+  fav: [...DEFAULT_FAV],
+  bOpen: true,
+  secs: { watch: true, tk: true },
+  favT: [...DEFAULT_FAV_TOOLS],
+  fbar: { on: true, x: null, y: null },
+  wid: 'watch',
+  stay: false,
+  lockDraw: false,
+  emo: '🚀',
+  light: false,
+  showTools: true,
+  undo: [],
+  redo: [],
+  sw: 320,
+  bh: 240,
+  last: { ...DEFAULT_LAST_TOOLS },
+  rp: null,
+  quick: false,
+  brushing: false,
+};
+
+/** Marks a change that the chart overlay must show. */
+export function bump() {
+  S.ver++;
+}
