@@ -1,7 +1,7 @@
 // Joins the markup, the style sheets, the icon sprite, the fonts, the chart kit and the bundled
 // page modules into one self-contained dist/index.html.
 import { build } from 'esbuild';
-import { readFile, readdir, writeFile, mkdir } from 'node:fs/promises';
+import { readFile, readdir, writeFile, mkdir, rename } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -68,7 +68,10 @@ export async function buildPage() {
     html = html.replace(slot, () => text);
   }
   await mkdir(path.dirname(OUT), { recursive: true });
-  await writeFile(OUT, html);
+  // Written beside and renamed, so a test never reads half a page.
+  const tmp = `${OUT}.${process.pid}.tmp`;
+  await writeFile(tmp, html);
+  await rename(tmp, OUT);
   return { bytes: Buffer.byteLength(html), fontBytes: Buffer.byteLength(fonts) };
 }
 

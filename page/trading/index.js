@@ -1,0 +1,1 @@
+// Modules of this room that the page loads, in their order.
