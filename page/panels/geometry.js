@@ -1,0 +1,38 @@
+// Placement and size rules of the terminal's frame: the shared popup menu, the two panel grips
+// and the narrow window. Pure: every size comes in as an argument.
+
+/** Window widths up to this always show a right-panel widget. */
+export const NARROW_MAX = 900;
+
+const MENU_MIN = 6;
+const MENU_GAP = 8;
+const SIDE_MIN = 240;
+const SIDE_MAX_SHARE = 0.45;
+const BOTTOM_MIN = 120;
+const BOTTOM_MAX_SHARE = 0.7;
+
+const clamp = (lo, hi, v) => Math.max(lo, Math.min(hi, v));
+
+/** Top-left corner of a w × h menu asked for at (x, y), kept inside the window. */
+export function menuPos(x, y, w, h, winW, winH) {
+  return {
+    left: Math.max(MENU_MIN, Math.min(x, winW - w - MENU_GAP)),
+    top: Math.max(MENU_MIN, Math.min(y, winH - h - MENU_GAP)),
+  };
+}
+
+/** Right panel width while its grip, taken at x0 with width w0, is dragged to x. */
+export function sideWidth(w0, x0, x, winW) {
+  return clamp(SIDE_MIN, Math.round(winW * SIDE_MAX_SHARE), w0 + (x0 - x));
+}
+
+/** Bottom panel height while its grip, taken at y0 with height h0, is dragged to y. */
+export function bottomHeight(h0, y0, y, winH) {
+  return clamp(BOTTOM_MIN, Math.round(winH * BOTTOM_MAX_SHARE), h0 + (y0 - y));
+}
+
+/** The right-panel widget shown for the chosen one: a narrow window never leaves the panel empty. */
+export function shownWidget(wid, winW) {
+  if (winW <= NARROW_MAX) return wid && wid !== 'watch' ? wid : 'watch';
+  return wid || null;
+}
