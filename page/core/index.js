@@ -1,1 +1,7 @@
 // Modules of this room that the page loads, in their order.
+import './format.js';
+import './time.js';
+import './hash.js';
+import './colors.js';
+import './store.js';
+import './dom.js';

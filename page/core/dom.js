@@ -1,0 +1,36 @@
+// Element lookup and the passing message (toast) of the page.
+
+/** The first element matching the selector, or null. */
+export const $ = (sel) => document.querySelector(sel);
+
+/** Every element matching the selector, as a plain array. */
+export const $$ = (sel) => Array.from(document.querySelectorAll(sel));
+
+/** How long a toast stays up. */
+export const TOAST_MS = 3000;
+
+let hideTimer = null;
+
+/** Shows one message for 3000 ms; a new one replaces it and restarts the time. */
+export function toast(message, bad = false) {
+  const el = document.getElementById('toast');
+  if (!el) return;
+  const look = bad ? ' bad' : '';
+  el.textContent = message;
+  el.hidden = false;
+  el.className = `toast show${look}`;
+  clearTimeout(hideTimer);
+  hideTimer = setTimeout(() => {
+    el.className = `toast${look}`;
+  }, TOAST_MS);
+}
+
+/** Toast plus, inside the desktop shell, a system notification; a failing notifier is ignored. */
+export function __qzNT(message, bad = false) {
+  toast(message, bad);
+  try {
+    if (typeof window.__qzN === 'function') window.__qzN(message);
+  } catch {
+    // The notification is optional: the toast has already shown the message.
+  }
+}

@@ -1,0 +1,126 @@
+// The settings store over the shared local storage, the checks its readers use, and the one
+// complete table of local-storage keys (settings file export, import and tests read it).
+
+/** The store's prefix: store key "fav" lives in local-storage key "qzt_fav". */
+export const PREFIX = 'qzt_';
+
+/**
+ * Every local-storage key the page and its desktop layer use. `raw` keys are plain strings
+ * written without the store; a `prefix` row stands for every key that begins with it.
+ */
+export const STORAGE_KEYS = Object.freeze([
+  { key: 'qzt_fav', def: ['1m', '5m', '15m', '1h', '4h', '1D', '1W'], part: '1.125' },
+  { key: 'qzt_bOpen', def: true, part: '1.125' },
+  { key: 'qzt_secs', def: { watch: true, tk: true }, part: '1.125' },
+  { key: 'qzt_sw', def: 320, part: '1.125' },
+  { key: 'qzt_bh', def: 240, part: '1.125' },
+  { key: 'qzt_wid', def: 'watch', part: '1.129' },
+  { key: 'qzt_light', def: false, part: '1.129' },
+  { key: 'qzt_showTools', def: true, part: '1.129' },
+  { key: 'qzt_favT', def: ['arrow', 'trend', 'hray', 'path', 'long', 'hline', 'rect', 'brush', 'fibr',
+    'measure', 'fibc', 'short', 'vline', 'text'], part: '1.117' },
+  { key: 'qzt_fbar', def: { on: true, x: null, y: null }, part: '1.117' },
+  { key: 'qzt_lastTools', def: { lines: 'trend', fib: 'fibr', shapes: 'rect', proj: 'long' }, part: '1.117' },
+  { key: 'qzt_st_', prefix: true, def: null, part: '1.117' },
+  { key: 'qzt_inds', def: null, part: '1.114' },
+  { key: 'qzt_clean1', def: false, part: '1.114' },
+  { key: 'qzt_cprops', def: {}, part: '1.115' },
+  { key: 'qzt_mlMode', def: 'l1', part: '1.116' },
+  { key: 'qzt_mlSyncX', def: true, part: '1.116' },
+  { key: 'qzt_mlSyncTF', def: false, part: '1.116' },
+  { key: 'qzt_mlSyncT', def: false, part: '1.116' },
+  { key: 'qzt_mlCells', def: [{ sym: 'EURUSD', tf: '1h' }, { sym: 'US30', tf: '1h' }, { sym: 'NAS100', tf: '1h' }],
+    part: '1.116' },
+  { key: 'qzt_ctabs', def: null, part: '1.125' },
+  { key: 'qzt_ctabi', def: 0, part: '1.125' },
+  { key: 'qzt_layouts', def: null, part: '1.126' },
+  { key: 'qzt_curLay', def: 1, part: '1.126' },
+  { key: 'qzt_tpls', def: [], part: '1.127' },
+  { key: 'qzt_tplDef', def: null, part: '1.127' },
+  { key: 'qzt_scripts', def: [], part: '1.131' },
+  { key: 'qzt_st1', def: null, part: '1.109' },
+  { key: 'qzt_st1s', def: null, part: '1.109' },
+  { key: 'qzt_sinov', raw: true, def: null, part: '1.109' },
+  { key: 'qzt_wkDemo', raw: true, def: null, part: '1.109' },
+  { key: 'qzlang', raw: true, def: 'uz', part: '1.132' },
+  { key: 'qzlv', raw: true, def: null, part: '1.132' },
+  { key: 'qzfeed', raw: true, def: null, part: '1.108' },
+  { key: 'qzfeedurl', raw: true, def: null, part: '1.108' },
+  { key: 'qzd_notif', raw: true, def: null, part: '2.105' },
+  { key: 'qzd_upd', raw: true, def: '0', part: '2.104' },
+].map(Object.freeze));
+
+// Small named checks for `read`: each answers whether a stored value has the expected shape.
+export const isBool = (v) => typeof v === 'boolean';
+export const isNum = (v) => typeof v === 'number' && Number.isFinite(v);
+export const isInt = (v) => Number.isInteger(v);
+export const isStr = (v) => typeof v === 'string';
+export const isArr = (v) => Array.isArray(v);
+export const isObj = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+export const isColor = (v) => typeof v === 'string'
+  && (/^#[0-9a-fA-F]{6}$/.test(v) || /^rgba?\(\s*[\d.\s,%]+\)$/.test(v));
+export const oneOf = (list) => (v) => list.includes(v);
+export const orNull = (check) => (v) => v === null || check(v);
+export const listOf = (check) => (v) => Array.isArray(v) && v.every(check);
+
+/** A store over the storage that `storage()` gives; every failure of it is contained. */
+export function makeStore(storage) {
+  const raw = {
+    /** The raw text under `key`, or null when absent or unreadable. */
+    get(key) {
+      try {
+        return storage().getItem(key);
+      } catch {
+        return null;
+      }
+    },
+    /** Writes a raw text; answers false when the storage refused it. */
+    set(key, text) {
+      try {
+        storage().setItem(key, String(text));
+        return true;
+      } catch {
+        return false;
+      }
+    },
+    remove(key) {
+      try {
+        storage().removeItem(key);
+      } catch {
+        // A storage that cannot remove leaves the key as it was.
+      }
+    },
+  };
+
+  /** The stored JSON value of "qzt_" + key (null included), or `fallback` when absent or not JSON. */
+  function get(key, fallback) {
+    const text = raw.get(PREFIX + key);
+    if (text === null) return fallback;
+    try {
+      return JSON.parse(text);
+    } catch {
+      return fallback;
+    }
+  }
+
+  /** Stores the JSON text of the value; a refusing storage leaves the value in memory only. */
+  function set(key, value) {
+    let text;
+    try {
+      text = JSON.stringify(value);
+    } catch {
+      return;
+    }
+    raw.set(PREFIX + key, text === undefined ? 'null' : text);
+  }
+
+  /** The stored value when `check` accepts it, otherwise `fallback`. */
+  function read(key, check, fallback) {
+    const value = get(key, undefined);
+    return value !== undefined && check(value) ? value : fallback;
+  }
+
+  return { get, set, read, raw };
+}
+
+export const store = makeStore(() => globalThis.localStorage);
