@@ -1,0 +1,52 @@
+// One deterministic price path per instrument, a function of time alone, so every timeframe, the
+// mini charts and the market tick agree. Normalised once at load so the price then equals `ref`.
+import { vn } from '../core/hash.js';
+import { SY, KEYS } from './instruments.js';
+
+/** Noise periods of the path in seconds, shortest first. */
+export const PER = Object.freeze([4, 15, 60, 240, 900, 3600, 14400, 57600, 230400, 921600, 3686400,
+  14745600, 58982400]);
+// The two slowest layers weigh less, so months of drift stay within a trader's sense of the market.
+const WEIGHT = Object.freeze(PER.map((per) => (per > 4000000 ? 0.32 : 0.62)));
+const DAY = 86400;
+
+/** The load time in Unix seconds; set once by `initModel`. */
+export let T0 = 0;
+
+/** The path's logarithmic value of instrument k at time t (seconds). */
+export function lp(k, t) {
+  const { vol, seed } = SY[k];
+  let sum = 0;
+  for (let i = 0; i < PER.length; i++) {
+    sum += vol * Math.sqrt(PER[i] / DAY) * WEIGHT[i] * vn((seed + 101 * i) >>> 0, t / PER[i]);
+  }
+  return sum;
+}
+
+/** The model mid of instrument k at any time t; reads `ref` afresh, so anchoring scales the whole path. */
+export const P = (k, t) => SY[k].ref * Math.exp(lp(k, t) - SY[k].l0);
+
+/** The current bid of instrument k. */
+export const bid = (k) => SY[k].p - SY[k].sp / 2;
+
+/** The current ask of instrument k. */
+export const ask = (k) => SY[k].p + SY[k].sp / 2;
+
+/**
+ * Fixes the load time t0 and, for every instrument, the path offset, the current and previous mid
+ * and the day open (the model price at 00:00 UTC of the load day).
+ */
+export function initModel(t0) {
+  T0 = t0;
+  const dayStart = Math.floor(t0 / DAY) * DAY;
+  for (const k of KEYS) {
+    const r = SY[k];
+    r.l0 = lp(k, t0);
+    r.p = P(k, t0);
+    r.prev = r.p;
+    r.open = P(k, dayStart);
+  }
+}
+
+/** The model's next mid for the tick at time n: the path plus a jitter from the standard normal g. */
+export const modelNext = (k, n, g) => P(k, n) * (1 + SY[k].vol * Math.sqrt(4 / DAY) * g * 0.35);
