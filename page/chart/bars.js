@@ -1,0 +1,71 @@
+// Synthetic bar history from the deterministic price model: every timeframe samples the same path,
+// so a bar's open is the same price whichever timeframe asks at that instant.
+import { H } from '../core/hash.js';
+import { SY, TFM, bStart, bNext, bPrev } from '../market/instruments.js';
+import { P } from '../market/price.js';
+
+const DAY = 86400;
+const SAMPLES = 10;
+
+/** Bars a history holds for timeframe c: fewer for the long bars, whose path would drift too far. */
+export const barCount = (c) => (c === '1M' ? 240 : c === '1W' ? 400 : 600);
+
+/** The n bar start times that follow the bar starting at t, for timeframe c. */
+export function nextTimes(c, t, n) {
+  const out = [];
+  for (let i = 0; i < n; i++) out.push((t = bNext(c, t)));
+  return out;
+}
+
+function startTimes(c, now) {
+  const times = [bStart(c, now)];
+  while (times.length < barCount(c)) times.push(bPrev(c, times[times.length - 1]));
+  return times.reverse();
+}
+
+/**
+ * The bar history of instrument k at timeframe c up to `now` (Unix seconds): one bar per bucket,
+ * each close equal to the next open, the last bar live and closing at the current mid.
+ */
+export function genBars(k, c, now) {
+  const { seed, vol, p } = SY[k];
+  const nom = TFM[c].s;
+  const ext = vol * Math.sqrt(nom / SAMPLES / DAY) * 0.9;
+  const volBase = vol * Math.sqrt(nom / DAY);
+  const times = startTimes(c, now);
+  const last = times.length - 1;
+  return times.map((t0, i) => {
+    const t1 = i < last ? times[i + 1] : Math.min(bNext(c, t0), now);
+    let h = -Infinity;
+    let l = Infinity;
+    for (let j = 0; j <= SAMPLES; j++) {
+      const v = P(k, t0 + ((t1 - t0) * j) / SAMPLES);
+      if (v > h) h = v;
+      if (v < l) l = v;
+    }
+    const open = P(k, t0);
+    const close = i < last ? P(k, t1) : p;
+    return {
+      time: t0,
+      open,
+      high: Math.max(h, close) * (1 + ext * Math.abs(H((seed ^ t0) >>> 0))),
+      low: Math.min(l, close) * (1 - ext * Math.abs(H((seed ^ (t0 + 7)) >>> 0))),
+      close,
+      volume: (300 + 700 * Math.abs(H(seed + 3 * t0)))
+        * (1 + Math.abs(close - open) / (open * volBase)) * Math.sqrt(nom / 60),
+    };
+  });
+}
+
+/** Heikin-Ashi form of a bar list: same length and times, no volume. */
+export function heikin(bars) {
+  const out = [];
+  let prev = null;
+  for (const b of bars) {
+    const close = (b.open + b.high + b.low + b.close) / 4;
+    const open = prev ? (prev.open + prev.close) / 2 : (b.open + b.close) / 2;
+    prev = { time: b.time, open, high: Math.max(b.high, open, close), low: Math.min(b.low, open, close), close };
+    out.push(prev);
+  }
+  return out;
+}
