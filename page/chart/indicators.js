@@ -5,12 +5,15 @@ import { UP, DN, GOLD, BLUE, MUT } from '../core/colors.js';
 
 const nulls = (len) => new Array(len).fill(null);
 
-// Applies fn where every input has a value; null elsewhere.
-function zip(fn, ...lists) {
-  return lists[0].map((_, i) => {
-    for (const l of lists) if (!isNum(l[i])) return null;
-    return fn(...lists.map((l) => l[i]));
-  });
+// fn(x, y) where both series have a value; null elsewhere.
+function zip(fn, a, b) {
+  const out = new Array(a.length);
+  for (let i = 0; i < a.length; i++) {
+    const x = a[i];
+    const y = b[i];
+    out[i] = isNum(x) && isNum(y) ? fn(x, y) : null;
+  }
+  return out;
 }
 
 // fn(i) from index `from` on, null before.
