@@ -1,0 +1,46 @@
+// The quote feed's rules that need no socket: where it may run, which address it may use, and
+// which quotes it accepts.
+import { SY, isSym, tick } from './instruments.js';
+
+/** The quote server's path; its host is the maker's domain. */
+export const FEED_PATH = '/ws/narx';
+
+// Only a local server may replace the maker's: a stored address must never send the page elsewhere.
+const LOCAL_URL = /^wss?:\/\/(localhost|127\.0\.0\.1)(:\d+)?\//;
+
+/** The address to use: the stored override when it names a local server, else the default. */
+export const feedUrl = (stored, fallback) => (typeof stored === 'string' && LOCAL_URL.test(stored) ? stored : fallback);
+
+/**
+ * True where the feed may connect: the desktop shell's page scheme, "capacitor:", or a web page
+ * served from localhost, 127.0.0.1 or the maker's domain and its sub-domains.
+ */
+export function originOK({ protocol, hostname }, domain) {
+  if (protocol === 'tvk:' || protocol === 'capacitor:') return true;
+  if (protocol !== 'http:' && protocol !== 'https:') return false;
+  const host = String(hostname).toLowerCase();
+  const site = String(domain).toLowerCase();
+  return host === 'localhost' || host === '127.0.0.1' || (site !== '' && (host === site || host.endsWith(`.${site}`)));
+}
+
+// Numbers and numeric texts only: JSON true or [1] must not pass as a price.
+function num(v) {
+  if (typeof v === 'number') return v;
+  if (typeof v === 'string' && v.trim() !== '') return Number(v);
+  return NaN;
+}
+
+/**
+ * A server quote [bid, ask, time ms] of symbol k as {mid, sp, ms}, or null when k is no instrument
+ * or the prices are not a positive bid with an ask at or above it. `now` stands in for a missing time.
+ */
+export function readQuote(k, v, now) {
+  if (!isSym(k) || !Array.isArray(v)) return null;
+  const b = num(v[0]);
+  const a = num(v[1]);
+  if (!(b > 0 && a >= b && Number.isFinite(a))) return null;
+  const dg = SY[k].dg;
+  const sp = Math.max(Number((a - b).toFixed(dg + 1)), tick(k));
+  const t = num(v[2]);
+  return { mid: (a + b) / 2, sp, ms: Number.isFinite(t) && t !== 0 ? t : now };
+}

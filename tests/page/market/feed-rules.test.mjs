@@ -1,0 +1,80 @@
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { feedUrl, originOK, readQuote, FEED_PATH } from '../../../page/market/feed-rules.js';
+
+const DEF = `wss://telvarok.example${FEED_PATH}`;
+
+test('a stored address is used only when it names a local server with a path', () => {
+  const cases = [
+    ['ws://localhost:8080/ws/narx', true],
+    ['wss://127.0.0.1/', true],
+    ['ws://localhost/any/path?x=1', true],
+    ['ws://localhost:8080', false],
+    ['ws://192.168.1.5/ws/narx', false],
+    ['ws://localhost.evil.example/ws/narx', false],
+    ['ws://localhost@evil.example/ws/narx', false],
+    ['WS://localhost:8080/ws/narx', false],
+    ['http://localhost:8080/ws/narx', false],
+    [' ws://localhost:8080/ws/narx', false],
+    ['ws://localhost:80a/', false],
+    ['', false],
+    [null, false],
+  ];
+  for (const [stored, used] of cases) assert.equal(feedUrl(stored, DEF), used ? stored : DEF, String(stored));
+});
+
+test('the feed runs only from the shell, local hosts and the maker\'s site', () => {
+  const cases = [
+    ['tvk://localhost/', true],
+    ['capacitor://localhost/', true],
+    ['http://localhost:5173/', true],
+    ['https://127.0.0.1/', true],
+    ['https://telvarok.example/terminal/', true],
+    ['https://app.telvarok.example/', true],
+    ['https://TELVAROK.example/', true],
+    ['https://telvarok.example.evil.test/', false],
+    ['https://eviltelvarok.example/', false],
+    ['https://other.test/', false],
+    ['file:///home/u/index.html', false],
+    ['ftp://localhost/', false],
+    ['http://192.168.1.5/', false],
+  ];
+  for (const [href, ok] of cases) assert.equal(originOK(new URL(href), 'telvarok.example'), ok, href);
+  assert.equal(originOK(new URL('http://x.test/'), ''), false, 'an empty domain matches nothing');
+});
+
+test('quotes are read only for instruments, with a positive bid and an ask at or above it', () => {
+  const now = 1700000000000;
+  const cases = [
+    ['EURUSD', [1.1, 1.10012, 1699999999000], { mid: 1.10006, sp: 0.00012, ms: 1699999999000 }],
+    ['EURUSD', ['1.1000', '1.1002'], { mid: 1.1001, sp: 0.0002, ms: now }],
+    ['EURUSD', [1.1, 1.1, 0], { mid: 1.1, sp: 0.00001, ms: now }],
+    ['EURUSD', [1.1, 1.100001, 'x'], { mid: 1.1000005, sp: 0.00001, ms: now }],
+    ['XAUUSD', [4000, 4000.3], { mid: 4000.15, sp: 0.3, ms: now }],
+    ['US30', [46000, 46002.04], { mid: 46001.02, sp: 2.04, ms: now }],
+    ['US30', [46000, 46002.041], { mid: 46001.0205, sp: 2.04, ms: now }],
+    ['EURUSD', [0, 1], null],
+    ['EURUSD', [1.2, 1.1], null],
+    ['EURUSD', [-1, 1], null],
+    ['EURUSD', [1.1, Infinity], null],
+    ['EURUSD', [true, 2], null],
+    ['EURUSD', [[1.1], [1.2]], null],
+    ['EURUSD', ['', '1.2'], null],
+    ['EURUSD', [1.1], null],
+    ['EURUSD', { 0: 1.1, 1: 1.2 }, null],
+    ['EURUSD', null, null],
+    ['BTCUSD', [1, 2], null],
+    ['__proto__', [1, 2], null],
+    ['constructor', [1, 2], null],
+    ['eurusd', [1, 2], null],
+  ];
+  for (const [k, v, want] of cases) {
+    const got = readQuote(k, v, now);
+    if (want === null) assert.equal(got, null, `${k} ${JSON.stringify(v)}`);
+    else {
+      assert.ok(Math.abs(got.mid - want.mid) < 1e-12 * want.mid, `${k} mid ${got.mid}`);
+      assert.ok(Math.abs(got.sp - want.sp) < 1e-12, `${k} spread ${got.sp}`);
+      assert.equal(got.ms, want.ms, `${k} time`);
+    }
+  }
+});
