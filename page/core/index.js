@@ -5,3 +5,5 @@ import './hash.js';
 import './colors.js';
 import './store.js';
 import './dom.js';
+import './lang.js';
+import './i18n.js';

@@ -1,0 +1,124 @@
+// The language system in the page: the current language, `t`/`fm` for texts the script builds,
+// `tr`/`trAll` for the texts and attributes standing in the document, and the start-up choice
+// of language from the stored code.
+import { call } from './hooks.js';
+import { store } from './store.js';
+import { TR } from './dict/index.js';
+import * as L from './lang.js';
+
+// Recording of every text passed to `t`/`fm`, for collecting what the dictionary must cover.
+if (typeof location !== 'undefined' && location.hash === '#rec') window.__keys = new Set();
+
+const { RU, EN, PAT } = L.splitDict(TR);
+
+let protCache = { keys: undefined, re: L.protPattern() };
+
+// The instrument symbols come from the market room once it has loaded.
+function prot() {
+  const keys = call('instrumentKeys');
+  if (keys !== protCache.keys) protCache = { keys, re: L.protPattern(Array.isArray(keys) ? keys : []) };
+  return protCache.re;
+}
+
+export const latOld = (s) => L.latOld(s, prot());
+export const latNew = (s) => L.latNew(s, prot());
+export const cyr = (s) => L.cyr(s, prot());
+export const dictF = (D, ix) => L.dictF(D, ix, PAT);
+
+const FN = { uz: latOld, lat: latNew, cyr, ru: dictF(RU, 0), en: dictF(EN, 1) };
+
+/** The five interface languages by code, in menu order: { code, html, label, btn, f }. */
+export const LANGS = Object.freeze(Object.fromEntries(L.LANG_DEFS.map((d) => [d.code, Object.freeze({ ...d, f: FN[d.code] })])));
+
+/** The current interface language code. */
+export let LANG = 'uz';
+
+/** Makes `code` the current language; answers false (and changes nothing) for an unknown code. */
+export function useLang(code) {
+  if (!Object.hasOwn(LANGS, code)) return false;
+  LANG = code;
+  return true;
+}
+
+function record(text) {
+  if (typeof window !== 'undefined' && window.__keys instanceof Set) window.__keys.add(text);
+}
+
+/** A source text in the current language. */
+export function t(s) {
+  if (typeof s !== 'string') return s;
+  record(s);
+  return LANGS[LANG].f(s);
+}
+
+/** A source template in the current language, "{n}" filled with the n-th argument as given. */
+export function fm(tpl, ...args) {
+  if (typeof tpl !== 'string') return tpl;
+  record(tpl);
+  let text;
+  if (LANG === 'ru' || LANG === 'en') text = TR.has(tpl) ? TR.get(tpl)[LANG === 'ru' ? 0 : 1] : tpl;
+  else text = LANGS[LANG].f(tpl);
+  return L.fill(text, args);
+}
+
+/** Month abbreviation (0 = January) in the current language. */
+export function mon(i) {
+  return L.monthName(LANG, i, prot());
+}
+
+const SKIP = 'script, style, [data-notr]';
+// Data attribute holding an attribute's source text: "aria-label" → data-oarialabel.
+const SOURCE_KEY = Object.fromEntries(L.ATTR.map((a) => [a, `o${a.replaceAll('-', '')}`]));
+const ATTR_SELECTOR = L.ATTR.map((a) => `[${a}]`).join(',');
+
+function textNodes(root) {
+  const out = [];
+  const walk = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  for (let n = walk.nextNode(); n; n = walk.nextNode()) out.push(n);
+  return out;
+}
+
+/** Translates the texts and the titled attributes under `root` into the current language. */
+export function tr(root) {
+  if (!root) return;
+  const f = LANGS[LANG].f;
+  for (const node of textNodes(root)) {
+    const parent = node.parentElement;
+    if (!parent || parent.closest(SKIP) || !node.nodeValue.trim()) continue;
+    if (node.__o === undefined) node.__o = node.nodeValue;
+    if (node.__l === LANG) continue;
+    node.nodeValue = f(node.__o);
+    node.__l = LANG;
+  }
+  if (!root.querySelectorAll) return;
+  for (const el of root.querySelectorAll(ATTR_SELECTOR)) {
+    if (el.closest('[data-notr]')) continue;
+    for (const attr of L.ATTR) {
+      if (!el.hasAttribute(attr)) continue;
+      const key = SOURCE_KEY[attr];
+      if (el.dataset[key] === undefined) el.dataset[key] = el.getAttribute(attr);
+      el.setAttribute(attr, f(el.dataset[key]));
+    }
+  }
+}
+
+/** Translates the whole document afresh. */
+export function trAll() {
+  for (const node of textNodes(document.body)) delete node.__l;
+  tr(document.body);
+}
+
+/** Takes the stored language at start; an old "lat" is moved to "uz"; marks the codes as version 2. */
+export function startLanguage() {
+  const { lang, rewrite } = L.startLang(store.raw.get('qzlang'), store.raw.get('qzlv'));
+  LANG = lang;
+  if (rewrite) store.raw.set('qzlang', rewrite);
+  store.raw.set('qzlv', '2');
+  return LANG;
+}
+
+if (typeof window !== 'undefined') {
+  startLanguage();
+  // The desktop layer translates its own texts through this hook.
+  window.__qzT = (text) => t(text);
+}
