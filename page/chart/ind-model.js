@@ -1,0 +1,106 @@
+// Plain rules of indicator instances: pane margins, series points with their colours, value texts
+// and the checks that stored indicator records pass through.
+import { isNum } from './ta.js';
+import { isColor } from '../core/store.js';
+
+/** Width of a line when none is given. */
+export const DEFAULT_W = 1.5;
+/** Bar times after the last bar that shifted lines may use. */
+export const FUTURE_BARS = 60;
+
+const PANE_TOP = 0.02;
+const PANE_BOTTOM = 0.012;
+
+/**
+ * Scale margins for n own-pane instances, with or without a visible volume scale. Panes take at
+ * most 45 % of the height, each at most 17 %. A pane's own top and bottom gaps shrink when the panes
+ * get thin, so that its margins never reach 1 together: the chart kit throws on such margins.
+ */
+export function paneLayout(n, vol) {
+  const f = n ? Math.min(0.17, 0.45 / n) : 0;
+  const tot = f * n;
+  const gap = Math.min(1, f / 2 / (PANE_TOP + PANE_BOTTOM));
+  const panes = Array.from({ length: n }, (_, j) => ({
+    top: 1 - tot + j * f,
+    h: f,
+    margins: { top: 1 - tot + j * f + PANE_TOP * gap, bottom: tot - (j + 1) * f + PANE_BOTTOM * gap },
+  }));
+  return {
+    tot,
+    right: { top: 0.08, bottom: tot + (vol ? 0.15 : 0.05) },
+    vol: { top: 1 - tot - 0.13, bottom: tot + 0.005 },
+    panes,
+  };
+}
+
+const HIST_UP = ['rgba(43,208,123,.85)', 'rgba(43,208,123,.45)'];
+const HIST_DN = ['rgba(217,115,90,.85)', 'rgba(217,115,90,.45)'];
+const VOL_UP = 'rgba(43,208,123,.32)';
+const VOL_DN = 'rgba(217,115,90,.32)';
+
+// A column weaker than the one before (closer to zero) is drawn paler.
+function histColour(v, prev) {
+  const weaker = isNum(prev) && (v >= 0 ? v < prev : v > prev);
+  return (v >= 0 ? HIST_UP : HIST_DN)[weaker ? 1 : 0];
+}
+
+/**
+ * Chart points of one output line: value i lands on bar i + shift, past the last bar on the
+ * given future times; a missing value is a point with its time only.
+ */
+export function linePoints(bars, fut, values, shift, style) {
+  const n = bars.length;
+  const out = [];
+  for (let i = 0; i < values.length; i++) {
+    const at = i + shift;
+    if (at < 0) continue;
+    const time = at < n ? bars[at].time : fut[at - n];
+    if (time === undefined) break;
+    const v = values[i];
+    if (!isNum(v)) out.push({ time });
+    else if (style === 'hist') out.push({ time, value: v, color: histColour(v, values[i - 1]) });
+    else if (style === 'vol') out.push({ time, value: v, color: bars[i].close >= bars[i].open ? VOL_UP : VOL_DN });
+    else out.push({ time, value: v });
+  }
+  return out;
+}
+
+const MINUS = '\u2212';
+
+/** Compact volume text: 1.25M, 950.00K, −3.40K, 512. */
+export function compactVol(v) {
+  const a = Math.abs(v);
+  const sign = v < 0 ? MINUS : '';
+  if (a >= 1e6) return `${sign}${(a / 1e6).toFixed(2)}M`;
+  if (a >= 1e3) return `${sign}${(a / 1e3).toFixed(2)}K`;
+  return `${sign}${a.toFixed(0)}`;
+}
+
+const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+
+/** The parameter map of a definition from a stored one: known keys, finite, within bounds. */
+export function checkParams(def, p) {
+  const given = p !== null && typeof p === 'object' ? p : {};
+  return Object.fromEntries(def.p.map(([key, , d, min, max]) => [key, isNum(given[key]) ? clamp(given[key], min, max) : d]));
+}
+
+/** Colours per line from a stored list: padded or cut to the lines, unknown forms take the default. */
+export function checkColours(def, c) {
+  const given = Array.isArray(c) ? c : [];
+  return def.L.map(([, , d], j) => (isColor(given[j]) ? given[j] : d));
+}
+
+const MAX_W = 10;
+
+/** Widths per line from a stored list, padded or cut; a width outside (0, 10] takes 1.5. */
+export function checkWidths(def, w) {
+  const given = Array.isArray(w) ? w : [];
+  return def.L.map((_, j) => (isNum(given[j]) && given[j] > 0 && given[j] <= MAX_W ? given[j] : DEFAULT_W));
+}
+
+/** The stored record of an instance. */
+export function savedOf(inst) {
+  const rec = { k: inst.k, p: { ...inst.p }, c: [...inst.c], w: [...inst.w], vis: inst.vis };
+  if (inst.k === 'script') rec.src = inst.def?.src ?? '';
+  return rec;
+}
