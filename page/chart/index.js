@@ -1,1 +1,6 @@
 // Modules of this room that the page loads, in their order.
+import { provide } from '../core/hooks.js';
+import { loadChart, legend, applyType, setMain, liveBar, scrollToLive } from './chart.js';
+
+// The market tick, the feed and the later rooms reach the chart through these.
+provide({ loadChart, legend, applyType, setMain, liveBar, scrollToLive });

@@ -49,3 +49,12 @@ export const S = {
 export function bump() {
   S.ver++;
 }
+
+/** Whether an address fragment opens an instrument window: "s=" right after a "#" or a "&". */
+export const isInstWindow = (hash) => /[#&]s=/.test(String(hash));
+
+/**
+ * True in a window opened on one instrument: it reads the saved account but never writes it, and
+ * keeps no chart tabs. Fixed once when the page script starts.
+ */
+export const INST_WIN = isInstWindow(globalThis.location?.hash ?? '');

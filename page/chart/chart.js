@@ -1,0 +1,224 @@
+// The main price chart: one kit chart in #chart with its five price series, the seven chart
+// types over them, the bar history of the current instrument and timeframe, and the OHLC legend.
+import { $ } from '../core/dom.js';
+import { esc, pad } from '../core/format.js';
+import { call } from '../core/hooks.js';
+import { t, mon } from '../core/i18n.js';
+import { S, bump } from '../core/state.js';
+import { UP, DN, GOLD, MUT } from '../core/colors.js';
+import { nowS, tz } from '../core/time.js';
+import { SY, TFM, tick, fx } from '../market/instruments.js';
+import { genBars, heikin } from './bars.js';
+import { bindKit, paneW } from './coords.js';
+
+export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, axisW, futT } from './coords.js';
+
+/** Chart types in menu order: [id, sprite icon, Uzbek name]. */
+export const TYPES = Object.freeze([
+  ['candle', 'c-candle', 'Shamlar'],
+  ['hollow', 'c-hollow', "Ichi bo'sh shamlar"],
+  ['ha', 'c-ha', 'Heikin Ashi'],
+  ['bar', 'c-bar', 'Barlar'],
+  ['line', 'i-chart-line', 'Chiziq'],
+  ['area', 'c-area', 'Hudud'],
+  ['base', 'c-base', "Asos chizig'i"],
+].map(Object.freeze));
+
+/** True for a text that names a chart type. */
+export const isType = (id) => TYPES.some(([k]) => k === id);
+
+const MINUS = '\u2212';
+const secs = () => TFM[S.tf].s;
+const hhmm = (d) => `${pad(d.getUTCHours())}:${pad(d.getUTCMinutes())}${secs() < 60 ? `:${pad(d.getUTCSeconds())}` : ''}`;
+
+/** Time-axis label in UTC+5 for the kit's tick-mark type (0 year, 1 month, 2 day, else time). */
+export function tickFmt(time, type) {
+  const d = tz(time);
+  if (type === 0) return String(d.getUTCFullYear());
+  if (type === 1) return mon(d.getUTCMonth());
+  if (type === 2) return pad(d.getUTCDate());
+  return hhmm(d);
+}
+
+/** Crosshair time label in UTC+5: the date, and the time for bars shorter than a day. */
+export function timeFmt(time) {
+  const d = tz(time);
+  const day = `${pad(d.getUTCDate())} ${mon(d.getUTCMonth())} ${d.getUTCFullYear()}`;
+  return secs() < 86400 ? `${day}  ${hhmm(d)}` : day;
+}
+
+const { createChart, CrosshairMode } = globalThis.LightweightCharts;
+
+export const chart = createChart($('#chart'), {
+  autoSize: true,
+  layout: { background: { type: 'solid', color: '#09152D' }, textColor: MUT,
+    fontFamily: "'JetBrains Mono',ui-monospace,monospace", fontSize: 11 },
+  grid: { vertLines: { color: 'rgba(26,43,74,.55)' }, horzLines: { color: 'rgba(26,43,74,.55)' } },
+  crosshair: {
+    mode: CrosshairMode.Normal,
+    vertLine: { color: 'rgba(151,166,192,.45)', labelBackgroundColor: '#24395E' },
+    horzLine: { color: 'rgba(151,166,192,.45)', labelBackgroundColor: '#24395E' },
+  },
+  rightPriceScale: { borderColor: '#1A2B4A', scaleMargins: { top: 0.08, bottom: 0.16 } },
+  timeScale: { borderColor: '#1A2B4A', timeVisible: true, secondsVisible: true, rightOffset: 12, barSpacing: 9,
+    tickMarkFormatter: tickFmt },
+  // A fixed locale: the web view may report a language tag the kit cannot use, and then draws nothing.
+  localization: { locale: 'en-US', timeFormatter: timeFmt },
+});
+export const ts = chart.timeScale();
+
+export const sCandle = chart.addCandlestickSeries({ upColor: UP, downColor: DN, borderVisible: false,
+  wickUpColor: UP, wickDownColor: DN });
+export const sBar = chart.addBarSeries({ upColor: UP, downColor: DN, visible: false, thinBars: false });
+export const sLine = chart.addLineSeries({ color: GOLD, lineWidth: 2, visible: false });
+export const sArea = chart.addAreaSeries({ lineColor: GOLD, topColor: 'rgba(209,176,98,.18)',
+  bottomColor: 'rgba(209,176,98,0)', lineWidth: 2, visible: false });
+export const sBase = chart.addBaselineSeries({ visible: false, topLineColor: UP, topFillColor1: 'rgba(43,208,123,.2)',
+  topFillColor2: 'rgba(43,208,123,0)', bottomLineColor: DN, bottomFillColor1: 'rgba(217,115,90,0)',
+  bottomFillColor2: 'rgba(217,115,90,.2)', lineWidth: 2 });
+
+/** Chart type id → the series that shows it. */
+export const MAIN = Object.freeze({ candle: sCandle, hollow: sCandle, ha: sCandle, bar: sBar, line: sLine,
+  area: sArea, base: sBase });
+const SERIES = [sCandle, sBar, sLine, sArea, sBase];
+const CANDLE_TYPES = ['candle', 'hollow', 'ha'];
+// The baseline chart compares with the close this many bars back.
+const BASE_BACK = 120;
+// Empty bar places kept right of the live bar in a fresh view.
+const RIGHT_SPACE = 10;
+
+/** The series of the current chart type. */
+export const act = () => MAIN[S.type] ?? sCandle;
+
+bindKit({ ts, act, cw: $('#cw'), scale: chart.priceScale('right') });
+
+/** Index in S.bars of the bar under the crosshair, or null. */
+export let hoverI = null;
+
+/** Forgets the bar under the crosshair (after a switch of instrument or timeframe). */
+export function clearHover() {
+  hoverI = null;
+}
+
+/** The instrument's price format for every price series. */
+export const priceFormat = (k) => ({ type: 'price', precision: SY[k].dg, minMove: tick(k) });
+
+/** Feeds the candlestick series: Heikin-Ashi bars for that type, else the bars themselves. */
+export function setMain() {
+  sCandle.setData(S.type === 'ha' ? heikin(S.bars) : S.bars);
+}
+
+function feedSeries() {
+  const closes = S.bars.map((b) => ({ time: b.time, value: b.close }));
+  setMain();
+  sBar.setData(S.bars);
+  sLine.setData(closes);
+  sArea.setData(closes);
+  sBase.setData(closes);
+  const n = S.bars.length;
+  if (n) sBase.applyOptions({ baseValue: { type: 'price', price: S.bars[Math.max(0, n - BASE_BACK)].close } });
+}
+
+function freshView() {
+  const n = S.bars.length;
+  const nb = Math.max(40, Math.round((paneW() || 900) / 8.5));
+  ts.setVisibleLogicalRange({ from: n - nb, to: n + RIGHT_SPACE });
+}
+
+/** Rebuilds the chart for S.sym and S.tf; with `keep` the visible range stays as it was. */
+export function loadChart(keep = false) {
+  const range = keep ? ts.getVisibleLogicalRange() : null;
+  S.bars = genBars(S.sym, S.tf, nowS());
+  const pf = priceFormat(S.sym);
+  for (const s of SERIES) s.applyOptions({ priceFormat: pf });
+  feedSeries();
+  call('indPriceFormat', pf);
+  call('calcAll');
+  applyType();
+  if (range) ts.setVisibleLogicalRange(range);
+  else freshView();
+  legend();
+  bump();
+}
+
+function candleLook() {
+  return S.type === 'hollow'
+    ? { upColor: 'rgba(0,0,0,0)', borderVisible: true, borderUpColor: UP, borderDownColor: DN, downColor: DN }
+    : { upColor: UP, downColor: DN, borderVisible: false };
+}
+
+/** Shows the series of S.type and hides the others. */
+export function applyType() {
+  const shown = act();
+  for (const s of SERIES) {
+    const on = s === shown;
+    s.applyOptions({ visible: on, lastValueVisible: on, priceLineVisible: on });
+  }
+  sCandle.applyOptions(candleLook());
+  if (CANDLE_TYPES.includes(S.type)) setMain();
+  const row = TYPES.find(([id]) => id === S.type);
+  const use = $('#typeIc use');
+  if (row && use) use.setAttribute('href', `#${row[1]}`);
+  call('applyCPser');
+  bump();
+}
+
+const cls = (up) => (up ? 'up' : 'down');
+
+function ohlcMarkup(k, bar) {
+  const change = bar.close - bar.open;
+  const c = cls(change >= 0);
+  const sign = change >= 0 ? '+' : MINUS;
+  const pct = Math.abs((change / bar.open) * 100).toFixed(2);
+  const items = [['O', bar.open], ['H', bar.high], ['L', bar.low], ['C', bar.close]]
+    .map(([letter, v]) => `<span>${letter} <b class="${c}">${esc(fx(k, v))}</b></span>`);
+  items.push(`<span class="${c}">${sign}${esc(fx(k, Math.abs(change)))} (${sign}${pct}%)</span>`);
+  return items.join('');
+}
+
+/** Renders the OHLC legend for the bar under the crosshair, or the live bar. */
+export function legend() {
+  const bar = S.bars[hoverI ?? S.bars.length - 1];
+  if (!bar) return;
+  const k = S.sym;
+  const lg1 = $('#lg1');
+  const lgO = $('#lgO');
+  if (lg1) {
+    lg1.innerHTML = `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`;
+  }
+  if (lgO) lgO.innerHTML = ohlcMarkup(k, bar);
+  call('updILegend');
+}
+
+function barIndexAt(time) {
+  let lo = 0;
+  let hi = S.bars.length - 1;
+  while (lo <= hi) {
+    const mid = (lo + hi) >> 1;
+    const at = S.bars[mid].time;
+    if (at === time) return mid;
+    if (at < time) lo = mid + 1;
+    else hi = mid - 1;
+  }
+  return null;
+}
+
+chart.subscribeCrosshairMove((p) => {
+  hoverI = p.time == null ? null : barIndexAt(p.time);
+  legend();
+});
+
+/** Hands the live bar, changed or just added by the market tick, to every series. */
+export function liveBar(last = S.bars[S.bars.length - 1]) {
+  if (!last) return;
+  // Heikin-Ashi depends on all bars before; sixty are enough for the last body to settle.
+  sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
+  sBar.update(last);
+  const point = { time: last.time, value: last.close };
+  sLine.update(point);
+  sArea.update(point);
+  sBase.update(point);
+}
+
+/** Scrolls the chart so the live bar is in view. */
+export const scrollToLive = () => ts.scrollToRealTime();
