@@ -1,0 +1,293 @@
+// Indicators on the main chart: each instance in S.inds has one kit series per output line. The
+// own-pane instances share the one kit pane and are stacked under the price chart by scale margins.
+import { call, provide } from '../core/hooks.js';
+import { t } from '../core/i18n.js';
+import { S, bump } from '../core/state.js';
+import { isArr, isObj, isStr, store } from '../core/store.js';
+import { fx } from '../market/instruments.js';
+import { CNT } from '../trading/records.js';
+import { chart, futT, priceFormat } from './chart.js';
+import { IND } from './indicators.js';
+import {
+  FUTURE_BARS, checkColours, checkParams, checkWidths, compactVol, linePoints, paneLayout, savedOf,
+} from './ind-model.js';
+
+const LEVEL_LINE = { color: 'rgba(151,166,192,.5)', lineWidth: 1, lineStyle: 2, axisLabelVisible: false, title: '' };
+const HISTOGRAMS = ['hist', 'vol'];
+const isHist = (style) => HISTOGRAMS.includes(style);
+
+/** The definition of an instance: its script definition, else the catalogue's. */
+export const indDef = (inst) => inst.def ?? IND[inst.k];
+
+/** True when the instance is drawn in a pane of its own. */
+export const isPane = (inst) => Boolean(indDef(inst)?.pane);
+
+const scaleOf = (inst) => (isPane(inst) ? `p${inst.id}` : indDef(inst).volPane ? 'vol' : 'right');
+
+function seriesOptions(inst, j, scaleId) {
+  const [, , , style] = indDef(inst).L[j];
+  const common = { priceScaleId: scaleId, lastValueVisible: false, priceLineVisible: false,
+    crosshairMarkerVisible: !style };
+  if (isHist(style)) {
+    const priceFormat = style === 'vol' ? { type: 'volume' } : { type: 'price', precision: 4, minMove: 0.0001 };
+    return { kind: 'histogram', opts: { ...common, priceFormat } };
+  }
+  const dots = style === 'dots';
+  return { kind: 'line', opts: { ...common, color: inst.c[j], lineWidth: inst.w[j], lineVisible: !dots,
+    pointMarkersVisible: dots, pointMarkersRadius: 1.6,
+    priceFormat: isPane(inst) ? { type: 'price', precision: 2, minMove: 0.01 } : priceFormat(S.sym) } };
+}
+
+function addSeries(inst) {
+  const scaleId = scaleOf(inst);
+  inst.series = indDef(inst).L.map((_, j) => {
+    const { kind, opts } = seriesOptions(inst, j, scaleId);
+    return kind === 'histogram' ? chart.addHistogramSeries(opts) : chart.addLineSeries(opts);
+  });
+}
+
+// The dashed level lines sit on the first plain line (the first output when none is plain).
+function addLevels(inst) {
+  const D = indDef(inst);
+  if (!D.lv) return;
+  const plain = D.L.findIndex(([, , , style]) => !style);
+  const host = inst.series[Math.max(0, plain)];
+  inst.lvl = D.lv.map((price) => host.createPriceLine({ ...LEVEL_LINE, price }));
+}
+
+/**
+ * Adds an indicator of that kind (or a script definition) with optional parameters, colours and
+ * widths; missing ones take the definition's defaults. Returns the instance.
+ */
+export function addInd(kind, p, c, w, def = null) {
+  const D = def ?? IND[kind];
+  if (!D) return null;
+  const inst = { id: CNT.IID++, k: kind, def, p: checkParams(D, p), c: checkColours(D, c), w: checkWidths(D, w),
+    vis: true, series: [], lvl: [], sh: {} };
+  addSeries(inst);
+  addLevels(inst);
+  S.inds.push(inst);
+  tryCalc(inst);
+  layoutPanes();
+  saveInds();
+  bump();
+  return inst;
+}
+
+/** Removes the instance with that id and its series; unknown ids are ignored. */
+export function removeInd(id) {
+  const at = S.inds.findIndex((inst) => inst.id === id);
+  if (at < 0) return;
+  const [inst] = S.inds.splice(at, 1);
+  for (const s of inst.series) chart.removeSeries(s);
+  layoutPanes();
+  saveInds();
+  call('renderILegend');
+  bump();
+}
+
+/** Applies visibility, colours and widths to the instance's series. */
+export function styleInd(inst) {
+  indDef(inst).L.forEach(([, , , style], j) => {
+    const s = inst.series[j];
+    if (!s) return;
+    s.applyOptions(isHist(style) ? { visible: inst.vis } : { visible: inst.vis, color: inst.c[j], lineWidth: inst.w[j] });
+  });
+}
+
+/** Computes the instance from the current bars and sets its series data. */
+export function calcInd(inst) {
+  if (!S.bars.length) return;
+  const D = indDef(inst);
+  const r = D.f(S.bars, inst.p) ?? {};
+  const sh = D.shift ? D.shift(inst.p) : {};
+  const fut = futT(FUTURE_BARS);
+  inst.vals = r;
+  inst.sh = sh;
+  D.L.forEach(([key, , , style], j) => {
+    inst.series[j]?.setData(linePoints(S.bars, fut, r[key] ?? [], sh[key] ?? 0, style));
+  });
+  styleInd(inst);
+}
+
+// A calculation that fails (a script raising an error) stays with its instance, which keeps its
+// last values; the other instances and the market tick go on.
+function tryCalc(inst) {
+  try {
+    calcInd(inst);
+  } catch (err) {
+    console.warn(`indicator ${inst.k} #${inst.id} not computed:`, err);
+  }
+}
+
+/** Recomputes every instance in order. */
+export function calcAll() {
+  for (const inst of S.inds) tryCalc(inst);
+}
+
+/** Lays out price chart, volume scale and the panes under them. */
+export function layoutPanes() {
+  const panes = S.inds.filter(isPane);
+  const vol = S.inds.some((inst) => inst.vis && inst.k === 'vol');
+  const L = paneLayout(panes.length, vol);
+  chart.priceScale('right').applyOptions({ scaleMargins: L.right });
+  if (S.inds.some((inst) => scaleOf(inst) === 'vol')) chart.priceScale('vol').applyOptions({ scaleMargins: L.vol });
+  panes.forEach((inst, j) => {
+    const { top, h, margins } = L.panes[j];
+    inst.pane = { top, h };
+    chart.priceScale(`p${inst.id}`).applyOptions({ scaleMargins: margins });
+  });
+  S.paneTot = L.tot;
+  call('renderILegend');
+  bump();
+}
+
+/** Stores the indicator list; the active chart tab's look and the layout follow it. */
+export function saveInds() {
+  store.set('inds', S.inds.map(savedOf));
+  call('ctKeepLook');
+  call('dirty');
+}
+
+/** Text of an indicator value: compact for volume kinds, two decimals in a pane, else price digits. */
+export function fmtV(inst, v) {
+  if (typeof v !== 'number' || !Number.isFinite(v)) return '—';
+  if (inst.k === 'vol' || inst.k === 'obv') return compactVol(v);
+  return isPane(inst) ? v.toFixed(2) : fx(S.sym, v);
+}
+
+/** Short name and parameter values: "EMA 21", "BB 20 2", "VWAP". */
+export function indTitle(inst) {
+  const D = indDef(inst);
+  return [t(D.s), ...D.p.map(([key]) => inst.p[key])].join(' ');
+}
+
+/** Hides or shows the instance and stores the change. */
+export function toggleInd(id) {
+  const inst = S.inds.find((i) => i.id === id);
+  if (!inst) return;
+  inst.vis = !inst.vis;
+  styleInd(inst);
+  layoutPanes();
+  saveInds();
+}
+
+/** Removes every instance (applying a layout or template, the trash menu). */
+export function clearInds() {
+  for (const inst of [...S.inds]) removeInd(inst.id);
+}
+
+// A stored script is rebuilt by the script compiler; one that no longer compiles is dropped.
+function scriptDef(rec) {
+  if (!isStr(rec.src)) return null;
+  try {
+    return call('qzDef', rec.src) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Adds the instances of a stored list (start-up, layouts, templates); records of unknown kinds
+ * and scripts that do not compile are skipped, and every field is checked.
+ */
+export function restoreInds(list) {
+  if (!isArr(list)) return;
+  for (const rec of list) {
+    if (!isObj(rec)) continue;
+    const def = rec.k === 'script' ? scriptDef(rec) : null;
+    if (rec.k === 'script' ? !def : !(isStr(rec.k) && Object.hasOwn(IND, rec.k))) continue;
+    let inst;
+    try {
+      inst = addInd(rec.k, rec.p, rec.c, rec.w, def);
+    } catch (err) {
+      console.warn(`stored indicator ${rec.k} not restored:`, err);
+      continue;
+    }
+    if (inst && rec.vis === false) {
+      inst.vis = false;
+      styleInd(inst);
+      layoutPanes();
+      saveInds();
+    }
+  }
+}
+
+/** Once per store: empties the stored indicator list and drops the lists kept in layouts. */
+export function cleanOnce() {
+  if (store.get('clean1', false) === true) return;
+  store.set('clean1', true);
+  store.set('inds', []);
+  const layouts = store.get('layouts', null);
+  if (!isArr(layouts)) return;
+  for (const lay of layouts) if (isObj(lay)) delete lay.inds;
+  store.set('layouts', layouts);
+}
+
+/** The instrument's price format for every plain line drawn over the prices. */
+export function indPriceFormat(pf) {
+  for (const inst of S.inds) {
+    if (isPane(inst)) continue;
+    indDef(inst).L.forEach(([, , , style], j) => {
+      if (!style) inst.series[j]?.applyOptions({ priceFormat: pf });
+    });
+  }
+}
+
+const HIT_PX = 7;
+const COLUMN_SLACK = 2;
+
+// Value of a line at bar ix, read back through its shift.
+const valueAt = (inst, key, ix) => inst.vals?.[key]?.[ix - (inst.sh?.[key] ?? 0)];
+
+/** The instance under the pointer for the kit's mouse-event parameters, or null. */
+export function indHit(p) {
+  const hovered = p?.hoveredSeries;
+  if (hovered) {
+    const owner = S.inds.find((inst) => inst.series.includes(hovered));
+    if (owner) return owner;
+  }
+  if (!p?.point || p.logical == null) return null;
+  const ix = Math.round(p.logical);
+  const py = p.point.y;
+  let best = null;
+  let bestD = HIT_PX;
+  for (const inst of S.inds) {
+    if (!inst.vis || !inst.vals) continue;
+    const L = indDef(inst).L;
+    for (let j = 0; j < L.length; j++) {
+      const [key, , , style] = L[j];
+      const v = valueAt(inst, key, ix);
+      if (typeof v !== 'number' || !Number.isFinite(v)) continue;
+      const y = inst.series[j]?.priceToCoordinate(v);
+      if (y == null) continue;
+      if (isHist(style)) {
+        const zero = inst.series[j].priceToCoordinate(0) ?? y;
+        const inside = py >= Math.min(y, zero) - COLUMN_SLACK && py <= Math.max(y, zero) + COLUMN_SLACK;
+        if (inside && !best) return inst;
+      } else if (Math.abs(y - py) < bestD) {
+        best = inst;
+        bestD = Math.abs(y - py);
+      }
+    }
+  }
+  return best;
+}
+
+// A click on an indicator line opens its menu while the pointer tool is the cursor.
+chart.subscribeClick((p) => {
+  if (S.tool !== 'cursor') return;
+  const inst = indHit(p);
+  if (!inst || !p.point) return;
+  const e = p.sourceEvent;
+  const r = chart.chartElement().getBoundingClientRect();
+  const x = Number.isFinite(e?.clientX) ? e.clientX : r.left + p.point.x;
+  const y = Number.isFinite(e?.clientY) ? e.clientY : r.top + p.point.y;
+  call('chartHit', inst, x, y);
+});
+
+provide({ addInd, removeInd, styleInd, calcInd, calcAll, layoutPanes, saveInds, fmtV, indTitle, toggleInd,
+  clearInds, restoreInds, indPriceFormat, indHit, indDef, isPane });
+
+// Before layouts and stored indicators are read at start-up.
+cleanOnce();

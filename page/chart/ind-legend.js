@@ -1,0 +1,76 @@
+// The indicator legends: rows of the overlay instances under the OHLC line, and one legend at the
+// top of each own pane, with the values of the bar under the crosshair.
+import { $ } from '../core/dom.js';
+import { esc, ic } from '../core/format.js';
+import { provide } from '../core/hooks.js';
+import { tr } from '../core/i18n.js';
+import { S } from '../core/state.js';
+import { UP, DN } from '../core/colors.js';
+import { hoverI, paneH } from './chart.js';
+import { fmtV, indDef, indTitle, isPane } from './ind-instances.js';
+
+// Pane legends sit this far below the pane's top edge.
+const PANE_LEGEND_DY = 4;
+
+function button(attr, id, icon, title) {
+  return `<button type="button" class="ab" ${attr}="${id}" title="${esc(title)}">${ic(icon)}</button>`;
+}
+
+/** One legend row of an instance: title, values and its eye, settings and delete buttons. */
+export function irowHTML(inst) {
+  const id = Number(inst.id);
+  return `<div class="irow${inst.vis ? '' : ' off'}" data-iid="${id}">`
+    + `<span class="nm" data-notr>${esc(indTitle(inst))}</span>`
+    + `<span class="vals" id="iv${id}" data-notr></span>`
+    + button('data-ieye', id, inst.vis ? 'i-eye' : 'i-eye-slash', "Ko'rsatish / yashirish")
+    + button('data-iset', id, 'i-gear-six', 'Sozlamalar')
+    + button('data-idel', id, 'i-x', "O'chirish")
+    + '</div>';
+}
+
+/** Rebuilds the main legend's rows and the pane legends. */
+export function renderILegend() {
+  const main = $('#ilg');
+  const panes = $('#plgs');
+  if (main) {
+    main.innerHTML = S.inds.filter((inst) => !isPane(inst)).map(irowHTML).join('');
+    tr(main);
+  }
+  if (panes) {
+    panes.innerHTML = S.inds.filter(isPane)
+      .map((inst) => `<div class="plg ilg" id="pl${Number(inst.id)}">${irowHTML(inst)}</div>`).join('');
+    tr(panes);
+  }
+  placePaneLegends();
+  updILegend();
+}
+
+function valueSpans(inst, at) {
+  return indDef(inst).L.map(([key, , , style], j) => {
+    const v = inst.vals[key]?.[at - (inst.sh?.[key] ?? 0)];
+    const colour = style === 'hist' ? (v >= 0 ? UP : DN) : inst.c[j];
+    return `<span style="color:${esc(colour)}">${esc(fmtV(inst, v))}</span>`;
+  }).join('');
+}
+
+/** Writes the values of the bar under the crosshair (or the live bar) into every legend row. */
+export function updILegend() {
+  const at = hoverI ?? S.bars.length - 1;
+  for (const inst of S.inds) {
+    if (!inst.vals) continue;
+    const el = document.getElementById(`iv${inst.id}`);
+    if (el) el.innerHTML = valueSpans(inst, at);
+  }
+}
+
+/** Puts each pane legend at the top of its pane. */
+export function placePaneLegends() {
+  const h = paneH();
+  for (const inst of S.inds) {
+    if (!inst.pane) continue;
+    const el = document.getElementById(`pl${inst.id}`);
+    if (el) el.style.top = `${h * inst.pane.top + PANE_LEGEND_DY}px`;
+  }
+}
+
+provide({ irowHTML, renderILegend, updILegend, placePaneLegends });
