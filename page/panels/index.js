@@ -1,1 +1,7 @@
 // Modules of this room that the page loads, in their order.
+import './menu.js';
+import './top.js';
+import './layout.js';
+import './picker.js';
+import './switch.js';
+import './tabs.js';

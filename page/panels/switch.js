@@ -1,0 +1,68 @@
+// Switching the main chart's instrument and timeframe, and scrolling it to a closed trade.
+import { $$, toast } from '../core/dom.js';
+import { call, provide } from '../core/hooks.js';
+import { t } from '../core/i18n.js';
+import { S, bump } from '../core/state.js';
+import { isSym, isTF, TFM } from '../market/instruments.js';
+import { HIST } from '../trading/records.js';
+import { say } from '../trading/messages.js';
+import { chart, clearHover, loadChart } from '../chart/chart.js';
+import { lgOf } from '../chart/coords.js';
+import { renderTop } from './top.js';
+import { ctSync } from './tabs.js';
+
+const MIN_PAD_BARS = 20;
+
+/** Time axis labels carry seconds only for timeframes shorter than a minute. */
+export function showSeconds(c) {
+  chart.applyOptions({ timeScale: { secondsVisible: TFM[c].s < 60 } });
+}
+
+/** Switches the main chart to instrument k; anything outside the instrument table is ignored. */
+export function setSym(k) {
+  if (!isSym(k)) return;
+  S.sym = k;
+  clearHover();
+  S.sel = null;
+  S.tmp = null;
+  S.measure = null;
+  renderTop();
+  loadChart();
+  for (const row of $$('.wrow')) row.setAttribute('aria-current', String(row.dataset.sym === k));
+  if (S.mode === 'pending') call('defPend');
+  say('');
+  call('updTicket');
+  ctSync();
+  call('wmSym', k);
+}
+
+/** Switches the main chart's timeframe; an unknown code is ignored. */
+export function setTF(c) {
+  if (!isTF(c)) return;
+  S.tf = c;
+  clearHover();
+  showSeconds(c);
+  renderTop();
+  loadChart();
+  ctSync();
+}
+
+/** Scrolls the chart to a closed trade, switching the instrument when needed. */
+export function showTrade(id) {
+  const trade = HIST.find((h) => h.id === id);
+  if (!trade) return;
+  if (trade.sym !== S.sym) setSym(trade.sym);
+  const i1 = lgOf(trade.t);
+  const i2 = lgOf(trade.tx);
+  if (i1 === null || i1 < 0) {
+    toast(t("Bu savdo tanlangan vaqt oralig'idan tashqarida. Kattaroq vaqt oralig'ini tanlang."), true);
+    return;
+  }
+  const pd = Math.max(MIN_PAD_BARS, (i2 - i1) * 1.5);
+  chart.timeScale().setVisibleLogicalRange({ from: i1 - pd, to: i2 + pd });
+  S.hist = true;
+  renderTop();
+  bump();
+}
+
+provide({ setSym, setTF, showTrade });
