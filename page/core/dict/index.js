@@ -10,6 +10,7 @@ import coreTools from './core-tools.js';
 import coreWorkspace from './core-workspace.js';
 import coreScript from './core-script.js';
 import coreGeneral from './core-general.js';
+import trading from './trading.js';
 
 /** The dictionary files by name, in dictionary order; rooms add theirs at the end. */
 export const FILES = {
@@ -20,6 +21,7 @@ export const FILES = {
   'core-tools.js': coreTools,
   'core-workspace.js': coreWorkspace,
   'core-script.js': coreScript,
+  'trading.js': trading,
 };
 
 // The general " · " template goes after every file, so every more specific template wins.

@@ -1,0 +1,60 @@
+// The account figures: floating result, equity, margin, open risk and the three limits. They read
+// the live records and quotes and change nothing.
+import { SY, rnd, valOf, marginOf } from '../market/instruments.js';
+import { bid, ask } from '../market/price.js';
+import { ACC, POS, ORD, OT } from './records.js';
+import { EPS } from './numbers.js';
+
+/** The quote a position of direction dir closes at now: the bid for a buy, the ask for a sell. */
+export const exitQuote = (k, dir) => (dir > 0 ? bid(k) : ask(k));
+
+/** The quote an order of direction dir opens at now: the ask for a buy, the bid for a sell. */
+export const entryQuote = (k, dir) => (dir > 0 ? ask(k) : bid(k));
+
+/** The floating result of a position in dollars, not rounded. */
+export const pnl = (p) => valOf(p.sym, (exitQuote(p.sym, p.dir) - p.entry) * p.dir, p.lots);
+
+export const floating = () => POS.reduce((sum, p) => sum + pnl(p), 0);
+
+export const equity = () => ACC.balance + floating();
+
+/** Margin of the open positions at the current mids. */
+export const usedMargin = () => POS.reduce((sum, p) => sum + marginOf(p.sym, p.lots, SY[p.sym].p), 0);
+
+export const freeMargin = () => equity() - usedMargin();
+
+export const riskLim = () => (ACC.start * ACC.risk) / 100;
+export const dayLim = () => (ACC.start * ACC.daily) / 100;
+export const floor_ = () => ACC.start * (1 - ACC.max / 100);
+
+/** What the account loses if the price goes from px to the stop; no stop risks the whole limit. */
+export function riskOf(k, dir, lots, px, stop) {
+  if (stop == null) return riskLim();
+  return Math.max(0, valOf(k, (px - stop) * dir, lots));
+}
+
+/** The price at which a pending order opens: a stop-limit's limit while it has one. */
+export const orderPrice = (o) => (OT[o.type].k === 'sl' && o.limit != null ? o.limit : o.price);
+
+/** The stop that counts in the open risk: the stop-loss, else the automatic stop price. */
+const riskStop = (r) => r.sl ?? r.asl ?? null;
+
+/** Open risk of every position and every pending order except the one whose id is given. */
+export function openRisk(skipId) {
+  let sum = 0;
+  for (const p of POS) sum += riskOf(p.sym, p.dir, p.lots, p.entry, riskStop(p));
+  for (const o of ORD) {
+    if (o.id !== skipId) sum += riskOf(o.sym, OT[o.type].d, o.lots, orderPrice(o), riskStop(o));
+  }
+  return sum;
+}
+
+/** Whether an open risk r is beyond the limit (half a cent of slack). */
+export const overRisk = (r) => r > riskLim() + 0.005 + EPS;
+
+/** The automatic stop price: where a new position or order would use up the room left. */
+export function aslOf(k, dir, lots, px) {
+  const per = valOf(k, 1, lots);
+  const room = Math.min(riskLim(), riskLim() - openRisk());
+  return per > 0 && room > 0 ? rnd(k, px - (dir * room) / per) : null;
+}

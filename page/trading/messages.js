@@ -1,0 +1,28 @@
+// The journal and the ticket's message line.
+import { toast } from '../core/dom.js';
+import { call } from '../core/hooks.js';
+import { S } from '../core/state.js';
+import { CLOCK } from './clock.js';
+import { LOG } from './records.js';
+import { showStatus, showTicketMsg } from './view.js';
+
+/** The journal keeps the newest entries only. */
+export const LOG_MAX = 200;
+
+/** A journal entry holding its finished text, newest first; an error entry when bad. */
+export function log(m, bad = false) {
+  LOG.unshift({ t: CLOCK.now(), m, bad: !!bad });
+  if (LOG.length > LOG_MAX) LOG.length = LOG_MAX;
+  if (S.wid === 'notif') setTimeout(() => call('renderWid'), 0);
+  showStatus(m);
+  if (S.tab === 'log') call('renderTable');
+}
+
+/**
+ * The ticket's message line; also a toast while the line is out of sight (ticket section hidden
+ * or the order came from the quick-trade strip). An empty text only clears the line.
+ */
+export function say(m, ok = false) {
+  showTicketMsg(m, ok);
+  if (m && (!S.secs.tk || S.quick)) toast(m, !ok);
+}

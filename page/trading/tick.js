@@ -1,0 +1,251 @@
+// The market tick: once a second every price moves, the live bar grows, and while the account is
+// open the simulated exchange and the account's rules run, in a fixed order.
+import { toast, __qzNT } from '../core/dom.js';
+import { money, pad } from '../core/format.js';
+import { gauss } from '../core/hash.js';
+import { call } from '../core/hooks.js';
+import { S, bump } from '../core/state.js';
+import { SY, KEYS, TFM, rnd, fx, valOf, bStart } from '../market/instruments.js';
+import { modelNext } from '../market/price.js';
+import { nyParts, tradeDayKey, secToNY17, mktClosed } from '../market/calendar.js';
+import { CLOCK } from './clock.js';
+import { ACC, POS, ORD, ALERTS, OT, newsBlock } from './records.js';
+import { entryQuote, exitQuote, equity, dayLim, floor_, riskLim } from './figures.js';
+import { chkRules, chkSLTP } from './checks.js';
+import { breach, cancelOrd, closePos, effectiveType, openPos } from './ops.js';
+import { EPS } from './numbers.js';
+import { log } from './messages.js';
+import { showClock, showDay, showNews } from './view.js';
+import { t, fm } from '../core/i18n.js';
+
+/** Seconds a position may stay without stop-loss before it gets the automatic one. */
+export const AUTO_SL_AFTER = 120;
+
+export const FRIDAY_CLOSE = 'Juma: haftalik yopilish (buzilish emas)';
+
+/** The trading-day key of the last Friday close in this page's life. */
+export const FRI = { done: null };
+
+export const isReward = () => ACC.kind !== 'eval';
+
+/** Time left of a position's two minutes without stop-loss, as "m:ss". */
+export function slLeft(p, n = CLOCK.now()) {
+  const r = Math.max(0, Math.ceil(p.t + AUTO_SL_AFTER - n));
+  return `${Math.floor(r / 60)}:${pad(r % 60)}`;
+}
+
+/**
+ * Moves the live bar to the mid px at bar start cur: a new bar when cur is later than the last
+ * one (only one, however many periods passed), else the last bar widened. u is uniform in [0, 1).
+ * Answers whether a bar was added.
+ */
+export function stepBar(bars, cur, px, tfSec, u) {
+  const last = bars[bars.length - 1];
+  if (cur > last.time) {
+    const open = last.close;
+    bars.push({ time: cur, open, high: Math.max(open, px), low: Math.min(open, px), close: px, volume: 40 });
+    return true;
+  }
+  last.close = px;
+  last.high = Math.max(last.high, px);
+  last.low = Math.min(last.low, px);
+  last.volume += 4 + u * 25 * Math.sqrt(tfSec / 60);
+  return false;
+}
+
+// A failing room (an indicator, a panel) must never stop the tick.
+function safely(name, ...args) {
+  try {
+    call(name, ...args);
+  } catch (err) {
+    console.error(`${name} failed during the market tick`, err);
+  }
+}
+
+function movePrices(n) {
+  if (globalThis.__freeze) return;
+  for (const k of KEYS) {
+    const r = SY[k];
+    r.prev = r.p;
+    r.p = modelNext(k, n, gauss());
+  }
+}
+
+function liveBar(n) {
+  if (S.rp || !S.bars.length || !TFM[S.tf]) return;
+  const added = stepBar(S.bars, bStart(S.tf, n), SY[S.sym].p, TFM[S.tf].s, Math.random());
+  safely('liveBar', S.bars[S.bars.length - 1], added);
+  safely('calcAll');
+  safely('legend');
+}
+
+/** Whether an order's price has been reached: a limit at or better, a stop at or beyond. */
+function isDue(o, a, b) {
+  const d = OT[o.type].d;
+  const limit = OT[effectiveType(o)].k === 'limit';
+  if (limit) return d > 0 ? a <= o.price : b >= o.price;
+  return d > 0 ? a >= o.price : b <= o.price;
+}
+
+function triggerStopLimit(o) {
+  const d = OT[o.type].d;
+  o.stage = 'limit';
+  o.price = o.limit;
+  o.limit = null;
+  log(fm('Order #{0}: stop narxiga yetdi, {1} {2} ga aylandi', o.id, t(OT[d > 0 ? 'buy_limit' : 'sell_limit'].n),
+    fx(o.sym, o.price)));
+  bump();
+  call('renderTable');
+}
+
+function fill(o) {
+  const d = OT[o.type].d;
+  const px = entryQuote(o.sym, d);
+  ORD.splice(ORD.indexOf(o), 1);
+  const msg = chkSLTP(o.sym, d, px, o.sl, o.tp) ?? chkRules(o.sym, d, o.lots, px, o.sl);
+  if (msg) {
+    const text = fm('Order #{0} bajarilmadi: {1}', o.id, msg);
+    log(text, true);
+    toast(text, true);
+    call('renderTable');
+    bump();
+    return;
+  }
+  const p = openPos(o.sym, d, o.lots, px, o.sl, o.tp);
+  __qzNT(fm('Order #{0} bajarildi: {1} {2} @ {3}', o.id, t(d > 0 ? 'SOTIB OLISH' : 'SOTISH'), o.sym,
+    fx(o.sym, p.entry)));
+}
+
+function pendingPass(n, news) {
+  const closed = mktClosed(n * 1000, ACC.weekendDemo);
+  for (const o of [...ORD]) {
+    if (o.exp?.t != null && n >= o.exp.t) {
+      cancelOrd(o.id, 'Muddati tugadi');
+      continue;
+    }
+    const a = entryQuote(o.sym, 1);
+    const b = entryQuote(o.sym, -1);
+    if (o.stage === 'stop') {
+      // A stop-limit never fills in the tick in which its stop is reached.
+      if (OT[o.type].d > 0 ? a >= o.price : b <= o.price) triggerStopLimit(o);
+      continue;
+    }
+    if (isDue(o, a, b) && !news && !closed) fill(o);
+  }
+}
+
+/** Gives a position its automatic stop-loss, or closes it when the quote is already beyond it. */
+export function autoSL(p) {
+  const per = valOf(p.sym, 1, p.lots);
+  if (!(per > 0)) return;
+  const stop = p.asl ?? rnd(p.sym, p.entry - (p.dir * riskLim()) / per);
+  const x = exitQuote(p.sym, p.dir);
+  if (p.dir > 0 ? x <= stop : x >= stop) {
+    closePos(p.id, 'Avtomatik SL (3%)', x);
+    return;
+  }
+  p.sl = stop;
+  log(fm("#{0}: 2 daqiqada zararni cheklash qo'yilmadi — avtomatik 3% SL qo'yildi: {1}", p.id, fx(p.sym, stop)), true);
+  toast(fm("#{0}: avtomatik 3% SL qo'yildi ({1})", p.id, fx(p.sym, stop)), true);
+  bump();
+  call('renderTable');
+}
+
+function newTradingDay(dk) {
+  if (dk === ACC.dayKey) return;
+  if (ACC.dayKey != null) {
+    ACC.dayStart = ACC.balance;
+    log(fm('Yangi savdo kuni (NY 17:00). Kunlik limit kun boshidagi balansdan: {0}', money(ACC.dayStart)));
+  }
+  ACC.dayKey = dk;
+}
+
+const isFridayClose = (p) => p.wd === 5 && p.h === 16 && p.mi >= 55;
+
+function fridayClose(ms, dk) {
+  if (!isReward() || FRI.done === dk || !POS.length || !isFridayClose(nyParts(ms))) return;
+  FRI.done = dk;
+  for (const p of [...POS]) closePos(p.id, FRIDAY_CLOSE);
+  log(t("Juma 16:55 (NY): mukofot hisobidagi barcha pozitsiyalar avtomatik yopildi — bu qoida buzilishi emas."));
+}
+
+/** "HH:MM:SS" of a count of seconds, hours up to 24. */
+const hms = (sec) => `${pad(Math.floor(sec / 3600))}:${pad(Math.floor(sec / 60) % 60)}:${pad(sec % 60)}`;
+
+/** The status bar's trading-day countdown at ms. */
+export function dayText(ms) {
+  if (mktClosed(ms, ACC.weekendDemo)) return t('Bozor yopiq · dam olish kunlari');
+  return fm('Savdo kuni tugashiga: {0}', hms(secToNY17(ms)));
+}
+
+/** The trading-day rules of the tick at n: new day, automatic stop-loss, Friday close, countdown. */
+export function rulesTick(n) {
+  const ms = n * 1000;
+  const dk = tradeDayKey(ms);
+  newTradingDay(dk);
+  for (const p of [...POS]) {
+    if (p.sl == null && n - p.t >= AUTO_SL_AFTER) autoSL(p);
+  }
+  fridayClose(ms, dk);
+  showDay(dayText(ms));
+}
+
+function stopsPass() {
+  for (const p of [...POS]) {
+    const x = exitQuote(p.sym, p.dir);
+    if (p.sl != null && (p.dir > 0 ? x <= p.sl : x >= p.sl)) closePos(p.id, 'Zararni cheklash', p.sl);
+    else if (p.tp != null && (p.dir > 0 ? x >= p.tp : x <= p.tp)) closePos(p.id, 'Foyda olish', p.tp);
+  }
+}
+
+function alertsPass() {
+  for (const a of ALERTS) {
+    if (a.hit) continue;
+    const x = SY[a.sym].p;
+    if (a.above ? x >= a.price : x <= a.price) {
+      a.hit = true;
+      const text = fm('Signal: {0} {1} darajasiga yetdi', a.sym, fx(a.sym, a.price));
+      log(text);
+      __qzNT(text);
+      bump();
+      call('renderTable');
+    }
+  }
+}
+
+function lossLimits() {
+  const eq = equity();
+  if (ACC.dayStart - eq >= dayLim() - EPS) breach('Kunlik zarar limiti oshdi (5%)');
+  else if (eq <= floor_() + EPS) breach('Umumiy zarar limiti oshdi (10%)');
+}
+
+/** The trading part of a tick: orders, rules, stops, alerts and the loss limits. */
+export function tradeStep(n) {
+  const news = newsBlock(n);
+  pendingPass(n, news);
+  rulesTick(n);
+  stopsPass();
+  alertsPass();
+  lossLimits();
+}
+
+/** One market tick at n (seconds). */
+export function engine(n = CLOCK.now()) {
+  movePrices(n);
+  liveBar(n);
+  if (!ACC.breached) {
+    try {
+      tradeStep(n);
+    } catch (err) {
+      // A record no rule can read must not stop the prices, the clock or the panels.
+      console.error('trading step of the market tick failed', err);
+    }
+  }
+  showNews(newsBlock(n));
+  showClock(n);
+  bump();
+  safely('tickWatch');
+  safely('tickTable');
+  safely('updAcct');
+  safely('updTicket', true);
+}

@@ -1,0 +1,49 @@
+// The few elements the trading room writes itself: the status and ticket message lines, the
+// frozen-account notice, the news banner, the clock and the trading-day countdown. Outside a
+// document (node tests) every write is skipped.
+import { fTs } from '../core/time.js';
+import { t } from '../core/i18n.js';
+
+const byId = (id) => (typeof document === 'undefined' ? null : document.getElementById(id));
+
+function setText(id, text) {
+  const el = byId(id);
+  if (el) el.textContent = text;
+}
+
+/** The value of a form field of the ticket, or null when the field is missing. */
+export const fieldValue = (id) => byId(id)?.value ?? null;
+
+export function clearField(id) {
+  const el = byId(id);
+  if (el) el.value = '';
+}
+
+export const showStatus = (m) => setText('stMsg', m);
+
+/** The ticket's message line, in the success colour when ok. */
+export function showTicketMsg(m, ok) {
+  const el = byId('msg');
+  if (!el) return;
+  el.textContent = m;
+  el.className = ok ? 'msg ok' : 'msg';
+}
+
+/** The frozen-account notice with its translated reason. */
+export function showFrozen(reason) {
+  const el = byId('frozen');
+  if (el) el.hidden = false;
+  setText('frozenWhy', t(reason));
+}
+
+export function showNews(open) {
+  const el = byId('newsBan');
+  if (!el) return;
+  el.hidden = !open;
+  if (open) el.textContent = t('Muhim yangilik: ±2 daqiqa savdo yopiq');
+}
+
+export const showClock = (n) => setText('clock', fTs(n));
+
+/** The trading-day countdown of the status bar, when the bar has one. */
+export const showDay = (text) => setText('stDay', text);
