@@ -1,0 +1,10 @@
+#include "host/commands/command.h"
+
+namespace tvk {
+
+Answer win_minimize(CommandHost& host, const Call& call) {
+  host.platform.minimize(call.window);
+  return Json(nullptr);
+}
+
+}  // namespace tvk

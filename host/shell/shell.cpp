@@ -1,0 +1,214 @@
+#include "host/shell/shell.h"
+
+#include <cstdio>
+#include <future>
+#include <glib-unix.h>
+#include <random>
+
+#include "host/manifest/config.h"
+#include "host/shell/window.h"
+
+namespace tvk {
+
+namespace {
+
+std::filesystem::path user_folder(const char* base) { return std::filesystem::path(base) / config::kIdentifier; }
+
+// A fresh key per run: only the bridge script of our own page knows it.
+std::string random_key() {
+  std::random_device rd;
+  std::string key;
+  for (int i = 0; i < 32; ++i) key += "0123456789abcdef"[rd() % 16];
+  return key;
+}
+
+constexpr unsigned kWorkers = 4;
+
+// Runs fn on the main thread and waits for its result; on the main thread it just runs.
+template <typename F>
+auto on_main(F fn) -> decltype(fn()) {
+  if (g_main_context_is_owner(g_main_context_default())) return fn();
+  using R = decltype(fn());
+  struct Job {
+    F fn;
+    std::promise<R> done;
+  } job{std::move(fn), {}};
+  std::future<R> result = job.done.get_future();
+  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
+    auto* j = static_cast<Job*>(data);
+    j->done.set_value(j->fn());
+    return G_SOURCE_REMOVE;
+  }, &job);
+  return result.get();
+}
+
+}  // namespace
+
+Shell::Shell(const AppContext& context, ShellOptions options)
+    : app_(context),
+      options_(options),
+      call_key_(random_key()),
+      states_(user_folder(g_get_user_config_dir()) / config::kWindowStateFile),
+      pool_(new TaskPool(kWorkers)),
+      host_(*this),
+      dispatcher_(host_, *pool_) {}
+
+Shell::~Shell() {
+  windows_.clear();
+  if (loop_) g_main_loop_unref(loop_);
+}
+
+Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOptions options) {
+  std::unique_ptr<Shell> shell(new Shell(context, options));
+  std::string data = user_folder(g_get_user_data_dir()).string();
+  std::string cache = user_folder(g_get_user_cache_dir()).string();
+  shell->data_manager_.reset(webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                             "base-cache-directory", cache.c_str(), nullptr));
+  shell->web_context_.reset(webkit_web_context_new_with_website_data_manager(shell->data_manager_.get()));
+  shell->register_scheme();
+  if (options.automation) shell->start_automation_support();
+  shell->states_.load();
+  WindowSpec main{std::string(config::kMainLabel),
+                  std::string(config::kMainAddress),
+                  std::string(config::kMainTitle),
+                  config::kMainWidth,
+                  config::kMainHeight,
+                  config::kMinWidth,
+                  config::kMinHeight};
+  if (std::string error = shell->build_window(main, true); !error.empty()) return fail(error);
+  return shell;
+}
+
+void Shell::register_scheme() {
+  webkit_web_context_register_uri_scheme(web_context_.get(), config::kScheme.data(), serve, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_.get());
+  // Secure and CORS-enabled, never local: local breaks same-scheme fetches and taints canvases.
+  webkit_security_manager_register_uri_scheme_as_secure(security, config::kScheme.data());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, config::kScheme.data());
+}
+
+void Shell::serve(WebKitURISchemeRequest* request, gpointer self) {
+  auto* shell = static_cast<Shell*>(self);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const PageEntry* entry = shell_served(uri ? uri : "")
+                               ? find_page(shell->app_.pages, webkit_uri_scheme_request_get_path(request) ?: "")
+                               : nullptr;
+  auto page = entry ? unpack(*entry) : Result<std::string>(fail("no such page"));
+  if (!page.ok()) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, page.error().c_str());
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  std::string type(content_type(entry->key));
+  if (type.starts_with("text/")) type += "; charset=utf-8";
+  gsize size = page.value().size();
+  GObj<GInputStream> stream(
+      g_memory_input_stream_new_from_data(g_memdup2(page.value().data(), size), static_cast<gssize>(size), g_free));
+  GObj<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+  webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void Shell::start_automation_support() {
+  webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
+  g_signal_connect(web_context_.get(), "automation-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                     auto* info = webkit_application_info_new();
+                     webkit_application_info_set_name(info, config::kProductName.data());
+                     webkit_application_info_set_version(info, 1, 4, 3);
+                     webkit_automation_session_set_application_info(session, info);
+                     webkit_application_info_unref(info);
+                     g_signal_connect(session, "create-web-view",
+                                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
+                                        // The session drives "main" first, then windows of its own.
+                                        auto* shell = static_cast<Shell*>(self);
+                                        if (Window* main = shell->window(config::kMainLabel))
+                                          if (WebKitWebView* view = main->take_for_automation()) return view;
+                                        auto answer = new_window(shell->host_, Call{"new_window", Json::object(), ""});
+                                        if (!answer.ok()) return nullptr;
+                                        Window* w = shell->window(answer.value().get<std::string>());
+                                        return w ? w->take_for_automation() : nullptr;
+                                      }),
+                                      self);
+                   }),
+                   this);
+}
+
+std::string Shell::build_window(const WindowSpec& spec, bool centred) {
+  if (windows_.contains(spec.label)) return "a window labelled " + spec.label + " already exists";
+  windows_.emplace(spec.label, std::make_unique<Window>(*this, spec, centred));
+  return "";
+}
+
+Window* Shell::window(std::string_view label) {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void Shell::window_gone(std::string_view label) {
+  auto it = windows_.find(label);
+  if (it == windows_.end()) return;
+  std::unique_ptr<Window> gone = std::move(it->second);
+  windows_.erase(it);
+  if (windows_.empty() && loop_) g_main_loop_quit(loop_);
+}
+
+void Shell::run() {
+  loop_ = g_main_loop_new(nullptr, FALSE);
+  auto quit = +[](gpointer loop) -> gboolean {
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_CONTINUE;
+  };
+  g_unix_signal_add(SIGTERM, quit, loop_);
+  g_unix_signal_add(SIGINT, quit, loop_);
+  if (!windows_.empty()) g_main_loop_run(loop_);
+  for (const auto& [label, w] : windows_) states_.refresh(label, w->snapshot());
+  states_.save();  // a failed write is dropped: the program still ends normally
+}
+
+std::string Shell::open_window(const WindowSpec& spec) {
+  return on_main([&] { return build_window(spec, false); });
+}
+
+bool Shell::has_window(std::string_view label) { return window(label) != nullptr; }
+
+void Shell::minimize(std::string_view label) {
+  if (Window* w = window(label)) gtk_window_iconify(w->gtk());
+}
+
+void Shell::unminimize(std::string_view label) {
+  if (Window* w = window(label)) gtk_window_deiconify(w->gtk());
+}
+
+void Shell::focus(std::string_view label) {
+  if (Window* w = window(label)) gtk_window_present(w->gtk());
+}
+
+bool Shell::is_maximized(std::string_view label) {
+  Window* w = window(label);
+  return w && gtk_window_is_maximized(w->gtk());
+}
+
+void Shell::set_maximized(std::string_view label, bool on) {
+  if (Window* w = window(label)) on ? gtk_window_maximize(w->gtk()) : gtk_window_unmaximize(w->gtk());
+}
+
+bool Shell::is_fullscreen(std::string_view label) {
+  Window* w = window(label);
+  return w && w->fullscreen();
+}
+
+void Shell::set_fullscreen(std::string_view label, bool on) {
+  if (Window* w = window(label)) on ? gtk_window_fullscreen(w->gtk()) : gtk_window_unfullscreen(w->gtk());
+}
+
+void Shell::close(std::string_view label) {
+  if (Window* w = window(label)) gtk_window_close(w->gtk());
+}
+
+}  // namespace tvk

@@ -1,0 +1,83 @@
+// The desktop shell: one GTK main loop, one web context and data manager, the page scheme,
+// the bridge and the windows.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <webkit2/webkit2.h>
+
+#include "host/commands/command.h"
+#include "host/commands/dispatcher.h"
+#include "host/shell/app_context.h"
+#include "host/shell/gobj.h"
+#include "host/shell/task_pool.h"
+#include "host/shell/window_state.h"
+
+namespace tvk {
+
+class Window;
+
+struct ShellOptions {
+  bool automation = false;  // let WebKitWebDriver drive the program
+};
+
+class Shell final : public Platform {
+ public:
+  // Needs gtk_init done; an error text when the shell cannot start.
+  static Result<std::unique_ptr<Shell>> start(const AppContext& context, ShellOptions options);
+  ~Shell() override;
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // Runs the loop until the last window closes or SIGTERM/SIGINT; then writes the window states.
+  void run();
+
+  // Platform.
+  std::string open_window(const WindowSpec& spec) override;
+  bool has_window(std::string_view label) override;
+  void minimize(std::string_view label) override;
+  void unminimize(std::string_view label) override;
+  void focus(std::string_view label) override;
+  bool is_maximized(std::string_view label) override;
+  void set_maximized(std::string_view label, bool on) override;
+  bool is_fullscreen(std::string_view label) override;
+  void set_fullscreen(std::string_view label, bool on) override;
+  void close(std::string_view label) override;
+
+  // Used by the windows and the bridge.
+  WebKitWebContext* web_context() const { return web_context_.get(); }
+  const AppContext& app() const { return app_; }
+  const std::string& call_key() const { return call_key_; }
+  bool automation() const { return options_.automation; }
+  WindowStateStore& states() { return states_; }
+  Dispatcher& dispatcher() { return dispatcher_; }
+  Window* window(std::string_view label);
+  const std::map<std::string, std::unique_ptr<Window>, std::less<>>& windows() const { return windows_; }
+  void window_gone(std::string_view label);
+
+ private:
+  Shell(const AppContext& context, ShellOptions options);
+  std::string build_window(const WindowSpec& spec, bool centred);
+  void register_scheme();
+  void start_automation_support();
+  static void serve(WebKitURISchemeRequest* request, gpointer self);
+
+  AppContext app_;
+  ShellOptions options_;
+  std::string call_key_;
+  GObj<WebKitWebsiteDataManager> data_manager_;
+  GObj<WebKitWebContext> web_context_;
+  WindowStateStore states_;
+  std::map<std::string, std::unique_ptr<Window>, std::less<>> windows_;
+  bool main_handed_to_automation_ = false;
+  // Tasks may still wait on a dialog when the loop ends; they end with the process, so the pool
+  // is never joined.
+  TaskPool* pool_;
+  CommandHost host_;
+  Dispatcher dispatcher_;
+  GMainLoop* loop_ = nullptr;
+};
+
+}  // namespace tvk

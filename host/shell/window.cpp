@@ -1,0 +1,193 @@
+#include "host/shell/window.h"
+
+#include "host/manifest/config.h"
+#include "host/shell/bridge.h"
+#include "host/shell/shell.h"
+
+namespace tvk {
+
+namespace {
+
+std::string page_uri(std::string_view address) {
+  return std::string(config::kPageOrigin) + "/" + std::string(address);
+}
+
+// The frameless window shows the page's ground colour before the page paints.
+void paint_background(GtkWindow* window, WebKitWebView* view) {
+  static GtkCssProvider* css = [] {
+    GtkCssProvider* p = gtk_css_provider_new();
+    std::string rule = "window { background-color: " + std::string(config::kBackground) + "; }";
+    gtk_css_provider_load_from_data(p, rule.c_str(), -1, nullptr);
+    return p;
+  }();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  const auto& c = config::kBackgroundRgb;
+  GdkRGBA rgba{c[0], c[1], c[2], 1.0};
+  webkit_web_view_set_background_color(view, &rgba);
+}
+
+// A saved place that lies on no connected screen would put the window out of reach.
+bool on_some_screen(int x, int y, int width, int height) {
+  GdkDisplay* display = gdk_display_get_default();
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle m;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &m);
+    if (x < m.x + m.width && x + width > m.x && y < m.y + m.height && y + height > m.y) return true;
+  }
+  return false;
+}
+
+int display_scale() {
+  GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
+  if (!m) m = gdk_display_get_monitor(gdk_display_get_default(), 0);
+  return m ? std::max(1, gdk_monitor_get_scale_factor(m)) : 1;
+}
+
+}  // namespace
+
+bool shell_served(std::string_view uri) {
+  std::string origin(config::kPageOrigin);
+  return uri.substr(0, origin.size()) == origin && (uri.size() == origin.size() || uri[origin.size()] == '/');
+}
+
+Window::Window(Shell& shell, const WindowSpec& spec, bool centred) : shell_(shell), label_(spec.label) {
+  content_.reset(webkit_user_content_manager_new());
+  install_bridge(shell, *this, content_.get());
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.web_context(),
+                                       "user-content-manager", content_.get(), "is-controlled-by-automation",
+                                       shell.automation(), nullptr));
+  gtk_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(gtk_, spec.title.c_str());
+  gtk_window_set_decorated(gtk_, FALSE);
+  gtk_window_set_default_size(gtk_, spec.width, spec.height);
+  GdkGeometry hints{};
+  hints.min_width = spec.min_width;
+  hints.min_height = spec.min_height;
+  gtk_window_set_geometry_hints(gtk_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  paint_background(gtk_, view_);
+  gtk_container_add(GTK_CONTAINER(gtk_), GTK_WIDGET(view_));
+
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(on_press), this);
+  g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_policy), this);
+  g_signal_connect(gtk_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(gtk_, "window-state-event", G_CALLBACK(on_state), this);
+  g_signal_connect(gtk_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(gtk_, "destroy", G_CALLBACK(on_destroy), this);
+
+  apply_saved(shell.states().saved(label_), centred);
+  shell.states().ensure(label_);
+  webkit_web_view_load_uri(view_, page_uri(spec.address).c_str());
+  gtk_widget_show_all(GTK_WIDGET(gtk_));
+  gtk_window_present(gtk_);
+}
+
+Window::~Window() {
+  if (last_press_) gdk_event_free(last_press_);
+  remove_bridge(content_.get());
+  if (gtk_) {
+    g_signal_handlers_disconnect_by_data(gtk_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_widget_destroy(GTK_WIDGET(gtk_));
+  }
+}
+
+void Window::apply_saved(const std::optional<WindowRecord>& record, bool centred) {
+  bool placed = false;
+  if (record) {
+    int scale = display_scale();
+    int width = static_cast<int>(record->width) / scale, height = static_cast<int>(record->height) / scale;
+    if (width > 0 && height > 0) gtk_window_set_default_size(gtk_, width, height);
+    gtk_window_get_default_size(gtk_, &width, &height);
+    if (on_some_screen(record->x / scale, record->y / scale, width, height)) {
+      gtk_window_move(gtk_, record->x / scale, record->y / scale);
+      placed = true;
+    }
+    gtk_window_set_decorated(gtk_, record->decorated);
+    if (record->maximized) gtk_window_maximize(gtk_);
+    if (record->fullscreen) gtk_window_fullscreen(gtk_);
+    // A window saved as hidden is shown all the same: the page has no way to show it again.
+  }
+  if (!placed && centred) gtk_window_set_position(gtk_, GTK_WIN_POS_CENTER);
+}
+
+std::string Window::origin() const {
+  const char* uri = webkit_web_view_get_uri(view_);
+  std::string_view u = uri ? uri : "";
+  size_t scheme_end = u.find("://");
+  if (scheme_end == std::string_view::npos) return "";
+  size_t host_end = u.find('/', scheme_end + 3);
+  return std::string(u.substr(0, host_end));
+}
+
+WindowSnapshot Window::snapshot() const {
+  int w = 0, h = 0, x = 0, y = 0, s = scale();
+  gtk_window_get_size(gtk_, &w, &h);
+  gtk_window_get_position(gtk_, &x, &y);
+  return {static_cast<uint32_t>(w * s), static_cast<uint32_t>(h * s), x * s, y * s, maximized(), minimized(),
+          static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(gtk_))), static_cast<bool>(gtk_window_get_decorated(gtk_)),
+          fullscreen()};
+}
+
+void Window::start_drag() {
+  if (!last_press_) return;
+  const GdkEventButton& b = last_press_->button;
+  gtk_window_begin_move_drag(gtk_, static_cast<int>(b.button), static_cast<int>(b.x_root),
+                             static_cast<int>(b.y_root), b.time);
+}
+
+WebKitWebView* Window::take_for_automation() {
+  if (handed_to_automation_) return nullptr;
+  handed_to_automation_ = true;
+  return view_;
+}
+
+// Dragging needs the press that started it; the page only asks after the fact.
+gboolean Window::on_press(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* w = static_cast<Window*>(self);
+  if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
+  if (w->last_press_) gdk_event_free(w->last_press_);
+  w->last_press_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+  return FALSE;
+}
+
+gboolean Window::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  auto* w = static_cast<Window*>(self);
+  WindowSnapshot now = w->snapshot();
+  w->shell_.states().resized(w->label_, now.width, now.height, now.sized_by_state());
+  w->shell_.states().moved(w->label_, now.x, now.y, now.minimized);
+  return FALSE;
+}
+
+gboolean Window::on_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  static_cast<Window*>(self)->state_ = event->new_window_state;
+  return FALSE;
+}
+
+gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<Window*>(self);
+  w->shell_.states().refresh(w->label_, w->snapshot());
+  return FALSE;
+}
+
+void Window::on_destroy(GtkWidget*, gpointer self) {
+  auto* w = static_cast<Window*>(self);
+  w->gtk_ = nullptr;
+  w->shell_.window_gone(w->label_);  // deletes w
+}
+
+// A WebDriver session ends its windows this way.
+void Window::on_view_close(WebKitWebView*, gpointer self) { gtk_window_close(static_cast<Window*>(self)->gtk_); }
+
+// Only the page scheme's own pages load here; links elsewhere leave through open_url.
+gboolean Window::on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && shell_served(uri ? uri : "")) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+}  // namespace tvk

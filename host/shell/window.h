@@ -1,0 +1,65 @@
+// One GTK window holding one web view of the page.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <optional>
+#include <string>
+#include <webkit2/webkit2.h>
+
+#include "host/commands/platform.h"
+#include "host/shell/gobj.h"
+#include "host/shell/window_state.h"
+
+namespace tvk {
+
+class Shell;
+
+class Window {
+ public:
+  Window(Shell& shell, const WindowSpec& spec, bool centred);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string& label() const { return label_; }
+  GtkWindow* gtk() const { return gtk_; }
+  WebKitWebView* view() const { return view_; }
+  GdkWindowState state() const { return state_; }
+  bool maximized() const { return state_ & GDK_WINDOW_STATE_MAXIMIZED; }
+  bool minimized() const { return state_ & GDK_WINDOW_STATE_ICONIFIED; }
+  bool fullscreen() const { return state_ & GDK_WINDOW_STATE_FULLSCREEN; }
+  int scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(gtk_)); }
+  // The page's origin as the shell sees it (scheme://host of the view's address).
+  std::string origin() const;
+
+  WindowSnapshot snapshot() const;
+  // Moves the window by the pointer from the last primary press on its page.
+  void start_drag();
+  // Hands the view to a WebDriver session once.
+  WebKitWebView* take_for_automation();
+
+ private:
+  void apply_saved(const std::optional<WindowRecord>& record, bool centred);
+  static gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static void on_view_close(WebKitWebView*, gpointer self);
+  static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                            gpointer self);
+
+  Shell& shell_;
+  std::string label_;
+  GtkWindow* gtk_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  GObj<WebKitUserContentManager> content_;
+  GdkEvent* last_press_ = nullptr;
+  GdkWindowState state_ = GdkWindowState(0);
+  bool handed_to_automation_ = false;
+};
+
+// True for an address of the page scheme's own host.
+bool shell_served(std::string_view uri);
+
+}  // namespace tvk
