@@ -14,6 +14,7 @@ const KIT = path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-ch
 // Build settings of the page; each can be overridden from the environment of the build.
 export const SETTINGS = {
   TVK_SINOV_KOD: process.env.TVK_SINOV_KOD ?? 'PELKA372R',
+  TVK_DOMAIN: process.env.TVK_DOMAIN ?? 'telvarok.example',
 };
 
 async function styles() {
