@@ -38,7 +38,8 @@ export const FEED = {
   st: 'off',
 };
 
-window.__feed = { FEED, SY };
+// Exposed for inspection only; node tests of other rooms import this module without a window.
+if (typeof window !== 'undefined') window.__feed = { FEED, SY };
 
 const nowMs = () => Date.now();
 
