@@ -1,7 +1,9 @@
-// Modules of this room that the page loads, in their order.
+// Modules of this room that the page loads, in their order; the start-up runs last of the page.
 import { wireDispatch } from './dispatch.js';
 import { wireKeys } from './keys.js';
+import { exposeHook } from './hook.js';
+import { startUp } from './startup.js';
 
-// Clicks, pointer drags and keys reach their actions through these listeners.
 wireDispatch();
 wireKeys();
+startUp(exposeHook);

@@ -1,0 +1,122 @@
+// The order in which the page brings the terminal up. Every room has loaded its tables by now;
+// the steps below restore or seed the account, place the chart, draw every region and start the
+// clocks. Rooms that are not part of this build answer their hooks with nothing.
+import { $, $$ } from '../core/dom.js';
+import { call, hooks, provide } from '../core/hooks.js';
+import { LANG, LANGS, t, trAll } from '../core/i18n.js';
+import { INST_WIN, S } from '../core/state.js';
+import { isArr, isNum, isObj, isStr, store } from '../core/store.js';
+import { nowS } from '../core/time.js';
+import { isSym, isTF } from '../market/instruments.js';
+import { feedLabelRefresh, feedListen, feedStart } from '../market/feed.js';
+import { CNT, SINOV } from '../trading/records.js';
+import { loadState, startSaving } from '../trading/persist.js';
+import { engine } from '../trading/tick.js';
+import { genBars } from '../chart/bars.js';
+import { isType, loadChart } from '../chart/chart.js';
+import { fragSym } from './fragment.js';
+import { loadView } from './view.js';
+import { seed } from './seed.js';
+
+const TICK_MS = 1000;
+
+/** Runs one step; a failing room is reported and the start-up goes on without it. */
+function step(name, fn) {
+  try {
+    fn();
+  } catch (err) {
+    console.error(`start-up step ${name} failed`, err);
+  }
+}
+
+function showLanguage() {
+  document.documentElement.lang = LANGS[LANG].html;
+  for (const b of $$('[data-l]')) b.setAttribute('aria-pressed', String(b.dataset.l === LANG));
+  document.title = `${t('Savdo terminali')} — TELVAROK`;
+}
+
+const isDrawing = (d) => isObj(d) && isNum(d.id) && isStr(d.type) && isArr(d.pts);
+
+/** The current layout's drawings, instrument, timeframe and chart type, where each is valid. */
+function applyCurrentLayout(lay) {
+  if (!isObj(lay)) return;
+  const draw = isArr(lay.draw) ? lay.draw.filter(isDrawing) : [];
+  if (draw.length) {
+    S.draw = structuredClone(draw);
+    CNT.DID = Math.max(CNT.DID, ...draw.map((d) => d.id + 1));
+  }
+  if (isSym(lay.sym)) S.sym = lay.sym;
+  if (isTF(lay.tf)) S.tf = lay.tf;
+  if (isType(lay.type)) S.type = lay.type;
+}
+
+/** The indicators to restore: the layout's list when it has one, even empty, else the stored list. */
+function savedIndicators(lay) {
+  if (isObj(lay) && isArr(lay.inds)) return lay.inds;
+  return store.read('inds', isArr, []);
+}
+
+/** The feed label follows the feed and the language; `setLang` gains the label refresh. */
+function wireFeedLabel() {
+  feedListen();
+  const setLang = hooks.setLang;
+  if (typeof setLang === 'function') {
+    provide({ setLang: (code) => { setLang(code); feedLabelRefresh(); } });
+  }
+  setTimeout(feedLabelRefresh, 0);
+}
+
+function showTestAccount() {
+  const el = $('#stAcct');
+  if (!SINOV || !el) return;
+  el.innerHTML = '<span data-notr>#QZ-SINOV</span> · <span>Sinov hisobi</span> · <span data-notr>$100K</span>';
+}
+
+// Regions drawn once the state is in place, in the order each relies on the ones before.
+const RENDER = [
+  ['applyTheme'], ['applyTools'], ['applyLayout'], ['renderTop'], ['renderTools'], ['renderFbar'],
+  ['renderPType'], ['renderWatch'], ['loadChart', loadChart], ['layoutPanes'], ['renderTable'], ['updAcct'],
+  ['setMode', () => call('setMode', 'market')], ['trAll', trAll],
+];
+
+function startClocks() {
+  engine();
+  setInterval(engine, TICK_MS);
+  requestAnimationFrame(() => call('loop'));
+}
+
+// The favourites bar stays inside the chart cell whatever resizes it.
+function placeFbarOnResize() {
+  const place = () => call('placeFbar');
+  window.addEventListener('resize', place);
+  const cw = $('#cw');
+  if (cw && typeof ResizeObserver === 'function') new ResizeObserver(place).observe(cw);
+}
+
+/** Brings the terminal up; `expose` sets the outside hook at the end. */
+export function startUp(expose) {
+  // Queued first so these run before the tasks the steps queue (the frozen notice, the label).
+  setTimeout(() => {
+    step('feedStart', feedStart);
+    step('ctStart', () => call('ctStart'));
+    step('applyCP', () => call('applyCP'));
+  }, 0);
+  loadView();
+  startSaving(INST_WIN);
+  step('seed', () => seed(nowS(), loadState()));
+  const lay = call('curLay');
+  step('language', showLanguage);
+  step('layout', () => applyCurrentLayout(lay));
+  step('fragment', () => { S.sym = fragSym(location.hash) ?? S.sym; });
+  S.bars = genBars(S.sym, S.tf, nowS());
+  step('indicators', () => call('restoreInds', savedIndicators(lay)));
+  step('feedLabel', wireFeedLabel);
+  step('testAccount', showTestAccount);
+  for (const [name, fn] of RENDER) step(name, fn ?? (() => call(name)));
+  step('clocks', startClocks);
+  step('renderLayName', () => call('renderLayName'));
+  step('updUR', () => call('updUR'));
+  step('applyML', () => call('applyML'));
+  step('placeFbar', placeFbarOnResize);
+  expose();
+}
