@@ -1,0 +1,238 @@
+// Drives the real program: a display of its own (Xvfb, optionally openbox), temporary XDG
+// folders, WebKitWebDriver starting the binary with --automation, and selenium-webdriver talking
+// to it. Every wait is bounded and every process started here is ended by its PID.
+import { spawn, execFile } from 'node:child_process';
+import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, mkdirSync } from 'node:fs';
+import { createServer } from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { WebDriver, Capabilities } from 'selenium-webdriver';
+import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+export const BINARY = process.env.TVK_BINARY ?? path.join(ROOT, 'build/telvarok-terminal');
+export const IDENTIFIER = 'example.telvarok.terminal';
+const SESSION_TIMEOUT_MS = 30_000;
+const SCRIPT_TIMEOUT_MS = 15_000;
+const QUIT_TIMEOUT_MS = 10_000;
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+/** Resolves with fn's value, or rejects with `what` timed out after ms. */
+export function within(ms, what, promise) {
+  let timer;
+  const limit = new Promise((_, no) => { timer = setTimeout(() => no(new Error(`${what}: no answer in ${ms} ms`)), ms); });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
+/** Polls check() until it gives a truthy value; rejects after ms. */
+export async function until(ms, what, check, gap = 50) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`${what}: not reached in ${ms} ms`);
+    await sleep(gap);
+  }
+}
+
+function freePort() {
+  return new Promise((ok, no) => {
+    const srv = createServer();
+    srv.unref();
+    srv.on('error', no);
+    srv.listen(0, '127.0.0.1', () => { const { port } = srv.address(); srv.close(() => ok(port)); });
+  });
+}
+
+// Each started process leads its own group, so its children end with it.
+function startGroup(cmd, args, env, stdio = ['ignore', 'ignore', 'pipe']) {
+  const child = spawn(cmd, args, { env, detached: true, stdio });
+  child.stderrText = '';
+  child.stderr?.on('data', (d) => { child.stderrText += d; });
+  child.exited = new Promise((ok) => child.on('exit', (code, signal) => ok({ code, signal })));
+  return child;
+}
+
+async function endGroup(child, graceMs = 2000) {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return;
+  try { process.kill(-child.pid, 'SIGTERM'); } catch { return; }
+  const ended = await Promise.race([child.exited.then(() => true), sleep(graceMs).then(() => false)]);
+  if (!ended) try { process.kill(-child.pid, 'SIGKILL'); } catch { /* already gone */ }
+}
+
+/** Runs a tool to its end (bounded) and gives its output. */
+export function run(cmd, args, env, timeout = 10_000) {
+  return new Promise((ok, no) => {
+    execFile(cmd, args, { env, timeout }, (err, stdout, stderr) => (err ? no(Object.assign(err, { stderr })) : ok(stdout)));
+  });
+}
+
+/** Temporary XDG folders; `remove()` deletes them. */
+export function makeXdg() {
+  const base = mkdtempSync(path.join(os.tmpdir(), 'tvk-desktop-'));
+  const dirs = { base, config: path.join(base, 'config'), data: path.join(base, 'data'), cache: path.join(base, 'cache') };
+  for (const d of [dirs.config, dirs.data, dirs.cache]) mkdirSync(d);
+  dirs.stateFile = path.join(dirs.config, IDENTIFIER, '.window-state.json');
+  dirs.remove = () => rmSync(base, { recursive: true, force: true });
+  return dirs;
+}
+
+/** The environment the program runs in: this display, these folders, no session bus. */
+export function programEnv(display, xdg, extra = {}) {
+  return {
+    PATH: process.env.PATH, HOME: xdg.base, LANG: 'C.UTF-8', DISPLAY: display.name,
+    DBUS_SESSION_BUS_ADDRESS: 'disabled:', XDG_CONFIG_HOME: xdg.config, XDG_DATA_HOME: xdg.data,
+    XDG_CACHE_HOME: xdg.cache, XDG_RUNTIME_DIR: xdg.base, NO_AT_BRIDGE: '1', ...extra,
+  };
+}
+
+/**
+ * A display of its own: Xvfb at 1920 × 1080 (its number chosen by Xvfb), and openbox on it when
+ * asked (maximise, full screen, minimise and activation need a window manager).
+ */
+export async function startDisplay({ openbox = false } = {}) {
+  const xvfb = startGroup('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+    { PATH: process.env.PATH }, ['ignore', 'pipe', 'pipe']);
+  let out = '';
+  xvfb.stdout.on('data', (d) => { out += d; });
+  const number = await until(10_000, 'Xvfb display number', () => /^\d+\n/.test(out) && out.trim());
+  const display = { name: `:${number}`, processes: [xvfb], wm: openbox };
+  const env = { PATH: process.env.PATH, DISPLAY: display.name, HOME: os.tmpdir() };
+  display.env = env;
+  if (openbox) {
+    display.processes.push(startGroup('openbox', ['--sm-disable'], { ...env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }));
+    await until(10_000, 'openbox running', async () =>
+      (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env).catch(() => '')).includes('window id'));
+  }
+  display.close = async () => {
+    for (const p of display.processes.reverse()) await endGroup(p);
+  };
+  return display;
+}
+
+/** PIDs of running program processes that use these folders. */
+export function programPids(xdg, binary = BINARY) {
+  const pids = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
+      const env = readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0');
+      if (env.includes(`XDG_CONFIG_HOME=${xdg.config}`)) pids.push(Number(entry));
+    } catch { /* gone or not ours */ }
+  }
+  return pids;
+}
+
+/**
+ * Starts the program under WebKitWebDriver on `display` with `xdg` and opens a session on its
+ * main window. Gives { driver, invoke, script, xid, quit, kill }.
+ */
+export async function launch(display, xdg, { args = [], binary = BINARY, env = {} } = {}) {
+  const port = await freePort();
+  const driverProc = startGroup('WebKitWebDriver', [`--port=${port}`], programEnv(display, xdg, env));
+  const url = `http://127.0.0.1:${port}`;
+  const program = { driverProc, display, xdg };
+  try {
+    await until(10_000, 'WebKitWebDriver listening', () => fetch(`${url}/status`).then((r) => r.ok, () => false));
+    const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } });
+    const driver = WebDriver.createSession(new Executor(new HttpClient(url)), caps);
+    await within(SESSION_TIMEOUT_MS, 'WebDriver session', driver.getSession());
+    program.driver = driver;
+  } catch (e) {
+    await endGroup(driverProc);
+    e.message += `\n${driverProc.stderrText}`;
+    throw e;
+  }
+  return finishLaunch(program);
+}
+
+async function finishLaunch(program) {
+  const { driver, xdg } = program;
+  await driver.manage().setTimeouts({ script: SCRIPT_TIMEOUT_MS, pageLoad: SCRIPT_TIMEOUT_MS });
+  await until(10_000, 'page loaded with the bridge', () =>
+    driver.executeScript('return document.readyState === "complete" && !!window.__TVK__'));
+  program.pids = await until(5000, 'program process', () => {
+    const pids = programPids(xdg);
+    return pids.length ? pids : null;
+  });
+
+  /** Calls the bridge in the current window: { ok: value } or { err: text }. */
+  program.invoke = (name, args) => driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__TVK__.core.invoke(arguments[0], arguments[1])
+       .then((ok) => done({ ok: ok === undefined ? '(undefined)' : ok }), (err) => done({ err }));`,
+    name, args);
+  program.script = (body, ...a) => driver.executeScript(body, ...a);
+
+  /** The X window id of the window titled `title`. */
+  program.xid = async (title = 'TELVAROK Terminal') => {
+    const out = await until(5000, `window "${title}"`, async () => {
+      const ids = (await run('xdotool', ['search', '--name', `^${title}$`], program.display.env).catch(() => '')).trim();
+      return ids.split('\n').filter(Boolean).at(-1);
+    });
+    return out;
+  };
+
+  /** Ends the session the normal way (its windows close, the program writes its state and exits). */
+  program.quit = async () => {
+    await within(QUIT_TIMEOUT_MS, 'WebDriver quit', driver.quit()).catch(() => {});
+    await until(QUIT_TIMEOUT_MS, 'program exit', () => programPids(xdg).length === 0).catch(() => {});
+    await program.kill();
+  };
+  /** Ends every process of this launch by its PID, whatever state it is in. */
+  program.kill = async () => {
+    for (const pid of programPids(xdg)) try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ }
+    await endGroup(program.driverProc);
+  };
+  return program;
+}
+
+/** Starts the binary directly (no driver), as a user would a second time; gives its exit and time. */
+export async function startPlain(display, xdg, { args = [], binary = BINARY, timeoutMs = 10_000 } = {}) {
+  const started = Date.now();
+  const child = startGroup(binary, args, programEnv(display, xdg));
+  const exit = await within(timeoutMs, 'plain start', child.exited).catch(async (e) => { await endGroup(child); throw e; });
+  return { ...exit, ms: Date.now() - started, stderr: child.stderrText };
+}
+
+/** Geometry and properties of an X window as the X server sees them. */
+export async function xwindow(display, xid) {
+  const info = await run('xwininfo', ['-id', xid], display.env);
+  const num = (label) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(info)[1]);
+  const props = await run('xprop', ['-id', xid], display.env);
+  return {
+    x: num('Absolute upper-left X'), y: num('Absolute upper-left Y'), width: num('Width'), height: num('Height'),
+    mapped: /Map State:\s+IsViewable/.test(info), props,
+  };
+}
+
+/**
+ * Answers a native file dialog titled `title` with xdotool: focuses it (windowactivate under a
+ * window manager, windowfocus without one), then ctrl+a (save) or ctrl+l (open), the path and
+ * Return; `replace` also confirms a "Replace" question with alt+r.
+ */
+export async function answerFileDialog(display, { title, path: file, mode = 'save', replace = false }) {
+  const env = display.env;
+  const xid = await until(10_000, `dialog "${title}"`, async () =>
+    (await run('xdotool', ['search', '--onlyvisible', '--name', title], env).catch(() => '')).trim().split('\n').filter(Boolean)[0]);
+  await run('xdotool', [display.wm ? 'windowactivate' : 'windowfocus', '--sync', xid], env);
+  await run('xdotool', ['key', mode === 'save' ? 'ctrl+a' : 'ctrl+l'], env);
+  await run('xdotool', ['type', '--delay', '5', file], env);
+  await run('xdotool', ['key', 'Return'], env);
+  if (replace) {
+    await sleep(300);
+    await run('xdotool', ['key', 'alt+r'], env);
+  }
+}
+
+/** Cancels a native dialog titled `title` with Escape. */
+export async function cancelDialog(display, title) {
+  const env = display.env;
+  const xid = await until(10_000, `dialog "${title}"`, async () =>
+    (await run('xdotool', ['search', '--onlyvisible', '--name', title], env).catch(() => '')).trim().split('\n').filter(Boolean)[0]);
+  await run('xdotool', [display.wm ? 'windowactivate' : 'windowfocus', '--sync', xid], env);
+  await run('xdotool', ['key', 'Escape'], env);
+}
