@@ -5,3 +5,4 @@ import './layout.js';
 import './picker.js';
 import './switch.js';
 import './tabs.js';
+import './ind-dialog.js';

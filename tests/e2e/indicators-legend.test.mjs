@@ -1,0 +1,111 @@
+// Indicator legends, values, stored lists and the indicator menu's Delete key, in real Chromium.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+
+let s;
+before(async () => { s = await session(); });
+after(async () => { await s?.close(); });
+
+const ready = (page) => page.waitForFunction(() => window.__t?.S?.bars?.length > 0);
+const seeded = (list) => ({ qzt_inds: JSON.stringify(list), qzt_clean1: 'true' });
+
+test('two RSI instances get two pane legends with two-decimal values', async () => {
+  const page = await s.open({ storage: seeded([]) });
+  await ready(page);
+  const ids = await page.evaluate(() => [window.__t.addInd('rsi').id, window.__t.addInd('rsi').id]);
+  assert.notEqual(ids[0], ids[1]);
+  for (const id of ids) {
+    const row = page.locator(`#pl${id} .irow[data-iid="${id}"]`);
+    assert.equal(await row.locator('.nm').textContent(), 'RSI 14');
+    assert.match(await page.locator(`#iv${id}`).textContent(), /^\d{1,3}\.\d\d$/);
+  }
+  assert.equal(await page.locator('#plgs .plg').count(), 2);
+  const tops = await page.evaluate((list) => list.map((id) => parseFloat(document.getElementById(`pl${id}`).style.top)), ids);
+  assert.ok(tops[1] > tops[0], `second pane legend below the first: ${tops}`);
+  assert.deepEqual(page.errors, []);
+});
+
+test('MACD columns: growing ones strong, weakening ones pale', async () => {
+  const page = await s.open({ storage: seeded([]) });
+  await ready(page);
+  const bad = await page.evaluate(() => {
+    const inst = window.__t.addInd('macd');
+    const h = inst.vals.h;
+    const data = inst.series[0].data();
+    const at = new Map(window.__t.S.bars.map((b, i) => [b.time, i]));
+    const wrong = [];
+    data.forEach((pt) => {
+      const i = at.get(pt.time);
+      const v = h[i];
+      if (v === null || pt.value === undefined) return;
+      const prev = h[i - 1];
+      const weaker = prev !== null && prev !== undefined && (v >= 0 ? v < prev : v > prev);
+      const want = `rgba(${v >= 0 ? '43,208,123' : '217,115,90'},${weaker ? '.45' : '.85'})`;
+      if (pt.color !== want) wrong.push([i, v, prev, pt.color]);
+    });
+    const columns = data.filter((pt) => pt.value !== undefined);
+    return { wrong, first: columns[0]?.color, n: columns.length };
+  });
+  assert.deepEqual(bad.wrong, []);
+  assert.ok(bad.n > 500, `${bad.n} columns checked`);
+  assert.match(bad.first, /\.85\)$/, 'the first column is strong');
+});
+
+test('volume values show in compact form, overlay lines at price digits', async () => {
+  const page = await s.open({ storage: seeded([{ k: 'vol' }, { k: 'sma' }]) });
+  await ready(page);
+  const shown = await page.evaluate(() => {
+    const [vol, sma] = window.__t.S.inds;
+    const spans = (inst) => [...document.querySelectorAll(`#iv${inst.id} span`)].map((e) => e.textContent);
+    return { vol: spans(vol), sma: spans(sma), digits: window.__t.SY[window.__t.S.sym].dg };
+  });
+  for (const text of shown.vol) assert.match(text, /^(\d{1,3}|\d+\.\d\dK|\d+\.\d\dM)$/);
+  assert.equal(shown.sma[0].split('.')[1]?.length ?? 0, shown.digits);
+});
+
+test('a stored list: unknown kinds skipped, hidden instances and checked fields restored', async () => {
+  const page = await s.open({ storage: seeded([
+    { k: 'nope' },
+    { k: 'rsi', vis: false, c: ['"><img src=x onerror=window.__hit=1>'] },
+    { k: 'ema', p: { len: 50 }, w: [3] },
+    'garbage',
+  ]) });
+  await ready(page);
+  const got = await page.evaluate(() => {
+    const { S } = window.__t;
+    return {
+      kinds: S.inds.map((i) => i.k),
+      rsi: { vis: S.inds[0].vis, c: S.inds[0].c, off: document.querySelector(`.irow[data-iid="${S.inds[0].id}"]`).className },
+      ema: { p: S.inds[1].p, w: S.inds[1].series[0].options().lineWidth, title: document.querySelector(`#ilg .irow .nm`).textContent },
+      stored: JSON.parse(localStorage.getItem('qzt_inds')).map((r) => r.k),
+      hit: window.__hit ?? null,
+    };
+  });
+  assert.deepEqual(got.kinds, ['rsi', 'ema']);
+  assert.deepEqual(got.rsi, { vis: false, c: ['#B57CF2'], off: 'irow off' });
+  assert.deepEqual(got.ema, { p: { len: 50 }, w: 3, title: 'EMA 50' });
+  assert.deepEqual(got.stored, ['rsi', 'ema']);
+  assert.equal(got.hit, null);
+  assert.deepEqual(page.errors, []);
+});
+
+test('Delete removes an indicator only while its menu is open', async () => {
+  const page = await s.open({ storage: seeded([{ k: 'rsi' }]) });
+  await ready(page);
+  const count = () => page.evaluate(() => window.__t.S.inds.length);
+  await page.keyboard.press('Delete');
+  assert.equal(await count(), 1, 'no menu open');
+  const id = await page.evaluate(() => window.__t.S.inds[0].id);
+  await page.locator(`.irow[data-iid="${id}"] .nm`).click();
+  assert.ok(await page.locator('#menu [data-cm="idel"]').isVisible(), 'the row opened its menu');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Delete');
+  assert.equal(await count(), 1, 'menu closed again');
+  await page.locator(`.irow[data-iid="${id}"] .nm`).click();
+  await page.keyboard.press('Delete');
+  assert.equal(await count(), 0);
+  assert.ok(await page.locator('#menu').isHidden());
+  assert.match(await page.locator('#toast').textContent(), /RSI 14/);
+  assert.equal(await page.locator(`.irow[data-iid="${id}"]`).count(), 0);
+});
