@@ -109,3 +109,20 @@ test('Delete removes an indicator only while its menu is open', async () => {
   assert.match(await page.locator('#toast').textContent(), /RSI 14/);
   assert.equal(await page.locator(`.irow[data-iid="${id}"]`).count(), 0);
 });
+
+test('the one-time clean-up empties the stored lists once', async () => {
+  const layouts = [{ id: 1, n: 'Asosiy', inds: [{ k: 'ema' }] }, { id: 2, n: 'Ikki' }];
+  const page = await s.open({ storage: { qzt_inds: JSON.stringify([{ k: 'rsi' }]), qzt_layouts: JSON.stringify(layouts) } });
+  await ready(page);
+  const after1 = await page.evaluate(() => ({
+    n: window.__t.S.inds.length,
+    clean: localStorage.getItem('qzt_clean1'),
+    inds: localStorage.getItem('qzt_inds'),
+    lays: JSON.parse(localStorage.getItem('qzt_layouts')).map((l) => 'inds' in l),
+  }));
+  assert.deepEqual(after1, { n: 0, clean: 'true', inds: '[]', lays: [false, false] });
+  // Once done, a later start keeps what was stored since.
+  const later = await s.open({ storage: seeded([{ k: 'rsi' }]) });
+  await ready(later);
+  assert.equal(await later.evaluate(() => window.__t.S.inds.length), 1);
+});
