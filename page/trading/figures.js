@@ -56,5 +56,5 @@ export const overRisk = (r) => r > riskLim() + 0.005 + EPS;
 export function aslOf(k, dir, lots, px) {
   const per = valOf(k, 1, lots);
   const room = Math.min(riskLim(), riskLim() - openRisk());
-  return per > 0 && room > 0 ? rnd(k, px - (dir * room) / per) : null;
+  return per > 0 && room > EPS ? rnd(k, px - (dir * room) / per) : null;
 }

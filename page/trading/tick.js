@@ -116,7 +116,8 @@ function fill(o) {
     fx(o.sym, p.entry)));
 }
 
-function pendingPass(n, news) {
+function pendingPass(n) {
+  const news = newsBlock(n);
   const closed = mktClosed(n * 1000, ACC.weekendDemo);
   for (const o of [...ORD]) {
     if (o.exp?.t != null && n >= o.exp.t) {
@@ -219,28 +220,32 @@ function lossLimits() {
   else if (eq <= floor_() + EPS) breach('Umumiy zarar limiti oshdi (10%)');
 }
 
+// The trading part of a tick, in this order.
+const TRADE_STEPS = [
+  ['pending orders', pendingPass],
+  ['trading-day rules', rulesTick],
+  ['stops', stopsPass],
+  ['alerts', alertsPass],
+  ['loss limits', lossLimits],
+];
+
 /** The trading part of a tick: orders, rules, stops, alerts and the loss limits. */
 export function tradeStep(n) {
-  const news = newsBlock(n);
-  pendingPass(n, news);
-  rulesTick(n);
-  stopsPass();
-  alertsPass();
-  lossLimits();
+  for (const [name, step] of TRADE_STEPS) {
+    try {
+      step(n);
+    } catch (err) {
+      // A record no rule can read must not stop the other steps, the prices or the panels.
+      console.error(`market tick: ${name} failed`, err);
+    }
+  }
 }
 
 /** One market tick at n (seconds). */
 export function engine(n = CLOCK.now()) {
   movePrices(n);
   liveBar(n);
-  if (!ACC.breached) {
-    try {
-      tradeStep(n);
-    } catch (err) {
-      // A record no rule can read must not stop the prices, the clock or the panels.
-      console.error('trading step of the market tick failed', err);
-    }
-  }
+  if (!ACC.breached) tradeStep(n);
   showNews(newsBlock(n));
   showClock(n);
   bump();

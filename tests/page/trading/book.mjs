@@ -1,6 +1,7 @@
 // A controlled trading day for the tests: a fixed clock, quotes set by hand, empty records, and
 // no document (every element the trading room writes is absent).
 globalThis.document ??= { getElementById: () => null };
+globalThis.window ??= globalThis;
 globalThis.TVK_SINOV_KOD ??= 'PELKA372R';
 
 const { initModel } = await import('../../../page/market/price.js');
@@ -36,6 +37,32 @@ export function reset({ sinov = false, weekendDemo = false, n = TUE, ...fields }
   initModel(n);
   globalThis.__freeze = true;
   at(n);
+}
+
+/** A local storage held in memory; `failing` makes every access throw, as a disabled one does. */
+export function memoryStorage(entries = {}, failing = false) {
+  const map = new Map(Object.entries(entries));
+  const guard = () => {
+    if (failing) throw new Error('storage disabled');
+  };
+  return {
+    map,
+    getItem: (k) => (guard(), map.has(k) ? map.get(k) : null),
+    setItem: (k, v) => (guard(), map.set(k, String(v))),
+    removeItem: (k) => (guard(), map.delete(k)),
+  };
+}
+
+/** Collects what the desktop notification hook is given while fn runs. */
+export function notified(fn) {
+  const got = [];
+  globalThis.__qzN = (m) => got.push(m);
+  try {
+    fn();
+  } finally {
+    delete globalThis.__qzN;
+  }
+  return got;
 }
 
 export const { ACC, POS, ORD, HIST, ALERTS, LOG, CNT, NEWS } = R;

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { reset, quote, at, ACC, POS, ORD, HIST, ALERTS, LOG, NEWS, TUE } from './book.mjs';
+import { reset, quote, at, notified, ACC, POS, ORD, HIST, ALERTS, LOG, NEWS, TUE } from './book.mjs';
 import { t, fm } from '../../../page/core/i18n.js';
 import { valOf } from '../../../page/market/instruments.js';
 import { cents } from '../../../page/trading/numbers.js';
@@ -12,18 +12,6 @@ import {
 function eurusd(fields) {
   reset(fields);
   quote('EURUSD', 1.164, 1.16408);
-}
-
-/** Collects what the desktop notification hook is given while fn runs. */
-function notified(fn) {
-  const got = [];
-  globalThis.__qzN = (m) => got.push(m);
-  try {
-    fn();
-  } finally {
-    delete globalThis.__qzN;
-  }
-  return got;
 }
 
 const ALMOST_FULL = "Ochiq risk limiti deyarli to'lgan ({0} / {1}) — zararni cheklash (SL) bilan oching.";

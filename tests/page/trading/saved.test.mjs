@@ -1,0 +1,173 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { reset, quote, memoryStorage, ACC, POS, ORD, HIST, ALERTS, LOG, CNT, TUE } from './book.mjs';
+import { t, fm } from '../../../page/core/i18n.js';
+import { openPos, addOrd, addAlert, closePos } from '../../../page/trading/ops.js';
+import { saveState, loadState, startSaving, dropUnloadHook } from '../../../page/trading/persist.js';
+import { applySinov, weekendDemoIn } from '../../../page/trading/switch.js';
+
+const KEY = 'qzt_st1';
+
+function fresh(entries) {
+  reset();
+  globalThis.localStorage = memoryStorage(entries);
+  return globalThis.localStorage;
+}
+
+const stored = (storage) => JSON.parse(storage.map.get(KEY));
+
+/** Saves through a window that writes the account, then stops its timer. */
+function saveFromMainWindow() {
+  startSaving(false);
+  saveState();
+  dropUnloadHook();
+}
+
+test('nothing is written before the saved state was read', () => {
+  const storage = fresh({ [KEY]: '{"v":1,"bal":16000}' });
+  saveFromMainWindow();
+  assert.equal(storage.map.get(KEY), '{"v":1,"bal":16000}');
+});
+
+test('a first start with empty storage: reward account, nothing restored, first ticket 884100', () => {
+  fresh();
+  assert.equal(loadState(), false);
+  assert.deepEqual([ACC.start, ACC.balance, ACC.dayStart, ACC.breached, ACC.dayKey, ACC.kind],
+    [15000, 15820, 15820, null, null, 'reward']);
+  assert.equal(CNT.NID, 884100);
+});
+
+test('the account survives a reload: same records, same ids, the ticket counter going on', () => {
+  const storage = fresh();
+  quote('EURUSD', 1.1);
+  const p = openPos('EURUSD', 1, 1, 1.10008, null, 1.12);
+  addOrd('EURUSD', 'buy_stop_limit', 0.5, 1.105, 1.104, 1.1, null, { k: 'day', t: TUE + 3600 });
+  addAlert('EURUSD', 1.2);
+  const closed = openPos('EURUSD', -1, 0.1, 1.1, 1.11, null);
+  closePos(closed.id, "Qo'lda yopildi");
+  Object.assign(ACC, { dayKey: 20250107, dayStart: 15700 });
+  saveFromMainWindow();
+  const s = stored(storage);
+  assert.deepEqual(Object.keys(s), ['v', 'bal', 'ds', 'dk', 'br', 'nid', 'pos', 'ord', 'hist', 'al', 'saved']);
+  const before = JSON.parse(JSON.stringify({ ACC, POS, ORD, HIST, ALERTS, nid: CNT.NID }));
+
+  reset();
+  assert.equal(loadState(), true);
+  assert.deepEqual(JSON.parse(JSON.stringify({ ACC, POS, ORD, HIST, ALERTS, nid: CNT.NID })), before);
+  assert.equal(POS[0].asl, p.asl);
+  assert.deepEqual(LOG.at(-1), { t: TUE, m: t('Hisob holati tiklandi (oxirgi saqlangan holat).'), raw: 1 });
+  assert.equal(openPos('EURUSD', 1, 0.01, 1.1, 1.09, null).id, before.nid);
+});
+
+test('the saved state holds the newest 400 closed trades', () => {
+  const storage = fresh();
+  const trade = (i) => ({ id: i, sym: 'EURUSD', dir: 1, lots: 1, entry: 1.1, sl: null, tp: null, t: TUE, asl: null,
+    exit: 1.1, tx: TUE, pnl: 0, reason: "Qo'lda yopildi" });
+  for (let i = 1; i <= 450; i++) HIST.push(trade(i));
+  saveFromMainWindow();
+  reset();
+  loadState();
+  assert.equal(HIST.length, 400);
+  assert.deepEqual([HIST[0].id, HIST.at(-1).id], [51, 450]);
+  assert.equal(stored(storage).hist.length, 400);
+});
+
+test('a state of another version, no JSON or no object restores nothing', () => {
+  for (const text of ['{"v":2,"bal":1}', '{', 'null', '[1]', '"st1"']) {
+    fresh({ [KEY]: text });
+    assert.equal(loadState(), false, text);
+    assert.deepEqual([ACC.balance, POS.length, LOG.length], [15820, 0, 0], text);
+  }
+});
+
+test('a damaged state keeps its sound records and drops the rest with one journal line', () => {
+  const pos = { id: 884200, sym: 'EURUSD', dir: 1, lots: 1, entry: 1.1, sl: 1.09, tp: null, t: TUE };
+  const ord = { id: 884201, sym: 'EURUSD', type: 'buy_limit', lots: 1, price: 1.09, limit: null, sl: null, tp: null,
+    exp: { k: 'gtc' }, t: TUE, stage: null, asl: 1.0855 };
+  const hist = { ...pos, id: 884150, exit: 1.1, tx: TUE, pnl: 0, reason: 'Foyda olish' };
+  const alert = { id: 884202, sym: 'EURUSD', price: 1.2, above: true, hit: false };
+  const state = {
+    v: 1, bal: 16000, ds: 'lots', dk: 20250107, br: '', nid: 884300,
+    pos: [pos, { ...pos, id: 1, sym: 'BTCUSD' }, { ...pos, id: 2, entry: null }, { ...pos, id: 3, dir: 0 }, 'junk'],
+    ord: [ord, { ...ord, id: 4, type: 'market' }, { ...ord, id: 5, exp: { k: 'at' } },
+      { ...ord, id: 6, type: 'buy_stop_limit', stage: 'stop', limit: null }],
+    hist: [hist, { ...hist, id: 7, pnl: null }],
+    al: [alert, { ...alert, id: 8, price: 'abc' }, { ...alert, id: 9, hit: 'yes' }],
+    saved: TUE,
+  };
+  fresh({ [KEY]: JSON.stringify(state) });
+  assert.equal(loadState(), true);
+  assert.deepEqual(POS, [pos]);
+  assert.deepEqual(ORD, [ord]);
+  assert.deepEqual(HIST, [hist]);
+  assert.deepEqual(ALERTS, [alert]);
+  // An unreadable day start falls back to the balance; an empty reason means an open account.
+  assert.deepEqual([ACC.balance, ACC.dayStart, ACC.dayKey, ACC.breached], [16000, 16000, 20250107, null]);
+  assert.deepEqual([LOG[0].m, LOG[0].bad],
+    [fm('Saqlangan holatdan {0} ta yaroqsiz qiymat tashlab yuborildi.', 11), true]);
+});
+
+test('the ticket counter never goes back: not below 884100, the saved value or a restored id', () => {
+  const cases = [
+    [{ nid: 884050 }, 884100],
+    [{}, 884100],
+    [{ nid: 884500 }, 884500],
+    [{ nid: 884500, al: [{ id: 884600, sym: 'EURUSD', price: 1.2, above: true, hit: true }] }, 884601],
+  ];
+  for (const [fields, want] of cases) {
+    fresh({ [KEY]: JSON.stringify({ v: 1, bal: 15820, ds: 15820, dk: null, br: null, ...fields }) });
+    loadState();
+    assert.equal(CNT.NID, want, JSON.stringify(fields));
+  }
+});
+
+test('a breached account reloads breached', () => {
+  fresh({ [KEY]: JSON.stringify({ v: 1, bal: 15000, ds: 15820, dk: 20250107, br: 'Kunlik zarar limiti oshdi (5%)' }) });
+  assert.equal(loadState(), true);
+  assert.equal(ACC.breached, 'Kunlik zarar limiti oshdi (5%)');
+});
+
+test('a window opened on one instrument reads the account but never writes it', () => {
+  const text = JSON.stringify({ v: 1, bal: 15900, ds: 15900, dk: null, br: null, nid: 884100 });
+  const storage = fresh({ [KEY]: text });
+  startSaving(true);
+  assert.equal(loadState(), true);
+  openPos('EURUSD', 1, 0.1, 1.1, 1.09, null);
+  saveState();
+  assert.equal(storage.map.get(KEY), text);
+  assert.equal(ACC.balance, 15900);
+});
+
+test('a refusing storage keeps the previous saved state and never throws', () => {
+  fresh();
+  loadState();
+  globalThis.localStorage = memoryStorage({}, true);
+  assert.doesNotThrow(saveFromMainWindow);
+  assert.equal(loadState(), false);
+});
+
+test('the sinov address parameter switches the test account on with its code, off with "0"', () => {
+  const cases = [
+    ['?sinov=%20pelka372r%20', null, true],
+    ['?sinov=PELKA372R', null, true],
+    ['?sinov=0', '1', false],
+    ['?sinov=1', '1', true],
+    ['?sinov=1', null, false],
+    ['?sinov=PELKA372', null, false],
+    ['', '1', true],
+    ['?x=1', null, false],
+  ];
+  for (const [search, before, want] of cases) {
+    const storage = memoryStorage(before ? { qzt_sinov: before } : {});
+    assert.equal(applySinov(search, storage), want, `${search} with ${before}`);
+    assert.equal(storage.map.get('qzt_sinov') === '1', want, `${search} with ${before}: stored`);
+  }
+  assert.equal(applySinov('?sinov=PELKA372R', memoryStorage({}, true)), false);
+  assert.equal(applySinov('?sinov=PELKA372R', memoryStorage(), ''), false, 'an empty code never matches');
+});
+
+test('weekend demo trading is on only while its key holds "1"', () => {
+  const cases = [[{ qzt_wkDemo: '1' }, true], [{ qzt_wkDemo: '0' }, false], [{}, false]];
+  for (const [entries, want] of cases) assert.equal(weekendDemoIn(memoryStorage(entries)), want);
+  assert.equal(weekendDemoIn(memoryStorage({ qzt_wkDemo: '1' }, true)), false);
+});
