@@ -2,11 +2,10 @@
 // open the simulated exchange and the account's rules run, in a fixed order.
 import { toast, __qzNT } from '../core/dom.js';
 import { money, pad } from '../core/format.js';
-import { gauss } from '../core/hash.js';
 import { call } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
 import { SY, KEYS, TFM, rnd, fx, valOf, bStart } from '../market/instruments.js';
-import { modelNext } from '../market/price.js';
+import { pxNext } from '../market/feed.js';
 import { nyParts, tradeDayKey, secToNY17, mktClosed } from '../market/calendar.js';
 import { CLOCK } from './clock.js';
 import { ACC, POS, ORD, ALERTS, OT, newsBlock } from './records.js';
@@ -67,7 +66,7 @@ function movePrices(n) {
   for (const k of KEYS) {
     const r = SY[k];
     r.prev = r.p;
-    r.p = modelNext(k, n, gauss());
+    r.p = pxNext(k, n);
   }
 }
 
