@@ -126,4 +126,4 @@ export function ctKeepLook() {
   store.set('ctabs', CT);
 }
 
-provide({ ctSync, renderCT, openCT, ctKeepLook, mtTF });
+provide({ ctSync, ctStart, renderCT, openCT, ctKeepLook, mtTF });

@@ -1,0 +1,131 @@
+// The frame around the chart in Chromium: top-bar timeframes, the shared menu at the window's
+// edges, the panel controls, the grips at their bounds and the narrow-window rule.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+
+const T0 = Date.UTC(2025, 0, 8, 12);
+let s;
+before(async () => { s = await session(); });
+after(async () => { await s?.close(); });
+
+const open = (opts = {}) => s.open({ clock: T0, ...opts });
+const stored = (p, key) => p.evaluate((k) => localStorage.getItem(k), key);
+const topCodes = (p) => p.$$eval('#tfs [data-tf]', (bs) => bs.map((b) => b.dataset.tf));
+const box = (p, sel) => p.$eval(sel, (e) => {
+  const r = e.getBoundingClientRect();
+  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, w: innerWidth, h: innerHeight };
+});
+
+test('favourite timeframes: table order, the current one last, the last favourite kept', async () => {
+  const p = await open({ storage: { qzt_fav: '["4h","1h"]' } });
+  await p.evaluate(() => window.__t.setTF('15m'));
+  assert.deepEqual(await topCodes(p), ['1h', '4h', '15m']);
+  assert.equal(await p.$eval('[data-tf="15m"]', (b) => b.getAttribute('aria-pressed')), 'true');
+
+  await p.click('#tfMore');
+  await p.click('#menu [data-star="1h"]');
+  assert.equal(await stored(p, 'qzt_fav'), '["4h"]');
+  assert.equal(await p.$eval('#menu', (m) => m.hidden), false, 'a star keeps the menu open');
+  await p.click('#menu [data-star="4h"]');
+  assert.equal(await stored(p, 'qzt_fav'), '["4h"]', 'the last favourite stays');
+  await p.click('#menu [data-star="1D"]');
+  assert.equal(await stored(p, 'qzt_fav'), '["4h","1D"]');
+  assert.deepEqual(await topCodes(p), ['4h', '1D', '15m']);
+
+  await p.click('#menu [data-tfp="1D"]');
+  assert.equal(await p.$eval('#menu', (m) => m.hidden), true);
+  assert.equal(await p.evaluate(() => window.__t.S.tf), '1D');
+  assert.deepEqual(await topCodes(p), ['4h', '1D']);
+  assert.deepEqual(p.errors, []);
+});
+
+// Puts the timeframe menu's button where the case needs it, clicks it and measures the menu. The
+// moved button may sit under other regions or outside the window, so it is clicked directly.
+async function menuFrom(p, place) {
+  await p.$eval('#tfMore', (b, at) => {
+    Object.assign(b.style, { position: 'fixed', ...at });
+    b.click();
+  }, place);
+  return box(p, '#menu');
+}
+
+test('the shared menu keeps 8 px from the right and bottom edges and 6 px from the top left', async () => {
+  const p = await open();
+  const right = await menuFrom(p, { left: `${1440 - 20}px`, top: '100px' });
+  assert.equal(right.right, right.w - 8);
+  await p.keyboard.press('Escape');
+  const low = await menuFrom(p, { left: '200px', top: `${900 - 30}px` });
+  assert.equal(low.bottom, low.h - 8);
+  assert.equal(low.left, 200);
+  await p.keyboard.press('Escape');
+  const corner = await menuFrom(p, { left: '-60px', top: '-40px' });
+  assert.deepEqual([corner.left, corner.top], [6, 6]);
+  await p.mouse.click(700, 450);
+  assert.equal(await p.$eval('#menu', (m) => m.hidden), true, 'a press outside closes the menu');
+});
+
+async function drag(p, sel, to) {
+  const g = await box(p, sel);
+  await p.mouse.move((g.left + g.right) / 2, (g.top + g.bottom) / 2);
+  await p.mouse.down();
+  const seen = [];
+  for (const [x, y] of to) {
+    await p.mouse.move(x, y);
+    seen.push(await p.evaluate(() => [window.__t.S.sw, window.__t.S.bh]));
+  }
+  await p.mouse.up();
+  return seen;
+}
+
+test('the grips stop at their bounds and store the sizes', async () => {
+  const p = await open();
+  const side = await drag(p, '#rzv', [[0, 400], [1439, 400]]);
+  assert.deepEqual(side.map(([sw]) => sw), [648, 240]);
+  assert.equal(await stored(p, 'qzt_sw'), '240');
+  assert.equal(await p.evaluate(() => document.documentElement.style.getPropertyValue('--sw')), '240px');
+  const bottom = await drag(p, '#rzh', [[700, 0], [700, 899]]);
+  assert.deepEqual(bottom.map(([, bh]) => bh), [630, 120]);
+  assert.equal(await stored(p, 'qzt_bh'), '120');
+  assert.equal(await p.evaluate(() => document.body.classList.contains('rz')), false);
+  assert.equal(await p.$$eval('.rzv.on, .rzh.on', (els) => els.length), 0);
+});
+
+test('up to 900 px a widget is always shown', async () => {
+  const cases = [
+    [900, 'null', { watch: false, wid: true }],
+    [901, 'null', { watch: true, wid: true }],
+    [900, '"dom"', { watch: true, wid: false }],
+    [901, '"dom"', { watch: true, wid: false }],
+  ];
+  for (const [width, wid, hidden] of cases) {
+    const p = await open({ viewport: { width, height: 700 }, storage: { qzt_wid: wid } });
+    const got = await p.evaluate(() => ({
+      watch: document.querySelector('#secWatch').hidden, wid: document.querySelector('#secWid').hidden }));
+    assert.deepEqual(got, hidden, `${width} px with widget ${wid}`);
+  }
+});
+
+test('panel controls show and hide the sections', async () => {
+  const p = await open();
+  const state = () => p.evaluate(() => ({
+    watch: document.querySelector('#secWatch').hidden,
+    tk: document.querySelector('#secTk').hidden,
+    noside: document.querySelector('#app').classList.contains('noside'),
+    bclosed: document.querySelector('#app').classList.contains('bclosed'),
+  }));
+  await p.click('nav.rail [data-wid="watch"]');
+  assert.deepEqual(await state(), { watch: true, tk: false, noside: false, bclosed: false });
+  assert.equal(await stored(p, 'qzt_wid'), 'null');
+  await p.click('#tradeBtn');
+  assert.deepEqual(await state(), { watch: true, tk: true, noside: true, bclosed: false });
+  assert.equal(await stored(p, 'qzt_secs'), '{"watch":true,"tk":false}');
+  await p.click('#bToggle');
+  assert.equal((await state()).bclosed, true);
+  assert.equal(await stored(p, 'qzt_bOpen'), 'false');
+  const dbl = (sel) => p.$eval(sel, (e) => e.dispatchEvent(new MouseEvent('dblclick', { bubbles: true })));
+  await dbl('#bToggle');
+  assert.equal((await state()).bclosed, true, 'a double click on a button that is no tab changes nothing');
+  await dbl('#tabs');
+  assert.equal((await state()).bclosed, false, 'a double click on the tab row opens the panel again');
+});

@@ -1,0 +1,118 @@
+// Chart tabs, the instrument picker and the instrument switch in Chromium.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+
+const T0 = Date.UTC(2025, 0, 8, 12);
+let s;
+before(async () => { s = await session(); });
+after(async () => { await s?.close(); });
+
+const open = (opts = {}) => s.open({ clock: T0, ...opts });
+const stored = (p, key) => p.evaluate((k) => localStorage.getItem(k), key);
+const view = (p) => p.evaluate(() => ({ sym: window.__t.S.sym, tf: window.__t.S.tf }));
+const tabRow = (p) => p.evaluate(() => ({
+  labels: [...document.querySelectorAll('#ctabs .ct[data-cti]')].map((b) => b.firstChild.textContent),
+  active: [...document.querySelectorAll('#ctabs [aria-selected="true"]')].map((b) => Number(b.dataset.cti)),
+  closers: document.querySelectorAll('#ctabs .cx').length,
+  add: Boolean(document.querySelector('#ctAdd')),
+}));
+const tabs = (...list) => JSON.stringify(list.map(([sym, tf]) => ({ s: sym, tf })));
+
+test('twelve tabs leave no add button, one tab no close mark', async () => {
+  const twelve = Array.from({ length: 12 }, (_, i) => [i % 2 ? 'EURUSD' : 'US30', '1h']);
+  const full = await open({ storage: { qzt_ctabs: tabs(...twelve), qzt_ctabi: '3' } });
+  const row = await tabRow(full);
+  assert.equal(row.labels.length, 12);
+  assert.deepEqual(row.active, [3]);
+  assert.equal(row.closers, 12);
+  assert.equal(row.add, false);
+  assert.deepEqual(await view(full), { sym: 'EURUSD', tf: '1h' }, 'the stored active tab opens');
+
+  const single = await open();
+  assert.deepEqual(await tabRow(single), { labels: ['XAUUSD,H1'], active: [0], closers: 0, add: true });
+  await single.click('#ctAdd');
+  const two = await tabRow(single);
+  assert.deepEqual([two.labels, two.active, two.closers], [['XAUUSD,H1', 'XAUUSD,H1'], [1], 2]);
+  assert.match(await single.$eval('#toast', (e) => e.textContent), /Yangi grafik ochildi/);
+});
+
+test('closing the active last of three tabs opens the new last one', async () => {
+  const p = await open({ storage: { qzt_ctabs: tabs(['EURUSD', '1h'], ['US30', '1D'], ['XAUUSD', '4h']), qzt_ctabi: '2' } });
+  assert.deepEqual(await view(p), { sym: 'XAUUSD', tf: '4h' });
+  await p.click('#ctabs [data-ctx="2"]');
+  assert.deepEqual(await tabRow(p), { labels: ['EURUSD,H1', 'US30,D1'], active: [1], closers: 2, add: true });
+  assert.deepEqual(await view(p), { sym: 'US30', tf: '1D' });
+  assert.equal(await stored(p, 'qzt_ctabi'), '1');
+  assert.equal(await stored(p, 'qzt_ctabs'), tabs(['EURUSD', '1h'], ['US30', '1D']));
+  await p.click('#ctabs [data-cti="0"]');
+  assert.deepEqual(await view(p), { sym: 'EURUSD', tf: '1h' });
+  await p.click('#ctabs [data-ctx="1"]');
+  assert.deepEqual((await tabRow(p)).closers, 0, 'one tab left: no close mark');
+});
+
+test('a window opened on one instrument keeps one tab and never touches the stored ones', async () => {
+  const kept = tabs(['US30', '1D'], ['GBPUSD', '5m']);
+  const p = await open({ hash: '#s=EURUSD', storage: { qzt_ctabs: kept, qzt_ctabi: '1' } });
+  assert.deepEqual(await tabRow(p), { labels: ['EURUSD,H1'], active: [0], closers: 0, add: true });
+  await p.click('#ctAdd');
+  await p.click('#tfs [data-tf="4h"]');
+  await p.evaluate(() => window.__t.setSym('NAS100'));
+  await p.click('#ctabs [data-ctx="0"]');
+  assert.deepEqual((await tabRow(p)).labels, ['NAS100,H4']);
+  assert.equal(await stored(p, 'qzt_ctabs'), kept);
+  assert.equal(await stored(p, 'qzt_ctabi'), '1');
+});
+
+test('stored tabs naming no instrument or timeframe are dropped and run no markup', async () => {
+  const bad = JSON.stringify([
+    { s: '<img src=x onerror="window.__x=1">', tf: '1h' },
+    { s: 'EURUSD', tf: '<img src=x onerror="window.__x=2">' },
+    { s: 'GBPUSD', tf: '1h', v: '<script>window.__x=3</script>' },
+  ]);
+  const p = await open({ storage: { qzt_ctabs: bad, qzt_ctabi: '"x"' } });
+  assert.equal(await p.evaluate(() => window.__x), undefined);
+  assert.equal(await p.$$eval('#ctabs img, #ctabs script', (els) => els.length), 0);
+  assert.deepEqual((await tabRow(p)).labels, ['GBPUSD,H1']);
+  assert.deepEqual(await view(p), { sym: 'GBPUSD', tf: '1h' });
+  assert.deepEqual(p.errors, []);
+
+  const junk = await open({ storage: { qzt_ctabs: '{"s":1}', qzt_ctabi: '9' } });
+  assert.deepEqual(await tabRow(junk), { labels: ['XAUUSD,H1'], active: [0], closers: 0, add: true });
+  assert.deepEqual(junk.errors, []);
+});
+
+test('typing a letter opens the picker with it and Enter picks the first match', async () => {
+  const p = await open();
+  await p.keyboard.press('x');
+  await p.clock.runFor(25);
+  assert.equal(await p.$eval('#picker', (e) => e.hidden), false);
+  assert.equal(await p.evaluate(() => [document.activeElement.id, document.activeElement.value].join(':')), 'pq:X');
+  await p.keyboard.type('ag');
+  assert.deepEqual(await p.$$eval('#plist [data-pick]', (bs) => bs.map((b) => b.dataset.pick)), ['XAGUSD']);
+  await p.keyboard.press('Enter');
+  assert.equal(await p.$eval('#picker', (e) => e.hidden), true);
+  assert.deepEqual(await view(p), { sym: 'XAGUSD', tf: '1h' });
+  assert.equal(await p.$eval('#symName', (e) => e.textContent), 'XAGUSD');
+  assert.deepEqual((await tabRow(p)).labels, ['XAGUSD,H1']);
+
+  await p.click('#symBtn');
+  await p.clock.runFor(25);
+  await p.keyboard.type('zzz');
+  assert.equal(await p.$eval('#plist', (e) => e.textContent), 'Topilmadi');
+  await p.keyboard.press('Escape');
+  assert.equal(await p.$eval('#picker', (e) => e.hidden), true);
+
+  await p.click('#wq');
+  await p.keyboard.press('e');
+  assert.equal(await p.$eval('#picker', (e) => e.hidden), true, 'a letter typed into a field stays there');
+});
+
+test('an unknown symbol changes nothing', async () => {
+  const p = await open();
+  const before = [await view(p), await stored(p, 'qzt_ctabs'), await p.$eval('#symName', (e) => e.textContent)];
+  for (const k of ['BTCUSD', '__proto__', 'eurusd', '']) await p.evaluate((x) => window.__t.setSym(x), k);
+  const now = [await view(p), await stored(p, 'qzt_ctabs'), await p.$eval('#symName', (e) => e.textContent)];
+  assert.deepEqual(now, before);
+  assert.deepEqual(p.errors, []);
+});
