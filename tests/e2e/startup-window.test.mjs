@@ -1,0 +1,77 @@
+// Start-up in Chromium: the address fragment, the instrument window that keeps no account or
+// tabs of its own, and a store full of garbage that must not stop the page or its clock.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+import { STORAGE_KEYS } from '../../page/core/store.js';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+const TABS = JSON.stringify([{ s: 'GBPUSD', tf: '15m' }]);
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+// Runs past the account save (every 2 s) and the unload save, then reads what was stored.
+async function afterSaves(page) {
+  await page.clock.runFor(4500);
+  await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+  return page.evaluate(() => ({ sym: window.__t.S.sym, st1: localStorage.getItem('qzt_st1'),
+    ctabs: localStorage.getItem('qzt_ctabs') }));
+}
+
+test('the fragment picks the instrument only in its exact form and marks instrument windows', async () => {
+  const cases = [
+    ['#s=EURUSD', 'EURUSD', true],
+    ['#s=EURUSD&x', 'XAUUSD', true],
+    ['#x&s=EURUSD', 'XAUUSD', true],
+    ['#s=eurusd', 'XAUUSD', true],
+    ['#S=EURUSD', 'XAUUSD', false],
+    ['', 'XAUUSD', false],
+  ];
+  for (const [hash, sym, instWin] of cases) {
+    const page = await s.open({ clock: T, hash });
+    const seen = await afterSaves(page);
+    assert.deepEqual(page.errors, [], hash);
+    assert.equal(seen.sym, sym, `instrument of "${hash}"`);
+    assert.equal(seen.st1 === null, instWin, `account saved by "${hash}"`);
+    await page.context().close();
+  }
+});
+
+test('an instrument window neither reads nor writes the stored chart tabs', async () => {
+  const inst = await s.open({ clock: T, hash: '#s=EURUSD', storage: { qzt_ctabs: TABS, qzt_ctabi: '0' } });
+  const seen = await afterSaves(inst);
+  assert.deepEqual([seen.sym, seen.ctabs, seen.st1], ['EURUSD', TABS, null]);
+  await inst.context().close();
+
+  const main = await s.open({ clock: T, storage: { qzt_ctabs: TABS, qzt_ctabi: '0' } });
+  await main.clock.runFor(100);
+  assert.equal(await main.evaluate(() => window.__t.S.sym), 'GBPUSD', 'a plain window opens its stored tab');
+  await main.context().close();
+});
+
+test('the fragment overrides the layout\'s instrument, the layout keeps its timeframe and type', async (t) => {
+  const layouts = JSON.stringify([{ id: 1, name: 'Nomsiz', sym: 'GBPUSD', tf: '4h', type: 'bar', draw: [], inds: [] }]);
+  const page = await s.open({ clock: T, hash: '#s=EURUSD', storage: { qzt_layouts: layouts, qzt_curLay: '1' } });
+  if (!(await page.evaluate(() => typeof window.__t.LAYS === 'function'))) {
+    t.skip('saved layouts are not part of this build');
+  } else {
+    assert.deepEqual(await page.evaluate(() => [__t.S.sym, __t.S.tf, __t.S.type]), ['EURUSD', '4h', 'bar']);
+  }
+  await page.context().close();
+});
+
+test('with every stored key set to garbage the page starts and ticks', async () => {
+  const keys = STORAGE_KEYS.filter((r) => r.key.startsWith('qzt_')).map((r) => (r.prefix ? `${r.key}trend` : r.key));
+  for (const junk of ['{', '[]', '{"x":1}', 'null', '"garbage"', '-1', '[{"id":"a","sym":7}]']) {
+    const page = await s.open({ clock: T, storage: Object.fromEntries(keys.map((k) => [k, junk])) });
+    const before = await page.evaluate(() => ({ ver: __t.S.ver, p: __t.SY.XAUUSD.p }));
+    await page.clock.runFor(3000);
+    const now = await page.evaluate(() => ({ ver: __t.S.ver, p: __t.SY.XAUUSD.p, sym: __t.S.sym, tf: __t.S.tf,
+      type: __t.S.type, bars: __t.S.bars.length, canvas: !!document.querySelector('#chart canvas') }));
+    assert.deepEqual(page.errors, [], junk);
+    assert.deepEqual([now.sym, now.tf, now.type, now.bars, now.canvas], ['XAUUSD', '1h', 'candle', 600, true], junk);
+    assert.ok(now.ver > before.ver && now.p !== before.p, `ticks with ${junk}`);
+    await page.context().close();
+  }
+});
