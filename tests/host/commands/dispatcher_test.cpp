@@ -1,1 +1,98 @@
 #include <gtest/gtest.h>
+
+#include <set>
+
+#include "fake_platform.h"
+#include "host/commands/dispatcher.h"
+
+namespace tvk {
+namespace {
+
+// Holds tasks until the test runs them, so "answered later" is visible.
+class HeldTasks : public Tasks {
+ public:
+  std::vector<std::function<void()>> held;
+  void run(std::function<void()> task) override { held.push_back(std::move(task)); }
+  void run_all() {
+    auto tasks = std::move(held);
+    for (auto& t : tasks) t();
+  }
+};
+
+struct Answers {
+  std::vector<Answer> got;
+  Responder responder() {
+    return Responder([this](Answer a) { got.push_back(std::move(a)); });
+  }
+};
+
+class DispatcherTest : public ::testing::Test {
+ protected:
+  testing::FakePlatform platform;
+  CommandHost host{platform};
+  HeldTasks tasks;
+  Dispatcher dispatcher{host, tasks};
+  Answers answers;
+
+  bool dispatch(const char* name, const char* args, const char* window = "main") {
+    Responder r = answers.responder();
+    bool known = dispatcher.dispatch(Call{name, Json::parse(args), window}, r);
+    if (!known) r.reject(command_not_found(name));
+    return known;
+  }
+};
+
+TEST_F(DispatcherTest, TheTableHoldsTheElevenCommandsWithTheirWayOfRunning) {
+  std::set<std::string_view> tasks_ = {"new_window", "save_file", "open_file", "update_check", "update_install"};
+  std::set<std::string_view> now = {"notify", "open_url", "win_minimize", "win_toggle_max", "win_close",
+                                    "win_fullscreen"};
+  ASSERT_EQ(command_table().size(), 11u);
+  for (const CommandRow& row : command_table())
+    EXPECT_TRUE(row.runs == Runs::as_task ? tasks_.contains(row.name) : now.contains(row.name)) << row.name;
+}
+
+TEST_F(DispatcherTest, NamesAreMatchedExactlyAndUnknownOnesGetTheNotFoundText) {
+  for (const char* name : {"Notify", "notify ", "win_close2", ""}) {
+    answers.got.clear();
+    EXPECT_FALSE(dispatch(name, "{}")) << name;
+    ASSERT_EQ(answers.got.size(), 1u);
+    EXPECT_EQ(answers.got[0].error(), "Command " + std::string(name) + " not found");
+  }
+  EXPECT_TRUE(platform.log.empty());
+}
+
+TEST_F(DispatcherTest, NotifyWithNoArgumentsIsRejectedForTitleFirst) {
+  EXPECT_TRUE(dispatch("notify", "{}"));
+  ASSERT_EQ(answers.got.size(), 1u);
+  EXPECT_EQ(answers.got[0].error(),
+            "invalid args `title` for command `notify`: command notify missing required key title");
+}
+
+TEST_F(DispatcherTest, ImmediateCommandsAnswerBeforeDispatchReturns) {
+  EXPECT_TRUE(dispatch("win_close", R"({"ignored":[1,2]})", "term-2"));
+  ASSERT_EQ(answers.got.size(), 1u);
+  EXPECT_TRUE(answers.got[0].value().is_null());
+  EXPECT_EQ(platform.log, std::vector<std::string>{"close term-2"});
+  EXPECT_TRUE(tasks.held.empty());
+}
+
+TEST_F(DispatcherTest, TaskCommandsAnswerFromTheirTaskIncludingBadArguments) {
+  EXPECT_TRUE(dispatch("new_window", R"({"hash":5})"));
+  EXPECT_TRUE(dispatch("new_window", R"({"hash":"s=EURUSD"})"));
+  EXPECT_TRUE(answers.got.empty());
+  tasks.run_all();
+  ASSERT_EQ(answers.got.size(), 2u);
+  EXPECT_TRUE(answers.got[0].error().starts_with("invalid args `hash` for command `new_window`"));
+  EXPECT_EQ(answers.got[1].value(), "term-1");
+  ASSERT_EQ(platform.opened.size(), 1u);
+}
+
+TEST_F(DispatcherTest, ATaskDroppedUnrunStillAnswersOnce) {
+  EXPECT_TRUE(dispatch("update_check", "{}"));
+  tasks.held.clear();
+  ASSERT_EQ(answers.got.size(), 1u);
+  EXPECT_EQ(answers.got[0].error(), Responder::kUnanswered);
+}
+
+}  // namespace
+}  // namespace tvk
