@@ -1,8 +1,7 @@
 // The test-account switch and the weekend demo switch: raw local-storage keys read once when the
 // page script starts. Every storage failure leaves the reward account and weekend trading off.
 
-/** The test account's access code: a build setting of the page (set by tests on globalThis). */
-// eslint-disable-next-line no-undef
+/** The test account's access code: a build setting of the page (node tests set it on globalThis). */
 export const SINOV_KOD = typeof TVK_SINOV_KOD !== 'undefined' ? TVK_SINOV_KOD : globalThis.TVK_SINOV_KOD;
 
 const SINOV_KEY = 'qzt_sinov';
