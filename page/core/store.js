@@ -6,7 +6,8 @@ export const PREFIX = 'qzt_';
 
 /**
  * Every local-storage key the page and its desktop layer use. `raw` keys are plain strings
- * written without the store; a `prefix` row stands for every key that begins with it.
+ * written without the store; a `prefix` row stands for every key that begins with it. A `def` of
+ * null where the owner builds the default itself (a tool's style, the first layout, the accounts).
  */
 export const STORAGE_KEYS = Object.freeze([
   { key: 'qzt_fav', def: ['1m', '5m', '15m', '1h', '4h', '1D', '1W'], part: '1.125' },
