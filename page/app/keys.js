@@ -37,6 +37,7 @@ const BUBBLE = [
     run: () => {
       hideDialogs();
       closeMenu();
+      call('setTool', 'cursor');
       S.measure = null;
       S.sel = null;
       bump();

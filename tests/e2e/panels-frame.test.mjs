@@ -129,3 +129,42 @@ test('panel controls show and hide the sections', async () => {
   await dbl('#tabs');
   assert.equal((await state()).bclosed, false, 'a double click on the tab row opens the panel again');
 });
+
+test('the chart-type menu switches the type and closes', async () => {
+  const p = await open();
+  await p.click('#typeBtn');
+  assert.equal(await p.$eval('#menu [data-type="candle"]', (b) => b.getAttribute('aria-current')), 'true');
+  await p.click('#menu [data-type="line"]');
+  assert.equal(await p.evaluate(() => window.__t.S.type), 'line');
+  assert.equal(await p.$eval('#menu', (m) => m.hidden), true);
+});
+
+// A closed-trade control as the history table renders one; the dispatcher routes it.
+const showTrade = (p, id) => p.evaluate((x) => {
+  const b = document.createElement('button');
+  b.dataset.show = String(x);
+  document.querySelector('#tbl').append(b);
+  b.click();
+  b.remove();
+}, id);
+
+test('a closed trade is scrolled into view, one before the loaded bars is refused', async () => {
+  const p = await open();
+  await p.evaluate(() => window.__t.setTF('1m'));
+  const early = await p.evaluate(() => window.__t.HIST.find((h) => h.t < window.__t.S.bars[0].time).id);
+  await showTrade(p, early);
+  assert.match(await p.$eval('#toast', (e) => e.className), /bad/);
+  assert.equal(await p.evaluate(() => window.__t.S.hist), false);
+
+  await p.evaluate(() => window.__t.setTF('1h'));
+  const late = await p.evaluate(() => window.__t.HIST.filter((h) => h.sym === 'EURUSD').at(-1).id);
+  await showTrade(p, late);
+  const got = await p.evaluate((id) => {
+    const trade = window.__t.HIST.find((h) => h.id === id);
+    const r = window.__t.chart.timeScale().getVisibleLogicalRange();
+    const inView = r.from < window.__t.lgOf(trade.t) && window.__t.lgOf(trade.tx) < r.to;
+    return { sym: window.__t.S.sym, hist: window.__t.S.hist, inView,
+      pressed: document.querySelector('#histBtn').getAttribute('aria-pressed') };
+  }, late);
+  assert.deepEqual(got, { sym: 'EURUSD', hist: true, inView: true, pressed: 'true' });
+});
