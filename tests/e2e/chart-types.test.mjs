@@ -1,0 +1,98 @@
+// The main chart in Chromium: every chart type paints its series, Heikin-Ashi swaps the candle
+// data without new bars, and the legend shows the bar under the pointer with true minus signs.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+const TYPES = ['candle', 'hollow', 'ha', 'bar', 'line', 'area', 'base'];
+let s;
+let page;
+before(async () => {
+  s = await session();
+  page = await s.open({ clock: T });
+  // Prices stand still, so two pictures of one chart type are the same picture.
+  await page.evaluate(() => { window.__freeze = true; });
+});
+after(() => s.close());
+
+async function pickType(id) {
+  await page.click('#typeBtn');
+  await page.click(`#menu [data-type="${id}"]`);
+  await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+}
+
+// Pixels of the series colours on the price pane, away from the rows of the last-price line.
+const seriesPixels = () => page.evaluate(() => {
+  const canvases = [...document.querySelectorAll('#chart canvas')];
+  const pane = canvases.reduce((a, b) => (b.width * b.height > a.width * a.height ? b : a));
+  const { data, width, height } = pane.getContext('2d').getImageData(0, 0, pane.width, pane.height);
+  const bars = window.__t.S.bars;
+  const priceRow = Math.round(window.__t.yOf(bars[bars.length - 1].close) * (pane.height / pane.clientHeight));
+  const inks = [[43, 208, 123], [217, 115, 90], [209, 176, 98]];
+  let count = 0;
+  let hash = 0;
+  for (let y = 0; y < height; y++) {
+    if (Math.abs(y - priceRow) <= 3) continue;
+    for (let x = 0; x < width; x++) {
+      const i = (y * width + x) * 4;
+      const ink = inks.some(([r, g, b]) => Math.abs(data[i] - r) + Math.abs(data[i + 1] - g) + Math.abs(data[i + 2] - b) < 60);
+      if (ink) { count++; hash = (hash * 31 + x * 7 + y) >>> 0; }
+    }
+  }
+  return { count, hash };
+});
+
+test('every chart type paints its series on the price pane', async () => {
+  for (const id of TYPES) {
+    await pickType(id);
+    const { count } = await seriesPixels();
+    assert.ok(count > 500, `${id}: ${count} series pixels`);
+    assert.equal(await page.getAttribute('#typeIc use', 'href'), `#${{ line: 'i-chart-line' }[id] ?? `c-${id}`}`);
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+test('Heikin-Ashi swaps the candle data in place and back, with no new bars', async () => {
+  await pickType('candle');
+  const plain = await seriesPixels();
+  await page.evaluate(() => { window.__bars0 = window.__t.S.bars; });
+  await pickType('ha');
+  const ha = await seriesPixels();
+  await pickType('candle');
+  const back = await seriesPixels();
+  assert.ok(await page.evaluate(() => window.__t.S.bars === window.__bars0), 'the same bar list throughout');
+  assert.notEqual(ha.hash, plain.hash, 'Heikin-Ashi bodies differ from the bars');
+  assert.deepEqual(back, plain);
+});
+
+// Moves the pointer over bar i (or over a time beyond the bars) and reads the OHLC line.
+async function legendAt(time) {
+  const box = await page.locator('#chart').boundingBox();
+  const x = await page.evaluate((t) => window.__t.xOf(t), time);
+  await page.mouse.move(box.x + x, box.y + box.height / 2);
+  return page.textContent('#lgO');
+}
+
+test('the legend follows the pointer, signs with U+2212 and shows the live bar beyond the bars', async () => {
+  await pickType('candle');
+  const { bars, fall, rise, fmt } = await page.evaluate(() => {
+    const b = window.__t.S.bars;
+    const dg = window.__t.SY.XAUUSD.dg;
+    const visible = b.slice(-60, -2);
+    const f = visible.find((x) => x.close < x.open);
+    const r = visible.find((x) => x.close > x.open);
+    const text = (x) => ({ time: x.time + 1800, ch: Math.abs(x.close - x.open).toFixed(dg),
+      pct: Math.abs(((x.close - x.open) / x.open) * 100).toFixed(2), c: x.close.toFixed(dg) });
+    return { bars: b.length, fall: text(f), rise: text(r), fmt: text(b[b.length - 1]) };
+  });
+  const down = await legendAt(fall.time);
+  assert.ok(down.endsWith(`\u2212${fall.ch} (\u2212${fall.pct}%)`), down);
+  assert.ok(!down.includes('-'), 'no hyphen as a minus');
+  const up = await legendAt(rise.time);
+  assert.ok(up.endsWith(`+${rise.ch} (+${rise.pct}%)`), up);
+  const future = await page.evaluate(() => { const b = window.__t.S.bars; return b[b.length - 1].time + 6 * 3600; });
+  const live = await legendAt(future);
+  assert.ok(live.includes(`C ${fmt.c}`), `beyond the bars: ${live}`);
+  assert.equal(await page.evaluate(() => window.__t.S.bars.length), bars);
+});
