@@ -70,7 +70,7 @@ function movePrices(n) {
   }
 }
 
-function liveBar(n) {
+function growLiveBar(n) {
   if (S.rp || !S.bars.length || !TFM[S.tf]) return;
   const added = stepBar(S.bars, bStart(S.tf, n), SY[S.sym].p, TFM[S.tf].s, Math.random());
   safely('liveBar', S.bars[S.bars.length - 1]);
@@ -245,7 +245,7 @@ export function tradeStep(n) {
 /** One market tick at n (seconds). */
 export function engine(n = CLOCK.now()) {
   movePrices(n);
-  liveBar(n);
+  growLiveBar(n);
   if (!ACC.breached) tradeStep(n);
   showNews(newsBlock(n));
   showClock(n);
