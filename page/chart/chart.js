@@ -1,16 +1,18 @@
 // The main price chart: one kit chart in #chart with its five price series, the seven chart
 // types over them, the bar history of the current instrument and timeframe, and the OHLC legend.
 import { $ } from '../core/dom.js';
-import { esc, pad } from '../core/format.js';
+import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
-import { t, mon } from '../core/i18n.js';
+import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { UP, DN, GOLD, MUT } from '../core/colors.js';
-import { nowS, tz } from '../core/time.js';
+import { nowS } from '../core/time.js';
 import { SY, TFM, tick, fx } from '../market/instruments.js';
 import { genBars, heikin } from './bars.js';
 import { bindKit, paneW } from './coords.js';
+import { tickFmt, timeFmt } from './labels.js';
 
+export { tickFmt, timeFmt } from './labels.js';
 export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, axisW, futT } from './coords.js';
 
 /** Chart types in menu order: [id, sprite icon, Uzbek name]. */
@@ -28,24 +30,6 @@ export const TYPES = Object.freeze([
 export const isType = (id) => TYPES.some(([k]) => k === id);
 
 const MINUS = '\u2212';
-const secs = () => TFM[S.tf].s;
-const hhmm = (d) => `${pad(d.getUTCHours())}:${pad(d.getUTCMinutes())}${secs() < 60 ? `:${pad(d.getUTCSeconds())}` : ''}`;
-
-/** Time-axis label in UTC+5 for the kit's tick-mark type (0 year, 1 month, 2 day, else time). */
-export function tickFmt(time, type) {
-  const d = tz(time);
-  if (type === 0) return String(d.getUTCFullYear());
-  if (type === 1) return mon(d.getUTCMonth());
-  if (type === 2) return pad(d.getUTCDate());
-  return hhmm(d);
-}
-
-/** Crosshair time label in UTC+5: the date, and the time for bars shorter than a day. */
-export function timeFmt(time) {
-  const d = tz(time);
-  const day = `${pad(d.getUTCDate())} ${mon(d.getUTCMonth())} ${d.getUTCFullYear()}`;
-  return secs() < 86400 ? `${day}  ${hhmm(d)}` : day;
-}
 
 const { createChart, CrosshairMode } = globalThis.LightweightCharts;
 
