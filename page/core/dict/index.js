@@ -11,6 +11,7 @@ import coreWorkspace from './core-workspace.js';
 import coreScript from './core-script.js';
 import coreGeneral from './core-general.js';
 import trading from './trading.js';
+import panels from './panels.js';
 
 /** The dictionary files by name, in dictionary order; rooms add theirs at the end. */
 export const FILES = {
@@ -22,6 +23,7 @@ export const FILES = {
   'core-workspace.js': coreWorkspace,
   'core-script.js': coreScript,
   'trading.js': trading,
+  'panels.js': panels,
 };
 
 // The general " · " template goes after every file, so every more specific template wins.

@@ -1,0 +1,7 @@
+// Dictionary texts of the panels room (top bar, menus, picker, chart tabs) that the shared files lack.
+export default {
+  "Instrument qidirish: XAU, EUR, NAS…": {
+    ru: "Поиск инструмента: XAU, EUR, NAS…",
+    en: "Search symbol: XAU, EUR, NAS…",
+  },
+};
