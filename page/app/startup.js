@@ -103,7 +103,10 @@ export function startUp(expose) {
   }, 0);
   loadView();
   startSaving(INST_WIN);
-  step('seed', () => seed(nowS(), loadState()));
+  // A saved state that cannot be read counts as none: the sample account is seeded instead.
+  let restored = false;
+  step('loadState', () => { restored = loadState(); });
+  step('seed', () => seed(nowS(), restored));
   const lay = call('curLay');
   step('language', showLanguage);
   step('layout', () => applyCurrentLayout(lay));
