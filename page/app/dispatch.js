@@ -9,6 +9,7 @@ import {
   closeSec, dragEnd, dragMove, gripBottom, gripSide, pickWid, tabsDblClick, toggleBottom, toggleSec,
 } from '../panels/layout.js';
 import { openPicker, pick, pickFirst, renderPicker } from '../panels/picker.js';
+import { setSym, showTrade } from '../panels/switch.js';
 import { ctClick } from '../panels/tabs.js';
 
 // A row lets the click go on to the later phases.
@@ -34,13 +35,14 @@ const MENU = [
 ];
 
 // Button actions outside the menu, after it was closed: [selector, action]; the first match ends.
+// `setTF` goes through its hook: the multiple-chart room wraps it.
 const BUTTONS = [
   ['[data-tf]', (el) => call('setTF', el.dataset.tf)],
   ['#tfMore', (el) => tfMenu(el)],
   ['#typeBtn', (el) => typeMenu(el)],
-  ['[data-sym]', (el) => call('setSym', el.dataset.sym)],
+  ['[data-sym]', (el) => setSym(el.dataset.sym)],
   ['[data-pick]', (el) => pick(el.dataset.pick)],
-  ['[data-show]', (el) => call('showTrade', Number(el.dataset.show))],
+  ['[data-show]', (el) => showTrade(Number(el.dataset.show))],
   ['[data-sec]', (el) => toggleSec(el.dataset.sec)],
   ['[data-close-sec]', (el) => closeSec(el.dataset.closeSec)],
   ['#symBtn', () => openPicker()],

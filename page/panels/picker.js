@@ -1,11 +1,12 @@
 // The instrument picker dialog with its search.
 import { $ } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { call, provide } from '../core/hooks.js';
+import { provide } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
 import { G, KEYS, SY, fx } from '../market/instruments.js';
 import { bid } from '../market/price.js';
 import { symMatches } from './match.js';
+import { setSym } from './switch.js';
 
 const FOCUS_DELAY_MS = 20;
 
@@ -40,7 +41,7 @@ export function openPicker(ch = '') {
 /** A list entry: closes the picker and switches the chart to that instrument. */
 export function pick(k) {
   $('#picker').hidden = true;
-  call('setSym', k);
+  setSym(k);
 }
 
 /** Enter in the search field takes the first entry of the list. */
