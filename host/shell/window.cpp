@@ -180,12 +180,14 @@ void Window::on_destroy(GtkWidget*, gpointer self) {
 // A WebDriver session ends its windows this way.
 void Window::on_view_close(WebKitWebView*, gpointer self) { gtk_window_close(static_cast<Window*>(self)->gtk_); }
 
-// Only the page scheme's own pages load here; links elsewhere leave through open_url.
+// Only the page scheme's own pages load here (and the page's own blank frames, which inherit its
+// origin); links elsewhere leave through open_url.
 gboolean Window::on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && shell_served(uri ? uri : "")) return FALSE;
+  std::string_view uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)) ?: "";
+  bool own = shell_served(uri) || uri == "about:blank" || uri == "about:srcdoc";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && own) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
