@@ -1,0 +1,77 @@
+// What survives a restart of the real program: window places through ".window-state.json" and
+// the page's local storage.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { startDisplay, makeXdg, launch, xwindow, run, until } from './lib/program.mjs';
+
+let display;
+
+before(async () => { display = await startDisplay(); });
+after(async () => { await display?.close(); });
+
+async function place(xid, x, y, width, height) {
+  await run('xdotool', ['windowsize', xid, String(width), String(height), 'windowmove', xid, String(x), String(y)], display.env);
+  await until(3000, 'window placed', async () => {
+    const w = await xwindow(display, xid);
+    return w.x === x && w.y === y && w.width === width && w.height === height;
+  });
+}
+
+test('size, place and local storage of the windows survive a restart', async (t) => {
+  const xdg = makeXdg();
+  t.after(() => xdg.remove());
+  const first = await launch(display, xdg);
+  try {
+    await place(await first.xid(), 100, 120, 1300, 820);
+    await first.script('localStorage.setItem("tvk-restart-probe", "kept")');
+    assert.deepEqual(await first.invoke('new_window', {}), { ok: 'term-1' });
+    await place(await first.xid('TELVAROK Terminal — 1'), 500, 200, 1100, 700);
+  } finally {
+    await first.quit();
+  }
+  const saved = JSON.parse(readFileSync(xdg.stateFile, 'utf8'));
+  assert.deepEqual(Object.keys(saved.main), ['width', 'height', 'x', 'y', 'prev_x', 'prev_y', 'maximized', 'visible', 'decorated', 'fullscreen']);
+  assert.deepEqual(saved.main, { ...saved.main, width: 1300, height: 820, x: 100, y: 120, maximized: false, decorated: false, fullscreen: false });
+  assert.deepEqual([saved['term-1'].x, saved['term-1'].y, saved['term-1'].width], [500, 200, 1100]);
+
+  const second = await launch(display, xdg);
+  try {
+    const main = await xwindow(display, await second.xid());
+    assert.deepEqual([main.x, main.y, main.width, main.height], [100, 120, 1300, 820]);
+    assert.match(main.props, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0/, 'still frameless');
+    assert.equal(await second.script('return localStorage.getItem("tvk-restart-probe")'), 'kept');
+    // The first further window of this run takes the place saved for the first of the last.
+    assert.deepEqual(await second.invoke('new_window', {}), { ok: 'term-1' });
+    const term = await xwindow(display, await second.xid('TELVAROK Terminal — 1'));
+    assert.deepEqual([term.x, term.y, term.width, term.height], [500, 200, 1100, 700]);
+  } finally {
+    await second.quit();
+  }
+});
+
+test('a corrupted or misplaced state file gives a normal centred start and a new file', async (t) => {
+  const cases = [
+    ['{"main": {"width": 13', 'cut short'],
+    ['[1, 2, 3]', 'not an object'],
+    [JSON.stringify({ main: { width: 1200, height: 700, x: 9000, y: 9000, prev_x: 0, prev_y: 0, maximized: false, visible: true, decorated: false, fullscreen: false } }), 'off every screen'],
+  ];
+  for (const [text, what] of cases) {
+    const xdg = makeXdg();
+    t.after(() => xdg.remove());
+    mkdirSync(path.dirname(xdg.stateFile), { recursive: true });
+    writeFileSync(xdg.stateFile, text);
+    const program = await launch(display, xdg);
+    try {
+      const main = await xwindow(display, await program.xid());
+      const width = what === 'off every screen' ? 1200 : 1440;
+      const height = what === 'off every screen' ? 700 : 900;
+      assert.deepEqual([main.x, main.y, main.width, main.height], [(1920 - width) / 2, (1080 - height) / 2, width, height], what);
+    } finally {
+      await program.quit();
+    }
+    const rewritten = JSON.parse(readFileSync(xdg.stateFile, 'utf8'));
+    assert.equal(rewritten.main.decorated, false, what);
+  }
+});
