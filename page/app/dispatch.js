@@ -11,6 +11,12 @@ import {
 import { openPicker, pick, pickFirst, renderPicker } from '../panels/picker.js';
 import { setSym, showTrade } from '../panels/switch.js';
 import { ctClick } from '../panels/tabs.js';
+import { renderWatch } from '../panels/watch.js';
+import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../panels/ticket.js';
+import { delAlert, gotoSym, pickTab } from '../panels/tables.js';
+import { closeMod, openMod, saveMod } from '../panels/modify.js';
+import { placePending } from '../trading/ticket.js';
+import { BY_HAND, CANCELLED, cancelOrd, closePos } from '../trading/ops.js';
 
 // A row lets the click go on to the later phases.
 const GO = true;
@@ -42,9 +48,21 @@ const BUTTONS = [
   ['#typeBtn', (el) => typeMenu(el)],
   ['[data-sym]', (el) => setSym(el.dataset.sym)],
   ['[data-pick]', (el) => pick(el.dataset.pick)],
+  ['[data-side]', (el) => tradeSide(Number(el.dataset.side), Boolean(el.closest('.qt')))],
+  ['[data-mode]', (el) => setMode(el.dataset.mode)],
+  ['[data-lot]', (el) => stepLot(Number(el.dataset.lot))],
+  ['#placeBtn', () => placePending()],
+  ['[data-closep]', (el) => closePos(Number(el.dataset.closep), BY_HAND)],
+  ['[data-cancel]', (el) => cancelOrd(Number(el.dataset.cancel), CANCELLED)],
+  ['[data-mod][data-id]', (el) => openMod(el.dataset.mod, Number(el.dataset.id))],
+  ['[data-delal]', (el) => delAlert(Number(el.dataset.delal))],
   ['[data-show]', (el) => showTrade(Number(el.dataset.show))],
+  ['[data-goto]', (el) => gotoSym(el.dataset.goto)],
+  ['[data-tab]', (el) => pickTab(el.dataset.tab)],
   ['[data-sec]', (el) => toggleSec(el.dataset.sec)],
   ['[data-close-sec]', (el) => closeSec(el.dataset.closeSec)],
+  ['[data-act="closeM"]', () => closeMod()],
+  ['#mSave', () => saveMod()],
   ['#symBtn', () => openPicker()],
   ['#histBtn', () => toggleHist()],
   ['#bToggle', () => toggleBottom()],
@@ -111,6 +129,16 @@ const FIELDS = [
       pickFirst();
     }
   }],
+  ['#wq', 'input', () => renderWatch()],
+  ['#pType', 'change', (e) => pickPType(e.target.value)],
+  ['#pExp', 'change', () => updTicket()],
+  ['#sl', 'input', () => updTicket()],
+  ['#tp', 'input', () => updTicket()],
+  ['#pPrice', 'input', () => updTicket()],
+  ['#pLimit', 'input', () => updTicket()],
+  ['#lots', 'input', () => syncLot('t')],
+  ['#qLot', 'input', () => syncLot('q')],
+  ['#ticket', 'submit', (e) => e.preventDefault()],
   ['#tabs', 'dblclick', tabsDblClick],
   ['#rzv', 'pointerdown', gripSide],
   ['#rzh', 'pointerdown', gripBottom],

@@ -1,6 +1,6 @@
 // Keyboard shortcuts: one capturing and one bubbling document listener, each walking its ordered
 // table. While the focus is in a field, only the rows marked `field` run; elsewhere only the others.
-import { $$ } from '../core/dom.js';
+import { $, $$ } from '../core/dom.js';
 import { call } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
 import { closeMenu } from '../panels/menu.js';
@@ -31,6 +31,11 @@ const BUBBLE = [
       e.target.blur();
       hideDialogs();
     },
+  },
+  {
+    field: true,
+    when: (e) => e.key === 'Enter' && Boolean(e.target.closest('#modM')),
+    run: () => $('#mSave').click(),
   },
   {
     when: (e) => e.key === 'Escape',

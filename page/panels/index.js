@@ -6,3 +6,8 @@ import './picker.js';
 import './switch.js';
 import './tabs.js';
 import './ind-dialog.js';
+import './watch.js';
+import './acct.js';
+import './ticket.js';
+import './tables.js';
+import './modify.js';

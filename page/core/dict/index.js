@@ -11,6 +11,7 @@ import coreWorkspace from './core-workspace.js';
 import coreScript from './core-script.js';
 import coreGeneral from './core-general.js';
 import trading from './trading.js';
+import ticket from './ticket.js';
 import panels from './panels.js';
 
 /** The dictionary files by name, in dictionary order; rooms add theirs at the end. */
@@ -23,6 +24,7 @@ export const FILES = {
   'core-workspace.js': coreWorkspace,
   'core-script.js': coreScript,
   'trading.js': trading,
+  'ticket.js': ticket,
   'panels.js': panels,
 };
 

@@ -1,0 +1,40 @@
+// Writing live figures into cells found by id: the per-second refresh changes only what differs
+// and never rebuilds the markup around them.
+
+const byId = (id) => document.getElementById(id);
+
+/** Sets an element's text when it differs; answers the element, or null when it is absent. */
+export function setText(id, text) {
+  const el = byId(id);
+  if (el && el.textContent !== text) el.textContent = text;
+  return el;
+}
+
+/** Sets an element's text and its whole class list when either differs. */
+export function setCell(id, text, cls) {
+  const el = setText(id, text);
+  if (el && el.className !== cls) el.className = cls;
+  return el;
+}
+
+/** Switches the rise and fall classes of an element, keeping its other classes. */
+export function setRise(el, up) {
+  el?.classList.toggle('up', up);
+  el?.classList.toggle('down', !up);
+}
+
+/**
+ * Writes text already in the interface language; the document translation passes it by,
+ * so it is never translated twice.
+ */
+export function setOwnText(el, text) {
+  if (!el) return;
+  el.setAttribute('data-notr', '');
+  if (el.textContent !== text) el.textContent = text;
+}
+
+/** Shows or hides an element by its `hidden` attribute. */
+export function show(id, on) {
+  const el = byId(id);
+  if (el) el.hidden = !on;
+}

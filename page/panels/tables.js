@@ -1,0 +1,187 @@
+// The bottom panel's record tables: open positions, pending orders, closed trades, price alerts
+// and the journal, with the tab counters; the script tab hosts the editor. Prices and results of
+// positions and orders are live cells, refreshed by id every second.
+import { $, $$ } from '../core/dom.js';
+import { esc, ic, money } from '../core/format.js';
+import { call, provide } from '../core/hooks.js';
+import { t, tr } from '../core/i18n.js';
+import { S, bump } from '../core/state.js';
+import { fT, fTs } from '../core/time.js';
+import { fx } from '../market/instruments.js';
+import { ALERTS, HIST, LOG, ORD, OT, POS } from '../trading/records.js';
+import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
+import { effectiveType } from '../trading/ops.js';
+import { setCell } from './cells.js';
+import { setSym } from './switch.js';
+
+/** The bottom panel's tabs. */
+export const TABS = Object.freeze(['pos', 'ord', 'hist', 'alerts', 'log', 'script']);
+
+/** The direction tag: buy (1) or sell (−1), in source text for the table's translation pass. */
+export function tagH(dir) {
+  return dir > 0 ? '<span class="tag buy">SOTIB OLISH</span>' : '<span class="tag sell">SOTISH</span>';
+}
+
+/** An order's expiry: until cancelled, end of day, or the set moment. */
+export function expTxt(o) {
+  if (o.exp?.k === 'day') return 'Kun oxirigacha';
+  if (o.exp?.k === 'at' && Number.isFinite(o.exp.t)) return fT(o.exp.t);
+  return 'Bekor qilinguncha';
+}
+
+const lots2 = (v) => v.toFixed(2);
+const cell = (html, cls = '') => `<td${cls ? ` class="${cls}"` : ''}>${html}</td>`;
+const num = (html) => cell(html, 'n');
+const sym = (k, bold = false) => cell(bold ? `<b data-notr>${esc(k)}</b>` : `<span data-notr>${esc(k)}</span>`);
+const ticket = (id) => `<td class="n" data-notr>${esc(id)}</td>`;
+const price = (k, v) => num(esc(fx(k, v)));
+const live = (id) => `<td id="${esc(id)}" class="n" data-notr></td>`;
+const rowBtn = (attrs, title, icon, cls = 'rb') => `<button type="button" class="${cls}" ${attrs} title="${esc(title)}">`
+  + `${ic(icon)}</button>`;
+
+function table(heads, rows) {
+  const th = heads.map(([h, n]) => `<th${n ? ' class="n"' : ''}>${esc(h)}</th>`).join('');
+  return `<table><thead><tr>${th}</tr></thead><tbody>${rows.join('')}</tbody></table>`;
+}
+
+const empty = (note) => `<div class="empty">${esc(note)}</div>`;
+
+const POS_HEADS = [['Instrument'], ['Tiket', 1], ['Vaqt'], ["Yo'nalish"], ['Hajm', 1], ['Ochilish', 1],
+  ['Zararni cheklash', 1], ['Foyda olish', 1], ['Joriy narx', 1], ['Natija', 1], ['']];
+
+function posRow(p) {
+  const acts = rowBtn(`data-mod="pos" data-id="${esc(p.id)}"`, "O'zgartirish", 'i-pencil-simple')
+    + rowBtn(`data-closep="${esc(p.id)}"`, 'Yopish', 'i-x', 'rb del');
+  return `<tr class="go" data-goto="${esc(p.sym)}">${sym(p.sym, true)}${ticket(p.id)}${cell(esc(fT(p.t)))}`
+    + `${cell(tagH(p.dir))}${num(lots2(p.lots))}${price(p.sym, p.entry)}${price(p.sym, p.sl)}${price(p.sym, p.tp)}`
+    + `${live(`pc_${p.id}`)}${live(`pp_${p.id}`)}${num(acts)}</tr>`;
+}
+
+const ORD_HEADS = [['Instrument'], ['Tiket', 1], ['Vaqt'], ['Turi'], ['Hajm', 1], ['Narx', 1], ['Limit narxi', 1],
+  ['Zararni cheklash', 1], ['Foyda olish', 1], ['Joriy narx', 1], ['Muddat'], ['']];
+
+function ordRow(o) {
+  // A stop-limit whose stop was reached is listed as the plain limit order it has become.
+  const ty = OT[effectiveType(o)];
+  const tag = `<span class="tag ${ty.d > 0 ? 'buy' : 'sell'}">${esc(ty.n)}</span>`;
+  const acts = rowBtn(`data-mod="ord" data-id="${esc(o.id)}"`, "O'zgartirish", 'i-pencil-simple')
+    + rowBtn(`data-cancel="${esc(o.id)}"`, 'Bekor qilish', 'i-x', 'rb del');
+  return `<tr class="go" data-goto="${esc(o.sym)}">${sym(o.sym)}${ticket(o.id)}${cell(esc(fT(o.t)))}${cell(tag)}`
+    + `${num(lots2(o.lots))}${price(o.sym, o.price)}${price(o.sym, o.limit)}${price(o.sym, o.sl)}${price(o.sym, o.tp)}`
+    + `${live(`oc_${o.id}`)}${cell(esc(expTxt(o)))}${num(acts)}</tr>`;
+}
+
+const HIST_HEADS = [['Instrument'], ['Tiket', 1], ['Ochilgan'], ['Yopilgan'], ["Yo'nalish"], ['Hajm', 1],
+  ['Ochilish', 1], ['Yopilish', 1], ['Sabab'], ['Natija', 1], ['']];
+
+function histRow(h) {
+  const result = cell(esc(money(h.pnl, true)), `n ${h.pnl >= 0 ? 'up' : 'down'}`);
+  const showBtn = rowBtn(`data-show="${esc(h.id)}"`, "Grafikda ko'rsatish", 'i-crosshair');
+  return `<tr class="go" data-show="${esc(h.id)}">${sym(h.sym)}${ticket(h.id)}${cell(esc(fT(h.t)))}`
+    + `${cell(esc(fT(h.tx)))}${cell(tagH(h.dir))}${num(lots2(h.lots))}${price(h.sym, h.entry)}${price(h.sym, h.exit)}`
+    + `${cell(esc(h.reason))}${result}${num(showBtn)}</tr>`;
+}
+
+const ALERT_HEADS = [['Instrument'], ['Narx', 1], ['Shart'], ['Holat'], ['']];
+
+function alertRow(a) {
+  const state = a.hit ? '<span class="up">Ishladi</span>' : '<span class="muted">Kutilmoqda</span>';
+  const del = rowBtn(`data-delal="${esc(a.id)}"`, "O'chirish", 'i-trash', 'rb del');
+  return `<tr>${sym(a.sym)}${price(a.sym, a.price)}${cell(a.above ? 'Narx yuqoriga yetsa' : 'Narx pastga tushsa')}`
+    + `${cell(state)}${num(del)}</tr>`;
+}
+
+const LOG_HEADS = [['Vaqt'], ['Xabar']];
+
+// Journal texts are finished in the language of their moment; only the raw ones are translated now.
+function logRow(e) {
+  const text = esc(e.raw ? t(e.m) : e.m);
+  return `<tr>${cell(esc(fTs(e.t)))}<td data-notr${e.bad ? ' class="down"' : ''}>${text}</td></tr>`;
+}
+
+// Each tab's markup: [records, headings, row, note when there are none]; the journal always has its table.
+const VIEWS = {
+  pos: [() => POS, POS_HEADS, posRow,
+    "Ochiq pozitsiya yo'q. Order panelidan savdo oching yoki grafikda o'ng tugmani bosing."],
+  ord: [() => ORD, ORD_HEADS, ordRow, "Kechiktirilgan order yo'q. Order panelida «Kechiktirilgan» bo'limini tanlang."],
+  hist: [() => [...HIST].reverse(), HIST_HEADS, histRow, 'Yopilgan savdolar shu yerda chiqadi.'],
+  alerts: [() => ALERTS, ALERT_HEADS, alertRow, "Signal yo'q. Chap paneldagi qo'ng'iroqcha bilan grafikka signal qo'ying."],
+  log: [() => LOG, LOG_HEADS, logRow, null],
+};
+
+function tabHtml(tab) {
+  const [records, heads, row, note] = VIEWS[tab] ?? VIEWS.log;
+  const list = records();
+  if (!list.length && note) return empty(note);
+  return table(heads, list.map(row));
+}
+
+function counters() {
+  const counts = { cPos: POS.length, cOrd: ORD.length, cHist: HIST.length, cAl: ALERTS.filter((a) => !a.hit).length };
+  for (const [id, n] of Object.entries(counts)) {
+    const el = document.getElementById(id);
+    if (el) el.textContent = String(n);
+  }
+}
+
+// The editor keeps its text across every later call until another tab replaces it.
+function showScript(tbl) {
+  if (tbl.querySelector('#qzSrc')) return;
+  tbl.innerHTML = '';
+  call('renderScript', tbl);
+}
+
+/** Updates the counters and rebuilds the table of the current tab. */
+export function renderTable() {
+  counters();
+  const tbl = $('#tbl');
+  if (!tbl) return;
+  if (S.tab === 'script') {
+    showScript(tbl);
+    return;
+  }
+  tbl.innerHTML = tabHtml(S.tab);
+  tr(tbl);
+  tickTable();
+}
+
+const resultCls = (v) => `n ${v >= 0 ? 'up' : 'down'}`;
+
+/** Refreshes the live price and result cells of the positions and orders shown. */
+export function tickTable() {
+  for (const p of POS) {
+    if (!setCell(`pc_${p.id}`, fx(p.sym, exitQuote(p.sym, p.dir)), 'n')) continue;
+    const v = pnl(p);
+    setCell(`pp_${p.id}`, money(v, true), resultCls(v));
+  }
+  for (const o of ORD) setCell(`oc_${o.id}`, fx(o.sym, entryQuote(o.sym, OT[o.type].d)), 'n');
+}
+
+/** A bottom tab button: opens a collapsed panel and shows that tab. */
+export function pickTab(tab) {
+  if (!TABS.includes(tab)) return;
+  if (!S.bOpen) {
+    S.bOpen = true;
+    call('applyLayout');
+  }
+  S.tab = tab;
+  for (const b of $$('[data-tab]')) b.setAttribute('aria-selected', String(b.dataset.tab === tab));
+  renderTable();
+}
+
+/** A position or order row: switches the chart to its instrument unless it is shown already. */
+export function gotoSym(k) {
+  if (k !== S.sym) setSym(k);
+}
+
+/** An alert's delete button. */
+export function delAlert(id) {
+  const i = ALERTS.findIndex((a) => a.id === id);
+  if (i < 0) return;
+  ALERTS.splice(i, 1);
+  bump();
+  renderTable();
+  call('renderWid');
+}
+
+provide({ renderTable, tickTable, tagH, expTxt });
