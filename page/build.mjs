@@ -10,11 +10,13 @@ const PAGE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.dirname(PAGE);
 const OUT = path.join(ROOT, 'dist', 'index.html');
 const KIT = path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js');
+const { version: RELEASE } = JSON.parse(await readFile(path.join(ROOT, 'package.json'), 'utf8'));
 
 // Build settings of the page; each can be overridden from the environment of the build.
 export const SETTINGS = {
   TVK_SINOV_KOD: process.env.TVK_SINOV_KOD ?? 'PELKA372R',
   TVK_DOMAIN: process.env.TVK_DOMAIN ?? 'telvarok.example',
+  TVK_DESK_VERSION: process.env.TVK_DESK_VERSION ?? RELEASE,
 };
 
 async function styles() {
@@ -32,9 +34,9 @@ async function optionalStep(rel, fn) {
   return mod[fn](ROOT);
 }
 
-async function bundle() {
+async function bundle(entry) {
   const res = await build({
-    entryPoints: [path.join(PAGE, 'main.js')],
+    entryPoints: [path.join(PAGE, entry)],
     bundle: true,
     format: 'iife',
     target: 'es2020',
@@ -51,18 +53,22 @@ const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/scrip
 
 export async function buildPage() {
   let html = await readFile(path.join(PAGE, 'index.html'), 'utf8');
-  const [css, fonts, sprite, kit, app] = await Promise.all([
+  const [css, fonts, sprite, kit, app, desktop] = await Promise.all([
     styles(),
     optionalStep('styles/fonts.mjs', 'fontFaces'),
     optionalStep('icons/sprite.mjs', 'buildSprite'),
     readFile(KIT, 'utf8'),
-    bundle(),
+    bundle('main.js'),
+    bundle('desktop/index.js'),
   ]);
+  // The desktop layer is a script of its own after the page's, led by its version marker.
+  const marker = `window.__QZ_DESK_VERSION = ${JSON.stringify(SETTINGS.TVK_DESK_VERSION)};`;
   const slots = {
     '<!--STYLES-->': `<style>${fonts}\n${css}</style>`,
     '<!--SPRITE-->': sprite,
     '<!--CHARTKIT-->': inlineScript(kit),
     '<!--APP-->': inlineScript(app),
+    '<!--DESKTOP-->': `${inlineScript(marker)}\n${inlineScript(desktop)}`,
   };
   for (const [slot, text] of Object.entries(slots)) {
     if (!html.includes(slot)) throw new Error(`index.html lacks the slot ${slot}`);

@@ -1,1 +1,21 @@
-// Modules of this room that the page loads, in their order.
+// The desktop layer: runs after the page script and only inside the desktop shell, where it adds
+// the window frame, the desktop menu and shortcuts, notifications, link handling and updates.
+import { inShell } from './bridge.js';
+import { startNotifications } from './notify.js';
+import { buildFrame } from './frame.js';
+import { startMenuCloser } from './menu.js';
+import { startDailyCheck } from './update.js';
+import { startShortcuts } from './keys.js';
+import { startLinks } from './links.js';
+
+function start() {
+  document.documentElement.classList.add('desk');
+  startNotifications();
+  buildFrame();
+  startMenuCloser();
+  startDailyCheck();
+  startShortcuts();
+  startLinks();
+}
+
+if (inShell()) start();

@@ -17,7 +17,7 @@ export default {
   "Bildirishnomalar yoqildi": { ru: "Уведомления включены", en: "Notifications enabled" },
   "Faylga saqlandi": { ru: "Сохранено в файл", en: "Saved to file" },
   "Fayl o'qilmadi: JSON emas": { ru: "Файл не прочитан: это не JSON", en: "Couldn't read the file: not JSON" },
-  "Bu TELVAROK terminali fayli emas": { ru: "Это не файл терминала TELVAROK", en: "This is not an TELVAROK terminal file" },
+  "Bu TELVAROK terminali fayli emas": { ru: "Это не файл терминала TELVAROK", en: "This is not a TELVAROK terminal file" },
   "Faylda sozlama topilmadi": { ru: "В файле нет настроек", en: "No settings found in the file" },
   "Yuklandi, terminal qayta ochilmoqda…": { ru: "Загружено, терминал перезапускается…", en: "Loaded, the terminal is reloading…" },
   "Yangi versiya": { ru: "Новая версия", en: "New version" },

@@ -11,6 +11,7 @@ import coreWorkspace from './core-workspace.js';
 import coreScript from './core-script.js';
 import coreGeneral from './core-general.js';
 import trading from './trading.js';
+import desktop from './desktop.js';
 import ticket from './ticket.js';
 import panels from './panels.js';
 
@@ -24,6 +25,7 @@ export const FILES = {
   'core-workspace.js': coreWorkspace,
   'core-script.js': coreScript,
   'trading.js': trading,
+  'desktop.js': desktop,
   'ticket.js': ticket,
   'panels.js': panels,
 };
