@@ -1,8 +1,10 @@
 // What the commands need from the windowing side; the shell implements it, tests pass a fake.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/shell/result.h"
 
@@ -14,6 +16,21 @@ struct WindowSpec {
   std::string title;
   int width, height;
   int min_width, min_height;
+};
+
+enum class FileDialog { save, open };
+
+// A file dialog with one filter; `proposed_name` is used by the save dialog only.
+struct FileDialogSpec {
+  FileDialog kind;
+  std::string filter_name;
+  std::string filter_extension;  // without the dot
+  std::string proposed_name;
+};
+
+struct ChosenFile {
+  std::string path;     // the file system's name, for opening the file
+  std::string display;  // the same path as the system shows it
 };
 
 // Window operations name their window by label. Each may be called on the main thread only,
@@ -34,6 +51,18 @@ class Platform {
   virtual void set_fullscreen(std::string_view label, bool on) = 0;
   // The normal close path: the window's state is recorded and the window goes.
   virtual void close(std::string_view label) = 0;
+
+  // The services below answer "not available" on a platform that has none.
+  // Any thread: blocks until the user closes the dialog; none when cancelled.
+  virtual Result<std::optional<ChosenFile>> choose_file(const FileDialogSpec& spec);
+  // Main thread; an empty text when shown, otherwise the notification service's text.
+  virtual std::string show_notification(std::string_view title, std::string_view body);
+  // Main thread; an empty text when the system's default handler took the address.
+  virtual std::string open_with_default_handler(std::string_view url);
+  // Any thread; starts `program` (a path, or a name looked up on PATH) without waiting for it.
+  virtual std::string start_program(const std::string& program, const std::vector<std::string>& args);
+  // Any thread; ends the event loop the normal way, after which the program exits 0.
+  virtual void end_program() {}
 };
 
 }  // namespace tvk

@@ -1,12 +1,20 @@
 #include "host/commands/args.h"
-#include "host/commands/not_available.h"
+#include "host/commands/settings_file.h"
+#include "host/shell/write_whole.h"
 
 namespace tvk {
 
-Answer save_file(CommandHost&, const Call& call) {
-  if (auto name = read_text(call, "name"); !name.ok()) return fail(name.error());
-  if (auto content = read_text(call, "content"); !content.ok()) return fail(content.error());
-  return not_available(call);
+Answer save_file(CommandHost& host, const Call& call) {
+  auto name = read_text(call, "name");
+  if (!name.ok()) return fail(name.error());
+  auto content = read_text(call, "content");
+  if (!content.ok()) return fail(content.error());
+  if (content.value().size() > kMaxFileSize) return fail(std::string(kTooLarge));
+  auto chosen = host.platform.choose_file(settings_dialog(FileDialog::save, name.value()));
+  if (!chosen.ok()) return fail(chosen.error());
+  if (!chosen.value()) return Json(nullptr);
+  if (std::string error = write_whole(chosen.value()->path, content.value()); !error.empty()) return fail(error);
+  return Json(chosen.value()->display);
 }
 
 }  // namespace tvk

@@ -1,10 +1,13 @@
-#include "host/commands/args.h"
-#include "host/commands/not_available.h"
+#include "host/commands/command.h"
+#include "host/commands/updater.h"
 
 namespace tvk {
 
-Answer update_check(CommandHost&, const Call& call) {
-  return not_available(call);
+Answer update_check(CommandHost&, const Call&) {
+  auto update = check_for_update(updater_settings());
+  if (!update.ok()) return fail(update.error());
+  if (!update.value()) return Json(nullptr);
+  return Json(update.value()->version);
 }
 
 }  // namespace tvk

@@ -45,6 +45,12 @@ class Shell final : public Platform {
   bool is_fullscreen(std::string_view label) override;
   void set_fullscreen(std::string_view label, bool on) override;
   void close(std::string_view label) override;
+  // System services (desktop_services.cpp).
+  Result<std::optional<ChosenFile>> choose_file(const FileDialogSpec& spec) override;
+  std::string show_notification(std::string_view title, std::string_view body) override;
+  std::string open_with_default_handler(std::string_view url) override;
+  std::string start_program(const std::string& program, const std::vector<std::string>& args) override;
+  void end_program() override;
 
   // Used by the windows and the bridge.
   WebKitWebContext* web_context() const { return web_context_.get(); }
