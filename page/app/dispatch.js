@@ -16,27 +16,93 @@ import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../p
 import { delAlert, gotoSym, pickTab } from '../panels/tables.js';
 import { closeMod, openMod, saveMod } from '../panels/modify.js';
 import { placePending } from '../trading/ticket.js';
-import { BY_HAND, CANCELLED, cancelOrd, closePos } from '../trading/ops.js';
+import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos } from '../trading/ops.js';
+import { addFromDialog, closeInd, legendDel, legendEye, legendSet, openInd, pickICat } from '../panels/ind-dialog.js';
+import { S } from '../core/state.js';
+import {
+  chooseTool, cloneDraw, deleteSelected, drawColourMenu, drawSettings, fitLast, hlineAt, lineStyleMenu, openFlyout,
+  pickColour, pickEmoji, restyle, starTool, toggleFbar, toggleHideDraw, toggleLock, toggleMagnet, toggleStay,
+  treeHide, treeRemove, treeSelect, widthMenu,
+} from './tool-acts.js';
+import {
+  closeSettings, genClose, genOk, quickOrder, replayButton, replayForward, replayPick, settingSwitch,
+} from './work-acts.js';
 
 // A row lets the click go on to the later phases.
 const GO = true;
 
 const inMenu = (el) => Boolean(el.closest('#menu'));
 const data = (name) => (el) => el.getAttribute(name);
+const closeThen = (fn) => (el) => {
+  closeMenu();
+  fn(el);
+};
+const POPUP_BELOW = 6;
+// Buy limit below the market from a bid row (1), sell limit above it from an ask row (−1).
+const DOM_SIDE = { 1: 'buy_limit', '-1': 'sell_limit' };
+
+// Hooks of the workspace rooms these rows reach beyond their named operations: `layDel`/`layLoad`
+// (a layout menu's delete mark and entry), `GCB`/`clearGen` (the generic dialog's OK action),
+// `PALCB` (the palette popup's pending callback), `reFlyout` (the flyout shown last, rebuilt),
+// `setSwatch` (a colour button of the style dialog).
 
 // Capturing rows: [selector or finder, action(element, event), go]. Unless the row says GO, the
 // first match stops the event, so no later phase sees the click.
 const CAPTURE = [
+  ['[data-laydel]', (el) => {
+    call('layDel', Number(el.dataset.laydel));
+    closeMenu();
+    call('layMenu', $('#layBtn'));
+  }],
   [(t) => (t.closest('button, [data-tsel], .dr') ? null : t), null, GO],
+  ['[data-lay]', closeThen((el) => call('layAct', el.dataset.lay))],
+  ['[data-layload]', closeThen((el) => call('layLoad', Number(el.dataset.layload)))],
+  ['[data-setx]', (el) => settingSwitch(el.dataset.setx)],
+  ['[data-trash]', closeThen((el) => call('trash', el.dataset.trash))],
+  ['[data-emo]', (el) => pickEmoji(el.dataset.emo)],
   ['[data-wid]', (el) => pickWid(el.dataset.wid, inMenu(el))],
+  ['[data-tsel]', (el) => treeSelect(el.dataset.tsel)],
+  ['[data-dhide]', (el) => treeHide(el.dataset.dhide)],
+  ['[data-dremove]', (el) => treeRemove(el.dataset.dremove)],
+  ['[data-domp][data-doms]', (el) => quickOrder(DOM_SIDE[el.dataset.doms], Number(el.dataset.domp))],
+  ['#undoBtn', () => call('undo')],
+  ['#redoBtn', () => call('redo')],
+  ['#layBtn', (el) => call('layMenu', el)],
+  ['#fsBtn', () => call('fullscreen')],
+  ['#shotBtn', () => call('snapshot')],
+  ['#setBtn', (el) => call('setMenu', el)],
   ['#tradeBtn', () => toggleSec('tk')],
+  ['#alBtn, #widAdd', () => call('alertDlg')],
+  ['#prodBtn', (el) => call('prodMenu', el)],
+  ['#rpBtn', replayButton],
+  ['#rpPick', replayPick],
+  ['#rpPlay', () => call('replayPlay')],
+  ['#rpStep', replayForward],
+  ['#rpExit', () => call('replayExit')],
+  ['#stayBtn', toggleStay],
+  ['#lockBtn', toggleLock],
+  ['#gOk', genOk],
+  ['[data-act="closeG"]', genClose],
   ['button, tr, .dr', null, GO],
 ];
 
-// Menu actions (a button inside `#menu`): [attribute selector, action]; the first match ends.
+// Menu actions (a button inside `#menu`): [attribute selector, action, go]. The first match ends,
+// unless the row says GO: the quick order, alert and line at a price combine, then the menu closes.
 const MENU = [
+  ['[data-q][data-p]', (el) => quickOrder(el.dataset.q, Number(el.dataset.p)), GO],
+  ['[data-qa]', (el) => {
+    const p = Number(el.dataset.qa);
+    if (Number.isFinite(p)) addAlert(S.sym, p);
+  }, GO],
+  ['[data-qh]', (el) => hlineAt(Number(el.dataset.qh)), GO],
+  ['[data-qi]', closeThen(() => openInd())],
   ['[data-tfp]', (el) => pickTF(el.dataset.tfp)],
   ['[data-type]', (el) => pickType(el.dataset.type)],
+  ['[data-pickt]', closeThen((el) => call('setTool', el.dataset.pickt))],
+  ['[data-wv]', (el) => restyle('w', Number(el.dataset.wv))],
+  ['[data-lsv]', (el) => restyle('ls', el.dataset.lsv)],
+  ['[data-cm]', (el) => call('cmAct', el.dataset.cm, el)],
+  ['[data-l]', closeThen((el) => call('setLang', el.dataset.l))],
   ['*', () => closeMenu()],
 ];
 
@@ -46,6 +112,10 @@ const BUTTONS = [
   ['[data-tf]', (el) => call('setTF', el.dataset.tf)],
   ['#tfMore', (el) => tfMenu(el)],
   ['#typeBtn', (el) => typeMenu(el)],
+  ['[data-tool]', (el) => chooseTool(el.dataset.tool)],
+  ['#favBtn', toggleFbar],
+  ['#magBtn', toggleMagnet],
+  ['#hideBtn', toggleHideDraw],
   ['[data-sym]', (el) => setSym(el.dataset.sym)],
   ['[data-pick]', (el) => pick(el.dataset.pick)],
   ['[data-side]', (el) => tradeSide(Number(el.dataset.side), Boolean(el.closest('.qt')))],
@@ -59,12 +129,38 @@ const BUTTONS = [
   ['[data-show]', (el) => showTrade(Number(el.dataset.show))],
   ['[data-goto]', (el) => gotoSym(el.dataset.goto)],
   ['[data-tab]', (el) => pickTab(el.dataset.tab)],
+  ['[data-l]', (el) => call('setLang', el.dataset.l)],
   ['[data-sec]', (el) => toggleSec(el.dataset.sec)],
   ['[data-close-sec]', (el) => closeSec(el.dataset.closeSec)],
   ['[data-act="closeM"]', () => closeMod()],
   ['#mSave', () => saveMod()],
+  ['[data-act="closeS"]', closeSettings],
+  ['[data-act="closeInd"]', () => closeInd()],
+  ['[data-icat]', (el) => pickICat(el.dataset.icat)],
+  ['[data-iadd]', (el) => addFromDialog(el.dataset.iadd)],
+  ['[data-ieye]', (el) => legendEye(el.dataset.ieye)],
+  ['[data-iset]', (el) => legendSet(el.dataset.iset)],
+  ['[data-idel]', (el) => legendDel(el.dataset.idel)],
+  ['[data-swk]', (el) => {
+    const r = el.getBoundingClientRect();
+    call('palMenu', r.left, r.bottom + POPUP_BELOW, null, (c) => {
+      el.style.background = c;
+      call('setSwatch', el.dataset.swk, c);
+    });
+  }],
+  ['#sSave', () => call('saveSet')],
+  ['#sReset', () => call('resetSet')],
+  ['[data-dcol]', drawColourMenu],
+  ['[data-dw]', widthMenu],
+  ['[data-dls]', lineStyleMenu],
+  ['[data-dset]', drawSettings],
+  ['[data-dclone]', cloneDraw],
+  ['[data-ddel]', deleteSelected],
   ['#symBtn', () => openPicker()],
+  ['#indBtn', () => openInd()],
   ['#histBtn', () => toggleHist()],
+  ['#fitBtn', fitLast],
+  ['#clearBtn', (el) => call('trashMenu', el)],
   ['#bToggle', () => toggleBottom()],
 ];
 
@@ -72,8 +168,10 @@ const BUTTONS = [
 const control = (t) => t.closest('button') ?? t.closest('tr.go');
 
 function menuAction(btn) {
-  for (const [sel, act] of MENU) {
-    if (btn.matches(sel)) return act(btn);
+  for (const [sel, act, go] of MENU) {
+    if (!btn.matches(sel)) continue;
+    act(btn);
+    if (!go) return;
   }
 }
 
@@ -89,10 +187,19 @@ const BUBBLE = [
     e.stopPropagation();
     starTF(el.dataset.star);
   }],
+  ['[data-tstar]', (el, e) => {
+    e.stopPropagation();
+    starTool(el.dataset.tstar);
+  }],
+  [(t) => (typeof call('PALCB') === 'function' ? t.closest('[data-pc]') : null), (el) => pickColour(el.dataset.pc)],
   [(t) => (control(t) ? null : t), (el) => {
     if (!inMenu(el)) closeMenu();
   }],
   [(t) => (inMenu(t) ? control(t) : null), (btn) => menuAction(btn)],
+  ['[data-flyout]', (el, e) => {
+    e.stopPropagation();
+    openFlyout(el);
+  }],
   [(t) => control(t), (btn) => {
     closeMenu();
     buttonAction(btn);
@@ -144,11 +251,25 @@ const FIELDS = [
   ['#rzh', 'pointerdown', gripBottom],
 ];
 
+// Fields the menus build: document listeners [event, selector, handler(field)].
+const MENU_FIELDS = [
+  ['input', '[data-pcc]', (el) => call('PALCB')?.(el.value)],
+  ['change', '[data-pcc]', () => closeMenu()],
+];
+
+function menuField(e) {
+  if (!(e.target instanceof Element)) return;
+  for (const [type, sel, fn] of MENU_FIELDS) {
+    if (type === e.type && e.target.matches(sel)) fn(e.target);
+  }
+}
+
 /** Hides the dialog whose backdrop (the overlay itself, not its box) was clicked. */
 function backdrop(e) {
   if (e.target !== e.currentTarget) return;
   e.currentTarget.hidden = true;
   call('clearSet');
+  if (e.currentTarget.id === 'genM') call('clearGen');
 }
 
 /** Registers the page's click, pointer and field listeners, in the order the dispatch relies on. */
@@ -161,5 +282,6 @@ export function wireDispatch() {
   window.addEventListener('pointermove', dragMove, true);
   window.addEventListener('pointerup', dragEnd, true);
   for (const [sel, type, fn] of FIELDS) $(sel)?.addEventListener(type, fn);
+  for (const type of new Set(MENU_FIELDS.map(([ev]) => ev))) document.addEventListener(type, menuField);
   for (const m of $$('.modal')) m.addEventListener('click', backdrop);
 }

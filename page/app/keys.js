@@ -5,22 +5,43 @@ import { call } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
 import { closeMenu } from '../panels/menu.js';
 import { openPicker } from '../panels/picker.js';
+import { openInd } from '../panels/ind-dialog.js';
+import { deleteSelected } from './tool-acts.js';
+import { genOk, hideDialogs, replayForward } from './work-acts.js';
 
 const FIELD = 'input, select, textarea';
 const LETTER = /^[A-Za-z0-9]$/;
 
 const inField = (e) => Boolean(e.target instanceof Element && e.target.closest(FIELD));
 const plain = (e) => !e.ctrlKey && !e.metaKey && !e.altKey;
+const ctrl = (e) => e.ctrlKey || e.metaKey;
+const key = (e) => (typeof e.key === 'string' ? e.key.toLowerCase() : '');
 const dialogOpen = () => $$('.modal').some((m) => !m.hidden);
+const inBox = (e, sel) => Boolean(e.target.closest(sel));
 
-function hideDialogs() {
-  for (const m of $$('.modal')) m.hidden = true;
-  call('clearSet');
-}
+// Alt with a letter picks a tool; the key's code answers where the layout turns Alt+letter into a sign.
+const ALT_TOOLS = { t: 'trend', h: 'hline', v: 'vline', f: 'fibr', r: 'rect', c: 'cursor' };
+const altTool = (e) => ALT_TOOLS[key(e)] ?? ALT_TOOLS[String(e.code).replace(/^Key/, '').toLowerCase()];
 
-// Capturing rows: {when(e), run(e), field}. A matching row suppresses the browser's default and
-// stops every other listener of the key.
-const CAPTURE = [];
+// A path under construction with more than its two first anchors ends on Enter or Escape.
+const pathOpen = () => S.tmp?.type === 'path' && Array.isArray(S.tmp.pts) && S.tmp.pts.length > 2;
+
+// Capturing rows: {when(e), run(e), field, keep}. A matching row suppresses the browser's default
+// and stops every other listener of the key, unless it says `keep`.
+const CAPTURE = [
+  {
+    field: true,
+    keep: true,
+    when: (e) => e.key === 'Enter' && inBox(e, '#genM') && typeof call('GCB') === 'function',
+    run: genOk,
+  },
+  { when: (e) => ctrl(e) && !e.shiftKey && key(e) === 'z', run: () => call('undo') },
+  { when: (e) => ctrl(e) && (key(e) === 'y' || (e.shiftKey && key(e) === 'z')), run: () => call('redo') },
+  { when: (e) => ctrl(e) && key(e) === 's', run: () => call('saveLay') },
+  { when: (e) => ctrl(e) && e.key === '/', run: () => call('keysDlg') },
+  { when: (e) => e.shiftKey && e.key === 'ArrowRight' && Boolean(S.rp), run: replayForward },
+  { when: (e) => e.shiftKey && e.key === 'ArrowDown' && Boolean(S.rp), run: () => call('replayPlay') },
+];
 
 // Bubbling rows: {when(e), run(e), field}; the first match acts.
 const BUBBLE = [
@@ -38,6 +59,13 @@ const BUBBLE = [
     run: () => $('#mSave').click(),
   },
   {
+    field: true,
+    when: (e) => e.key === 'Enter' && inBox(e, '#setM') && !e.target.closest('textarea'),
+    run: () => $('#sSave')?.click(),
+  },
+  { when: (e) => e.key === 'F8', run: (e) => { e.preventDefault(); call('propsDlg'); } },
+  { when: (e) => (e.key === 'Enter' || e.key === 'Escape') && pathOpen(), run: () => call('finishPath') },
+  {
     when: (e) => e.key === 'Escape',
     run: () => {
       hideDialogs();
@@ -46,6 +74,27 @@ const BUBBLE = [
       S.measure = null;
       S.sel = null;
       bump();
+    },
+  },
+  {
+    when: (e) => (e.key === 'Delete' || e.key === 'Backspace') && Boolean(call('selD')),
+    run: (e) => {
+      e.preventDefault();
+      deleteSelected();
+    },
+  },
+  {
+    when: (e) => e.altKey && !e.ctrlKey && Boolean(altTool(e)),
+    run: (e) => {
+      e.preventDefault();
+      call('setTool', altTool(e));
+    },
+  },
+  {
+    when: (e) => e.key === '/' && !ctrl(e),
+    run: (e) => {
+      e.preventDefault();
+      openInd();
     },
   },
   {
@@ -65,8 +114,10 @@ const rowFor = (rows, e) => {
 function capturing(e) {
   const row = rowFor(CAPTURE, e);
   if (!row) return;
-  e.preventDefault();
-  e.stopImmediatePropagation();
+  if (!row.keep) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
   row.run(e);
 }
 

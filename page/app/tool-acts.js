@@ -1,0 +1,209 @@
+// What the click and key tables do with the tool strip and its switches, the flyouts, the
+// selected-drawing bar and the object tree. The drawing room's own operations (`setTool`,
+// `renderTools`, `palMenu`, `pushUndo`…) are reached through their hooks.
+import { $, toast } from '../core/dom.js';
+import { esc } from '../core/format.js';
+import { call } from '../core/hooks.js';
+import { t } from '../core/i18n.js';
+import { S, bump } from '../core/state.js';
+import { store } from '../core/store.js';
+import { nowS } from '../core/time.js';
+import { CNT } from '../trading/records.js';
+import { lgOf, paneW, tOfLg, ts } from '../chart/chart.js';
+import { closeMenu, menuUnder } from '../panels/menu.js';
+
+const POPUP_BELOW = 6;
+const CLONE_SHIFT_BARS = 3;
+const FIT_MIN_BARS = 40;
+const FIT_BAR_PX = 8.5;
+const FIT_EMPTY_SLOTS = 10;
+const WIDTHS = [1, 2, 3, 4];
+const LINE_STYLES = [['solid', 'Yaxlit'], ['dash', 'Shtrix'], ['dot', 'Nuqtali']];
+
+const redrawStrip = () => call('renderTools');
+
+/** A tool button: its tool, or back to the cursor when that tool is already active. */
+export function chooseTool(id) {
+  call('setTool', id !== 'cursor' && S.tool === id ? 'cursor' : id);
+}
+
+export function toggleStay() {
+  S.stay = !S.stay;
+  redrawStrip();
+}
+
+export function toggleLock() {
+  S.lockDraw = !S.lockDraw;
+  if (S.lockDraw) S.sel = null;
+  redrawStrip();
+  bump();
+  toast(t(S.lockDraw ? 'Chizmalar qulflandi' : 'Chizmalar qulfdan chiqarildi'));
+}
+
+function showFbar(on) {
+  S.fbar = { ...S.fbar, on };
+  store.set('fbar', S.fbar);
+}
+
+/** The favourites bar on or off (strip button and settings switch). */
+export function toggleFbar() {
+  showFbar(!S.fbar.on);
+  redrawStrip();
+  call('renderFbar');
+}
+
+export function toggleMagnet() {
+  S.magnet = !S.magnet;
+  redrawStrip();
+}
+
+export function toggleHideDraw() {
+  S.hideDraw = !S.hideDraw;
+  redrawStrip();
+  bump();
+}
+
+/** Shows the latest bars with a few empty slots to their right. */
+export function fitLast() {
+  const n = Math.max(FIT_MIN_BARS, Math.round(paneW() / FIT_BAR_PX));
+  const count = S.bars.length;
+  ts.setVisibleLogicalRange({ from: count - n, to: count + FIT_EMPTY_SLOTS });
+}
+
+/** The star of a flyout row: the tool joins or leaves the favourites, whose bar then shows. */
+export function starTool(id) {
+  S.favT = S.favT.includes(id) ? S.favT.filter((x) => x !== id) : [...S.favT, id];
+  store.set('favT', S.favT);
+  if (!S.fbar.on) showFbar(true);
+  redrawStrip();
+  call('renderFbar');
+  call('reFlyout');
+}
+
+/** The corner mark of a strip button opens its group's flyout beside that button. */
+export function openFlyout(mark) {
+  call('flyout', mark.dataset.flyout, mark.closest('button') ?? mark);
+}
+
+export function pickEmoji(emoji) {
+  S.emo = emoji;
+  closeMenu();
+  S.last = { ...S.last, icons: 'emoji' };
+  call('setTool', 'emoji');
+}
+
+/** A colour of the palette popup goes to whoever opened it. */
+export function pickColour(colour) {
+  call('PALCB')?.(colour);
+  closeMenu();
+}
+
+// The selected drawing when it belongs to the instrument shown, else undefined.
+const selected = () => call('selD');
+
+const below = (el) => {
+  const r = el.getBoundingClientRect();
+  return [r.left, r.bottom + POPUP_BELOW];
+};
+
+// Forces the selected-drawing bar to be rebuilt at the next frame.
+export function staleDbar() {
+  const bar = $('#dbar');
+  if (bar) bar.dataset.id = '';
+}
+
+export function drawColourMenu(btn) {
+  const d = selected();
+  if (!d) return;
+  call('palMenu', ...below(btn), d.st.c, (c) => {
+    d.st.c = c;
+    call('saveStyle', d);
+    bump();
+  });
+}
+
+export function widthMenu(btn) {
+  menuUnder(btn, WIDTHS.map((n) => `<button type="button" data-wv="${n}"><span class="wline"`
+    + ` style="width:40px;height:${n}px"></span><span data-notr>${n}px</span></button>`).join(''));
+}
+
+export function lineStyleMenu(btn) {
+  menuUnder(btn, LINE_STYLES.map(([v, name]) => `<button type="button" data-lsv="${v}"><svg width="40" height="6"`
+    + ` aria-hidden="true"><line x1="0" y1="3" x2="40" y2="3" stroke="currentColor" stroke-width="2"`
+    + ` ${call('dash', v) ?? ''}/></svg><span>${esc(name)}</span></button>`).join(''));
+}
+
+/** A width or line-style row: the selected drawing takes it and remembers it as its tool's style. */
+export function restyle(field, value) {
+  const d = selected();
+  if (d) {
+    d.st[field] = value;
+    call('saveStyle', d);
+    staleDbar();
+    bump();
+  }
+  closeMenu();
+}
+
+export function drawSettings() {
+  const d = selected();
+  if (d) call('openDSet', d);
+}
+
+export function cloneDraw() {
+  const d = selected();
+  if (!d) return;
+  call('pushUndo');
+  const copy = structuredClone(d);
+  copy.id = CNT.DID++;
+  copy.pts = copy.pts.map((pt) => ({ ...pt, t: tOfLg(lgOf(pt.t) + CLONE_SHIFT_BARS) }));
+  S.draw.push(copy);
+  S.sel = copy.id;
+  bump();
+}
+
+function removeDraw(id) {
+  const i = S.draw.findIndex((d) => d.id === id);
+  if (i < 0) return false;
+  call('pushUndo');
+  S.draw.splice(i, 1);
+  S.sel = null;
+  bump();
+  return true;
+}
+
+/** The bar's delete button and the Delete key. */
+export function deleteSelected() {
+  const d = selected();
+  if (d) removeDraw(d.id);
+}
+
+const byId = (id) => S.draw.find((d) => d.id === Number(id));
+
+/** Object tree: select a drawing. */
+export function treeSelect(id) {
+  if (!byId(id)) return;
+  S.sel = Number(id);
+  bump();
+  call('renderWid');
+}
+
+/** Object tree: hide or show a drawing. */
+export function treeHide(id) {
+  const d = byId(id);
+  if (!d) return;
+  d.hidden = !d.hidden;
+  call('dirty');
+  bump();
+  call('renderWid');
+}
+
+/** Object tree: remove a drawing. */
+export function treeRemove(id) {
+  if (removeDraw(Number(id))) call('renderWid');
+}
+
+/** A horizontal line at that price, anchored at the current time. */
+export function hlineAt(price) {
+  if (Number.isFinite(price)) call('newDraw', 'hline', [{ t: nowS(), p: price }]);
+}

@@ -1,0 +1,131 @@
+// What the click and key tables do with the settings switches, the quick orders at a price, the
+// generic dialog, the layouts and the bar replay. The workspace rooms' own operations (`setMenu`,
+// `layAct`, `replayStep`…) are reached through their hooks.
+import { $, $$, toast } from '../core/dom.js';
+import { call } from '../core/hooks.js';
+import { fm, t } from '../core/i18n.js';
+import { S } from '../core/state.js';
+import { store } from '../core/store.js';
+import { fx } from '../market/instruments.js';
+import { ACC, OT, SINOV, isOrderType } from '../trading/records.js';
+import { chkPend } from '../trading/checks.js';
+import { addOrd } from '../trading/ops.js';
+import { lotVal } from '../trading/ticket.js';
+import { accountKey, dropUnloadHook, saveState } from '../trading/persist.js';
+import { closeMenu } from '../panels/menu.js';
+import { toggleFbar } from './tool-acts.js';
+
+const WEEKEND_KEY = 'qzt_wkDemo';
+const SINOV_KEY = 'qzt_sinov';
+
+/** Hides every dialog and drops the style dialog's working copy and the generic dialog's action. */
+export function hideDialogs() {
+  for (const m of $$('.modal')) m.hidden = true;
+  call('clearSet');
+  call('clearGen');
+}
+
+/** A quick pending order at a price for the ticket's volume (chart menu, depth-of-market rows). */
+export function quickOrder(type, price) {
+  if (!isOrderType(type)) return;
+  const k = S.sym;
+  const lots = lotVal();
+  const msg = chkPend(k, type, price, null, null, null, lots);
+  if (msg) {
+    toast(msg, true);
+    return;
+  }
+  addOrd(k, type, lots, price, null, null, null, { k: 'gtc' });
+  toast(fm('Joylashtirildi: {0} {1} {2} @ {3}', t(OT[type].n), lots.toFixed(2), k, fx(k, price)));
+}
+
+function reloadWithoutQuery() {
+  location.replace(location.pathname + location.hash);
+}
+
+// Settings menu switches: [reopen the menu afterwards, action].
+const SETX = {
+  theme: [true, () => {
+    S.light = !S.light;
+    call('applyTheme');
+  }],
+  tools: [true, () => {
+    S.showTools = !S.showTools;
+    call('applyTools');
+  }],
+  fbar: [true, toggleFbar],
+  // Only the state of the account in use goes; the page then seeds it anew.
+  reset: [false, () => {
+    dropUnloadHook();
+    store.raw.remove(`qzt_${accountKey(SINOV)}`);
+    location.reload();
+  }],
+  sinov: [false, () => {
+    closeMenu();
+    call('sinovDlg');
+  }],
+  sinovoff: [false, () => {
+    saveState();
+    dropUnloadHook();
+    store.raw.remove(SINOV_KEY);
+    reloadWithoutQuery();
+  }],
+  wkdemo: [true, () => {
+    ACC.weekendDemo = !ACC.weekendDemo;
+    store.raw.set(WEEKEND_KEY, ACC.weekendDemo ? '1' : '0');
+  }],
+  keys: [false, () => {
+    closeMenu();
+    call('keysDlg');
+  }],
+};
+
+/** A settings menu switch; the menu opens again where the switch shows its new state. */
+export function settingSwitch(name) {
+  if (!Object.hasOwn(SETX, name)) return;
+  const [reopen, act] = SETX[name];
+  act();
+  if (reopen) call('setMenu', $('#setBtn'));
+}
+
+function hideGen() {
+  const m = $('#genM');
+  if (m) m.hidden = true;
+  call('clearGen');
+}
+
+/** The generic dialog's OK: its action when it has one, then the dialog goes whatever the action did. */
+export function genOk() {
+  const ok = call('GCB');
+  try {
+    if (typeof ok === 'function') ok();
+  } finally {
+    hideGen();
+  }
+}
+
+/** The generic dialog's close and cancel buttons. */
+export const genClose = hideGen;
+
+/** The replay button: leaves a running replay, otherwise lets the trader pick its first bar. */
+export function replayButton() {
+  if (S.rp) call('replayExit');
+  else call('setTool', 'rpick');
+}
+
+export function replayPick() {
+  call('replayPause');
+  call('setTool', 'rpick');
+}
+
+export function replayForward() {
+  call('replayPause');
+  call('replayStep');
+}
+
+/** The settings dialog's close button. */
+export function closeSettings() {
+  const m = $('#setM');
+  if (m) m.hidden = true;
+  call('clearSet');
+}
