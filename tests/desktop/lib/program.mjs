@@ -103,7 +103,7 @@ export async function startDisplay({ openbox = false } = {}) {
   display.env = env;
   if (openbox) {
     display.processes.push(startGroup('openbox', ['--sm-disable'], { ...env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }));
-    await until(10_000, 'openbox running', async () =>
+    await until(20_000, 'openbox running', async () =>
       (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env).catch(() => '')).includes('window id'));
   }
   display.close = async () => {

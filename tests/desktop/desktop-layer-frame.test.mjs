@@ -1,0 +1,193 @@
+// The desktop layer in the real program under a window manager: the frame and its buttons, the
+// desktop menu and its rows, the window shortcuts, the notification switch and the link handler.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync, readFileSync, existsSync, chmodSync } from 'node:fs';
+import path from 'node:path';
+import { startDisplay, makeXdg, launch, until } from './lib/program.mjs';
+import { toastShows, toastOf, clearToast, press, menuRow, pending } from './desktop-layer-helpers.mjs';
+
+let display, xdg, program, opened;
+
+before(async () => {
+  display = await startDisplay({ openbox: true });
+  xdg = makeXdg();
+  // A browser stand-in that records the address it was asked to open; no desktop handlers.
+  const bin = path.join(xdg.base, 'bin');
+  mkdirSync(bin);
+  mkdirSync(path.join(xdg.base, 'no-handlers'));
+  opened = path.join(xdg.base, 'opened.txt');
+  writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${opened}'\n`);
+  chmodSync(path.join(bin, 'xdg-open'), 0o755);
+  program = await launch(display, xdg, {
+    env: { PATH: `${bin}:${process.env.PATH}`, XDG_DATA_DIRS: path.join(xdg.base, 'no-handlers'),
+      GSETTINGS_SCHEMA_DIR: '/usr/share/glib-2.0/schemas' },
+  });
+});
+
+after(async () => {
+  await program?.quit();
+  await display?.close();
+  xdg?.remove();
+});
+
+const state = async (query) => (await program.invoke(`window:${query}`, {})).ok;
+const click = (css) => program.driver.findElement({ css }).click();
+
+test('the top bar is the drag region and ends in the menu, minimise, maximise and close buttons', async () => {
+  const frame = await program.script(`
+    const top = document.querySelector('.top');
+    const group = top.lastElementChild;
+    return {
+      root: document.documentElement.classList.contains('desk'),
+      drag: top.getAttribute('data-tvk-drag-region'),
+      group: group.className,
+      buttons: [...group.children].map((b) => [b.id || b.dataset.w, b.className, b.title,
+        b.getAttribute('aria-label') ?? b.getAttribute('aria-haspopup'),
+        b.querySelector('use')?.getAttribute('href') ?? b.querySelector('svg').innerHTML]),
+    };`);
+  assert.deepEqual(frame, {
+    root: true, drag: '', group: 'wctl',
+    buttons: [
+      ['dkMenuBtn', 'dkb', 'Kompyuter menyusi', 'true', '#i-list'],
+      ['min', '', "Yig'ish", "Yig'ish", '<line x1="1" y1="5" x2="9" y2="5"></line>'],
+      ['max', '', 'Kattalashtirish', 'Kattalashtirish', '<rect x="1.5" y="1.5" width="7" height="7"></rect>'],
+      ['close', 'x', 'Yopish', 'Yopish',
+        '<line x1="1.5" y1="1.5" x2="8.5" y2="8.5"></line><line x1="8.5" y1="1.5" x2="1.5" y2="8.5"></line>'],
+    ],
+  });
+});
+
+test('the maximise button maximises and restores; F11 and the full-screen row switch full screen', async () => {
+  await click('.wctl [data-w="max"]');
+  await until(3000, 'maximised', () => state('is_maximized'));
+  await click('.wctl [data-w="max"]');
+  await until(3000, 'restored', async () => !(await state('is_maximized')));
+  await press(program, '\uE03B');
+  await until(3000, 'full screen by F11', () => state('is_fullscreen'));
+  await menuRow(program, 'full');
+  await until(3000, 'full screen left by the row', async () => !(await state('is_fullscreen')));
+  assert.equal(await program.script('return !!document.querySelector(".dkm")'), false, 'the row closed the menu');
+});
+
+test('the menu holds its eight rows in order, translated, with their shortcuts, icons and switch', async () => {
+  await click('#dkMenuBtn');
+  const rows = await program.script(`
+    const menu = document.querySelector('.dkm');
+    return [menu.getAttribute('role'), menu.parentElement === document.body, [...menu.children].map((b) =>
+      [b.dataset.dk, b.getAttribute('role'), b.querySelector('use').getAttribute('href'), b.querySelector('span').textContent,
+       b.lastElementChild.tagName === 'KBD' ? b.lastElementChild.textContent : b.lastElementChild.className])];`);
+  assert.deepEqual(rows, ['menu', true, [
+    ['newwin', 'menuitem', '#i-squares-four', 'Yangi oyna', 'Ctrl+N'],
+    ['export', 'menuitem', '#i-floppy-disk', 'Sozlamalar va chizmalarni faylga saqlash', 'Ctrl+Shift+S'],
+    ['import', 'menuitem', '#i-arrow-square-out', 'Fayldan yuklash', 'Ctrl+O'],
+    ['full', 'menuitem', '#i-corners-out', 'To\u02bbliq ekran', 'F11'],
+    ['notif', 'menuitem', '#i-bell', 'Tizim bildirishnomalari', 'sw on'],
+    ['update', 'menuitem', '#i-arrow-clockwise', 'Yangilanishni tekshirish', 'Ctrl+Shift+U'],
+    ['site', 'menuitem', '#i-globe', 'telvarok.example', ''],
+    ['about', 'menuitem', '#i-info', 'Dastur haqida', ''],
+  ]]);
+  await click('#dkMenuBtn');
+  assert.equal(await program.script('return !!document.querySelector(".dkm")'), false, 'the button closes it again');
+});
+
+test('a press outside closes the menu and still acts; Escape closes it and is harmless without one', async () => {
+  await click('#dkMenuBtn');
+  await click('#wq');
+  assert.deepEqual(await program.script('return [!!document.querySelector(".dkm"), document.activeElement.id]'),
+    [false, 'wq']);
+  await click('#dkMenuBtn');
+  await press(program, '\uE00C');
+  assert.equal(await program.script('return !!document.querySelector(".dkm")'), false);
+  await press(program, '\uE00C');
+  assert.equal(await program.script('return document.querySelectorAll(".dkm").length'), 0);
+});
+
+test('the notification row keeps the menu open, flips its mark and keeps the switch', async () => {
+  await clearToast(program);
+  await menuRow(program, 'notif');
+  const read = () => program.script(`return [!!document.querySelector('.dkm'),
+    document.querySelector('.dkm .sw').className, localStorage.getItem('qzd_notif')]`);
+  assert.deepEqual(await read(), [true, 'sw', '0']);
+  await menuRow(program, 'notif');
+  assert.deepEqual(await read(), [true, 'sw on', '1']);
+  // Turning it on raises a notification whose failure the row keeps to itself.
+  await new Promise((ok) => setTimeout(ok, 300));
+  assert.equal((await toastOf(program)).text, '');
+  await click('#dkMenuBtn');
+});
+
+test('the about row tells the product, the version and the chart kit', async () => {
+  await menuRow(program, 'about');
+  await toastShows(program, 'TELVAROK Terminal 1.4.3 · Simulyatsiya · TradingView Lightweight Charts™');
+});
+
+test('the new-window row and Ctrl+N in a text field open windows on the current instrument; close closes one', async () => {
+  const driver = program.driver;
+  const main = await driver.getWindowHandle();
+  const sym = await program.script('return window.__t.S.sym');
+  const openAndClose = async (how) => {
+    const before = (await driver.getAllWindowHandles()).length;
+    await how();
+    const handles = await until(10_000, 'a new window', async () => {
+      const h = await driver.getAllWindowHandles();
+      return h.length === before + 1 && h;
+    });
+    await driver.switchTo().window(handles.at(-1));
+    await until(10_000, 'loaded', () => driver.executeScript('return document.readyState === "complete" && !!document.querySelector(".wctl")'));
+    assert.equal(await driver.executeScript('return location.hash'), `#s=${sym}`);
+    await driver.findElement({ css: '.wctl [data-w="close"]' }).click();
+    await until(5000, 'closed', async () => (await driver.getAllWindowHandles()).length === before);
+    await driver.switchTo().window(main);
+  };
+  await openAndClose(() => menuRow(program, 'newwin'));
+  await openAndClose(async () => {
+    await click('#wq');
+    await press(program, 'n', 'ctrl');
+  });
+  assert.deepEqual(await program.invoke('window:list', {}), { ok: ['main'] });
+});
+
+test('https links and the site row go to the default browser; other links are left to the page', async () => {
+  await program.script(`
+    window.__clicks = [];
+    document.addEventListener('click', (e) => {
+      const a = e.target.closest('a');
+      if (!a) return;
+      window.__clicks.push([a.getAttribute('href'), e.defaultPrevented]);
+      e.preventDefault();
+    });
+    for (const href of ['http://telvarok.example/', 'HTTPS://telvarok.example/']) {
+      const a = document.createElement('a');
+      a.href = href;
+      a.className = 'probe-link';
+      a.textContent = href;
+      a.style.cssText = 'position:fixed;left:300px;z-index:9999;top:' + (300 + 30 * document.querySelectorAll('.probe-link').length) + 'px';
+      document.body.append(a);
+    }`);
+  for (const el of await program.driver.findElements({ css: '.probe-link' })) await el.click();
+  await clearToast(program);
+  await click('a.kab');
+  assert.deepEqual(await program.script('return window.__clicks'),
+    [['http://telvarok.example/', false], ['HTTPS://telvarok.example/', false]], 'only the https link was taken');
+  const shown = await until(5000, 'a toast', async () => (await toastOf(program)).text && toastOf(program));
+  const answer = await program.invoke('open_url', { url: 'http://x' });
+  if (pending(answer.err)) {
+    assert.deepEqual(shown, { text: "Havolani ochib boʻlmadi: telvarok.example/kabinet — open_url is not available in this build", cls: 'toast show bad' });
+    await menuRow(program, 'site');
+    await toastShows(program, 'open_url is not available in this build', true);
+    return;
+  }
+  assert.deepEqual(answer, { err: 'Faqat https havolalar' });
+  assert.deepEqual(shown, { text: 'Brauzerda ochilmoqda: telvarok.example/kabinet', cls: 'toast show' });
+  await clearToast(program);
+  await menuRow(program, 'site');
+  await until(5000, 'the browser asked twice', () => existsSync(opened) && readFileSync(opened, 'utf8').split('\n').length > 2);
+  assert.deepEqual(readFileSync(opened, 'utf8').trim().split('\n'), ['https://telvarok.example/kabinet/', 'https://telvarok.example/']);
+  assert.equal((await toastOf(program)).text, '', 'the site row shows nothing on success');
+});
+
+test('the minimise button minimises the window', async () => {
+  await click('.wctl [data-w="min"]');
+  await until(3000, 'minimised', () => state('is_minimized'));
+});

@@ -1,0 +1,74 @@
+// Behaviour that needs a window manager (openbox): maximise, minimise, full screen and the
+// second launch that brings "main" back.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { startDisplay, makeXdg, launch, startPlain, programPids, xwindow, until } from './lib/program.mjs';
+
+let display, xdg, program;
+
+before(async () => {
+  display = await startDisplay({ openbox: true });
+  xdg = makeXdg();
+  program = await launch(display, xdg);
+});
+
+after(async () => {
+  await program?.quit();
+  await display?.close();
+  xdg?.remove();
+});
+
+const state = async (query) => (await program.invoke(`window:${query}`, {})).ok;
+
+test('win_toggle_max maximises, and a second call restores the window as it was', async () => {
+  const xid = await program.xid();
+  const start = await xwindow(display, xid);
+  assert.deepEqual(await program.invoke('win_toggle_max', {}), { ok: null });
+  await until(3000, 'maximised', () => state('is_maximized'));
+  const full = await xwindow(display, xid);
+  assert.deepEqual([full.width, full.height], [1920, 1080]);
+  assert.deepEqual(await program.invoke('win_toggle_max', {}), { ok: null });
+  await until(3000, 'restored', async () => !(await state('is_maximized')));
+  const back = await until(3000, 'old geometry', async () => {
+    const w = await xwindow(display, xid);
+    return w.width === start.width && w;
+  });
+  assert.deepEqual([back.x, back.y, back.width, back.height], [start.x, start.y, start.width, start.height]);
+});
+
+test('win_fullscreen switches full screen on and off', async () => {
+  assert.deepEqual(await program.invoke('win_fullscreen', {}), { ok: null });
+  await until(3000, 'full screen', () => state('is_fullscreen'));
+  assert.deepEqual(await program.invoke('win_fullscreen', {}), { ok: null });
+  await until(3000, 'left full screen', async () => !(await state('is_fullscreen')));
+});
+
+test('a second launch exits 0 at once, leaves one program and brings main back from minimised', async () => {
+  assert.deepEqual(await program.invoke('win_minimize', {}), { ok: null });
+  await until(3000, 'minimised', () => state('is_minimized'));
+  const second = await startPlain(display, xdg, { args: ['--ignored', 'file.json'] });
+  assert.equal(second.code, 0, second.stderr);
+  assert.ok(second.ms < 1000, `ended after ${second.ms} ms`);
+  assert.equal(programPids(xdg).length, 1);
+  await until(3000, 'restored', async () => !(await state('is_minimized')));
+  await until(3000, 'focused', () => state('is_focused'));
+  assert.deepEqual(await program.invoke('window:list', {}), { ok: ['main'] }, 'no second window');
+});
+
+test('a maximised main window is saved with its own size and opens maximised again', async () => {
+  await program.invoke('win_toggle_max', {});
+  await until(3000, 'maximised', () => state('is_maximized'));
+  await program.quit();
+  const saved = JSON.parse(readFileSync(xdg.stateFile, 'utf8')).main;
+  assert.deepEqual([saved.maximized, saved.width, saved.height], [true, 1440, 900]);
+  program = await launch(display, xdg);
+  await until(3000, 'maximised at start', () => state('is_maximized'));
+  await program.invoke('win_toggle_max', {});
+  await until(3000, 'restored', async () => !(await state('is_maximized')));
+  const w = await until(3000, 'own size', async () => {
+    const g = await xwindow(display, await program.xid());
+    return g.width === 1440 && g;
+  });
+  assert.equal(w.height, 900);
+});
