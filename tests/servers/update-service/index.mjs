@@ -1,0 +1,59 @@
+// A loopback update service for the test variant of the program: it answers the manifest
+// address and serves packages, as the test steers it, and signs packages with the test key.
+import http from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+/** The port the test variant's endpoints name (CMake's TVK_TEST_UPDATE_ENDPOINT). */
+export const PORT = 47613;
+export const MANIFEST_PATH = '/desktop/latest.json';
+/** The key pair the test variant trusts; the secret key has no password. */
+export const TEST_SECRET_KEY = path.join(HERE, 'test-key.key');
+
+/**
+ * Signs `bytes` with the test key through the minisign program and gives the signature file
+ * base64-encoded, as a manifest carries it. `legacy` makes an "Ed" signature instead of "ED".
+ */
+export function sign(bytes, { legacy = false, comment = 'TELVAROK test package', key = TEST_SECRET_KEY } = {}) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'tvk-sign-'));
+  try {
+    const file = path.join(dir, 'package');
+    writeFileSync(file, bytes);
+    execFileSync('minisign', ['-S', ...(legacy ? ['-l'] : []), '-s', key, '-m', file, '-t', comment],
+      { stdio: 'ignore', timeout: 10_000 });
+    return readFileSync(`${file}.minisig`).toString('base64');
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/**
+ * Starts the service on 127.0.0.1:PORT. Steer it through the returned object:
+ * `manifest` — { status, body } answered at MANIFEST_PATH (body: an object sent as JSON, or text);
+ * `packages` — path → { status, body } for package downloads.
+ * `requests` lists every request as { path, accept }. Any other path, "/broken" included, is 500.
+ */
+export async function startUpdateService() {
+  const service = {
+    manifest: { status: 204 },
+    packages: new Map(),
+    requests: [],
+    url: (p) => `http://127.0.0.1:${PORT}${p}`,
+  };
+  const server = http.createServer((req, res) => {
+    const { pathname } = new URL(req.url, 'http://x');
+    service.requests.push({ path: req.url, accept: req.headers.accept ?? null });
+    const reply = pathname === MANIFEST_PATH ? service.manifest : service.packages.get(pathname) ?? { status: 500 };
+    const body = reply.body === undefined ? '' : typeof reply.body === 'object' && !Buffer.isBuffer(reply.body)
+      ? JSON.stringify(reply.body) : reply.body;
+    res.writeHead(reply.status, { 'content-type': pathname === MANIFEST_PATH ? 'application/json' : 'application/octet-stream' });
+    res.end(reply.status === 204 ? undefined : body);
+  });
+  await new Promise((ok, no) => { server.once('error', no); server.listen(PORT, '127.0.0.1', ok); });
+  service.close = () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); });
+  return service;
+}
