@@ -1,5 +1,4 @@
 // A bare WebKitGTK window that loads one HTML file: the baseline of the start-up benchmark.
-// Prints "painted" on stdout when the page has shown its first frame.
 #include <cstdio>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
