@@ -144,6 +144,7 @@ export function syncLot(from) {
 
 /** One step of the lot buttons, up (1) or down (−1). */
 export function stepLot(dir) {
+  if (dir !== 1 && dir !== -1) return;
   field('lots').value = lotStep(lotVal(), dir).toFixed(2);
   syncLot('t');
 }

@@ -17,8 +17,11 @@ function row(k) {
     + `<span id="w_${esc(k)}" class="px" data-notr></span><span id="wc_${esc(k)}" class="ch" data-notr></span></button>`;
 }
 
+// Descriptions are translated only for a search: names such as "Apple" have no dictionary entry.
+const descOf = (k, query) => (query ? t(SY[k].d) : '');
+
 function group(g, query) {
-  const hits = KEYS.filter((k) => SY[k].g === g && symMatches(query, k, t(SY[k].d)));
+  const hits = KEYS.filter((k) => SY[k].g === g && symMatches(query, k, descOf(k, query)));
   return hits.length ? `<div class="wg">${esc(G[g])}</div>${hits.map(row).join('')}` : '';
 }
 
