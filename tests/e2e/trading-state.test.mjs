@@ -1,0 +1,127 @@
+// The saved account in Chromium: it survives a reload with its ids, a window opened on one
+// instrument never writes it, a damaged state does not stop the page, and the address switches
+// the test account on and off.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+const SAVE_MS = 2000;
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+const records = (page) => page.evaluate(() => {
+  const { POS, ORD, HIST, ALERTS, ACC } = window.__t;
+  const ids = (list) => list.map((r) => r.id);
+  return { pos: ids(POS), ord: ids(ORD), hist: ids(HIST), al: ids(ALERTS), balance: ACC.balance, kind: ACC.kind };
+});
+
+// A buy limit far below the market; answers its id.
+const order = (page) => page.evaluate(() => {
+  const { addOrd, bid } = window.__t;
+  return addOrd('EURUSD', 'buy_limit', 0.1, bid('EURUSD') * 0.9, null, null, null, { k: 'gtc' }).id;
+});
+
+// A market buy from the ticket, then a pending order; answers the two new ids (null: no position).
+const trade = async (page) => {
+  const posId = await page.evaluate(() => {
+    const { market, POS } = window.__t;
+    const before = POS.length;
+    document.querySelector('#lots').value = '0.10';
+    market(1);
+    return POS.length > before ? POS[POS.length - 1].id : null;
+  });
+  return [posId, await order(page)];
+};
+
+const stored = (page, key = 'qzt_st1') => page.evaluate((k) => localStorage.getItem(k), key);
+
+test('the account survives a reload with the same ids, and ticket numbers go on from there', async () => {
+  const page = await s.open({ clock: T });
+  const [posId, ordId] = await trade(page);
+  assert.ok(posId !== null, 'the market buy was opened');
+  assert.equal(ordId, posId + 1);
+  await page.clock.runFor(SAVE_MS + 100);
+  const saved = JSON.parse(await stored(page));
+  assert.ok(saved.pos.some((p) => p.id === posId) && saved.ord.some((o) => o.id === ordId), 'written by the timer');
+  const before = await records(page);
+
+  await page.reload();
+  assert.deepEqual(await records(page), before);
+  assert.equal(await order(page), ordId + 1, 'no ticket number is given twice');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a window on one instrument reads the account and never writes it', async () => {
+  const main = await s.open({ clock: T });
+  await trade(main);
+  const mainRecords = await records(main);
+  const context = main.context();
+  await main.close();
+
+  const inst = await context.newPage();
+  await inst.goto(`${s.url}#s=EURUSD`);
+  const text = await stored(inst);
+  assert.deepEqual(await records(inst), mainRecords, 'the same account');
+  await trade(inst);
+  await inst.clock.runFor(2 * SAVE_MS);
+  await inst.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+  assert.equal(await stored(inst), text, 'its own trades, the save timer and its unload leave the store alone');
+  await context.close();
+});
+
+test('a damaged saved state never stops the page: unreadable means a fresh sample, bad records are dropped', async () => {
+  const good = { id: 900001, sym: 'EURUSD', dir: 1, lots: 0.1, entry: 1.08, sl: null, tp: null, t: T / 1000 - 60 };
+  const cases = [
+    ['not JSON', '{', { sample: true }],
+    ['a list', '[]', { sample: true }],
+    ['another format', JSON.stringify({ v: 2, pos: [good] }), { sample: true }],
+    ['one good record among bad ones', JSON.stringify({ v: 1, bal: 15000, ds: 15000, nid: 900002,
+      pos: [good, { ...good, id: 900003, sym: 'NOPE' }, { ...good, id: 900004, lots: '0.1' }],
+      ord: 'x', hist: [], al: [] }), { pos: [900001], dropped: 3 }],
+  ];
+  for (const [name, text, want] of cases) {
+    const page = await s.open({ clock: T, storage: { qzt_st1: text } });
+    const p0 = await page.evaluate(() => window.__t.SY.XAUUSD.p);
+    await page.clock.runFor(3000);
+    const seen = await page.evaluate(() => ({ p: window.__t.SY.XAUUSD.p, log: window.__t.LOG.map((l) => l.m) }));
+    const r = await records(page);
+    assert.deepEqual(page.errors, [], name);
+    assert.notEqual(seen.p, p0, `the market ticks: ${name}`);
+    if (want.sample) {
+      assert.equal(r.hist.length, 24, `the sample account: ${name}`);
+    } else {
+      assert.deepEqual([r.pos, r.ord, r.balance], [want.pos, [], 15000], name);
+      assert.ok(seen.log.includes(`Saqlangan holatdan ${want.dropped} ta yaroqsiz qiymat tashlab yuborildi.`), name);
+    }
+    await page.context().close();
+  }
+});
+
+test('the address parameter "sinov" switches the test account with its code, and "0" switches it off', async () => {
+  const cases = [
+    // [query, stored switch before, test account on]
+    ['?sinov=PELKA372R', null, true],
+    ['?sinov=%20pelka372r%20', null, true],
+    ['?sinov=WRONG', null, false],
+    ['?sinov=WRONG', '1', true],
+    ['?sinov=0', '1', false],
+    ['', '1', true],
+  ];
+  for (const [query, before, on] of cases) {
+    const storage = before === null ? undefined : { qzt_sinov: before };
+    const page = await s.open({ clock: T, query, storage });
+    const r = await records(page);
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+    const keys = await page.evaluate(() => ({ sinov: localStorage.getItem('qzt_sinov'),
+      st1: localStorage.getItem('qzt_st1'), st1s: localStorage.getItem('qzt_st1s') }));
+    const label = `${query || 'no query'} with ${before}`;
+    assert.deepEqual(page.errors, [], label);
+    assert.deepEqual([r.kind, r.balance], on ? ['eval', 100000] : ['reward', 15820], label);
+    assert.equal(keys.sinov, on ? '1' : null, label);
+    assert.deepEqual([keys.st1s !== null, keys.st1 !== null], [on, !on], `each account keeps its own state: ${label}`);
+    await page.context().close();
+  }
+});
