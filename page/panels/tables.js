@@ -11,7 +11,7 @@ import { fx } from '../market/instruments.js';
 import { ALERTS, HIST, LOG, ORD, OT, POS } from '../trading/records.js';
 import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
 import { effectiveType } from '../trading/ops.js';
-import { setCell } from './cells.js';
+import { setCell, setText } from './cells.js';
 import { setSym } from './switch.js';
 
 /** The bottom panel's tabs. */
@@ -118,10 +118,7 @@ function tabHtml(tab) {
 
 function counters() {
   const counts = { cPos: POS.length, cOrd: ORD.length, cHist: HIST.length, cAl: ALERTS.filter((a) => !a.hit).length };
-  for (const [id, n] of Object.entries(counts)) {
-    const el = document.getElementById(id);
-    if (el) el.textContent = String(n);
-  }
+  for (const [id, n] of Object.entries(counts)) setText(id, String(n));
 }
 
 // The editor keeps its text across every later call until another tab replaces it.

@@ -1,6 +1,6 @@
 // The order ticket of the right panel and the quick-trade strip: mode, pending type and default
 // prices, the two synchronised lot fields, and every live figure and hint for the order being typed.
-import { $, $$ } from '../core/dom.js';
+import { $$ } from '../core/dom.js';
 import { esc, money } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { LANG, fm, t } from '../core/i18n.js';
