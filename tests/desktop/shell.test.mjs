@@ -115,14 +115,16 @@ test('new_window numbers its windows and keeps only acceptable hashes', async ()
 
 test('a press on the drag region moves the window; a press on a control inside does not', async () => {
   const xid = await program.xid('TELVAROK Terminal');
+  // A region of its own, so the page's changing top bar cannot cover the points pressed here.
   await program.script(`
-    const top = document.querySelector('.top');
-    top.setAttribute('data-tvk-drag-region', '');
+    const region = document.createElement('div');
+    region.setAttribute('data-tvk-drag-region', '');
+    region.style.cssText = 'position:fixed;left:600px;top:0;width:400px;height:40px;z-index:2147483647;background:#123';
     const control = document.createElement('button');
-    control.id = 'dragTestControl';
     control.textContent = 'x';
-    control.style.cssText = 'position:fixed;left:20px;top:10px;width:40px;height:30px';
-    top.append(control);`);
+    control.style.cssText = 'position:absolute;left:0;top:5px;width:40px;height:30px';
+    region.append(control);
+    document.body.append(region);`);
   // A native move needs the real pointer: WebDriver's pointer stays inside the page.
   const drag = async (fromX, fromY) => {
     const env = display.env;
@@ -134,13 +136,13 @@ test('a press on the drag region moves the window; a press on a control inside d
     await run('xdotool', ['mouseup', '1'], env);
     return start;
   };
-  const start = await drag(700, 10);
+  const start = await drag(800, 20);
   const moved = await until(3000, 'window moved', async () => {
     const w = await xwindow(display, xid);
     return w.x !== start.x && w;
   });
   assert.deepEqual([moved.x - start.x, moved.y - start.y], [100, 50]);
-  const before = await drag(40, 25);
+  const before = await drag(620, 20);
   await new Promise((ok) => setTimeout(ok, 300));
   const after = await xwindow(display, xid);
   assert.deepEqual([after.x, after.y], [before.x, before.y]);
