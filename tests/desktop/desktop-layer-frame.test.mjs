@@ -93,9 +93,9 @@ test('the menu holds its eight rows in order, translated, with their shortcuts, 
 
 test('a press outside closes the menu and still acts; Escape closes it and is harmless without one', async () => {
   await click('#dkMenuBtn');
-  await click('#wq');
+  await click('#qLot');
   assert.deepEqual(await program.script('return [!!document.querySelector(".dkm"), document.activeElement.id]'),
-    [false, 'wq']);
+    [false, 'qLot']);
   await click('#dkMenuBtn');
   await press(program, '\uE00C');
   assert.equal(await program.script('return !!document.querySelector(".dkm")'), false);
@@ -127,22 +127,24 @@ test('the new-window row and Ctrl+N in a text field open windows on the current 
   const main = await driver.getWindowHandle();
   const sym = await program.script('return window.__t.S.sym');
   const openAndClose = async (how) => {
-    const before = (await driver.getAllWindowHandles()).length;
+    const known = await driver.getAllWindowHandles();
+    const before = known.length;
     await how();
-    const handles = await until(10_000, 'a new window', async () => {
-      const h = await driver.getAllWindowHandles();
-      return h.length === before + 1 && h;
-    });
-    await driver.switchTo().window(handles.at(-1));
+    // The driver lists windows in no fixed order.
+    const added = await until(10_000, 'a new window', async () =>
+      (await driver.getAllWindowHandles()).find((h) => !known.includes(h)));
+    await driver.switchTo().window(added);
     await until(10_000, 'loaded', () => driver.executeScript('return document.readyState === "complete" && !!document.querySelector(".wctl")'));
     assert.equal(await driver.executeScript('return location.hash'), `#s=${sym}`);
-    await driver.findElement({ css: '.wctl [data-w="close"]' }).click();
+    // The window may be gone before the driver answers the click.
+    await driver.findElement({ css: '.wctl [data-w="close"]' }).click()
+      .catch((e) => { if (e.name !== 'NoSuchWindowError') throw e; });
     await until(5000, 'closed', async () => (await driver.getAllWindowHandles()).length === before);
     await driver.switchTo().window(main);
   };
   await openAndClose(() => menuRow(program, 'newwin'));
   await openAndClose(async () => {
-    await click('#wq');
+    await click('#qLot');
     await press(program, 'n', 'ctrl');
   });
   assert.deepEqual(await program.invoke('window:list', {}), { ok: ['main'] });
@@ -167,23 +169,24 @@ test('https links and the site row go to the default browser; other links are le
     }`);
   for (const el of await program.driver.findElements({ css: '.probe-link' })) await el.click();
   await clearToast(program);
-  await click('a.kab');
+  // The chart kit's credit in the status bar; the cabinet button is hidden at this width.
+  await click('a[href^="https://www.tradingview.com/"]');
   assert.deepEqual(await program.script('return window.__clicks'),
     [['http://telvarok.example/', false], ['HTTPS://telvarok.example/', false]], 'only the https link was taken');
   const shown = await until(5000, 'a toast', async () => (await toastOf(program)).text && toastOf(program));
   const answer = await program.invoke('open_url', { url: 'http://x' });
   if (pending(answer.err)) {
-    assert.deepEqual(shown, { text: "Havolani ochib boʻlmadi: telvarok.example/kabinet — open_url is not available in this build", cls: 'toast show bad' });
+    assert.deepEqual(shown, { text: "Havolani ochib boʻlmadi: www.tradingview.com/lightweight-charts — open_url is not available in this build", cls: 'toast show bad' });
     await menuRow(program, 'site');
     await toastShows(program, 'open_url is not available in this build', true);
     return;
   }
   assert.deepEqual(answer, { err: 'Faqat https havolalar' });
-  assert.deepEqual(shown, { text: 'Brauzerda ochilmoqda: telvarok.example/kabinet', cls: 'toast show' });
+  assert.deepEqual(shown, { text: 'Brauzerda ochilmoqda: www.tradingview.com/lightweight-charts', cls: 'toast show' });
   await clearToast(program);
   await menuRow(program, 'site');
   await until(5000, 'the browser asked twice', () => existsSync(opened) && readFileSync(opened, 'utf8').split('\n').length > 2);
-  assert.deepEqual(readFileSync(opened, 'utf8').trim().split('\n'), ['https://telvarok.example/kabinet/', 'https://telvarok.example/']);
+  assert.deepEqual(readFileSync(opened, 'utf8').trim().split('\n'), ['https://www.tradingview.com/lightweight-charts/', 'https://telvarok.example/']);
   assert.equal((await toastOf(program)).text, '', 'the site row shows nothing on success');
 });
 
