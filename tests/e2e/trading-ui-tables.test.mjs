@@ -36,19 +36,7 @@ const BOOK = {
 };
 
 // The page at T with its clock held and prices frozen: only runFor moves time.
-async function openAt(over) {
-  const context = await s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US', timezoneId: 'UTC' });
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e));
-  await page.clock.install({ time: T - 1000 });
-  await page.clock.pauseAt(T);
-  await page.addInitScript((st) => localStorage.setItem('qzt_st1', st), state(over));
-  await page.goto(s.url);
-  await page.waitForFunction(() => window.__t);
-  await page.evaluate(() => { window.__freeze = true; });
-  return page;
-}
+const openAt = (over) => s.openFrozen(T, { qzt_st1: state(over) });
 
 const text = (page, sel) => page.$eval(sel, (el) => el.textContent);
 const counters = (page) => page.$$eval('#cPos, #cOrd, #cHist, #cAl', (els) => els.map((e) => e.textContent));

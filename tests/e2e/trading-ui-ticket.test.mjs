@@ -15,21 +15,7 @@ const state = (over = {}) => JSON.stringify({ v: 1, bal: 15000, ds: 15000, dk: n
   pos: [], ord: [], hist: [], al: [], ...over });
 
 // The page at T with its clock held and prices frozen: only runFor moves time.
-async function openAt(over, storage = {}) {
-  const context = await s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US', timezoneId: 'UTC' });
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e));
-  await page.clock.install({ time: T - 1000 });
-  await page.clock.pauseAt(T);
-  await page.addInitScript((entries) => {
-    for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
-  }, { qzt_st1: state(over), ...storage });
-  await page.goto(s.url);
-  await page.waitForFunction(() => window.__t);
-  await page.evaluate(() => { window.__freeze = true; });
-  return page;
-}
+const openAt = (over, storage = {}) => s.openFrozen(T, { qzt_st1: state(over), ...storage });
 
 const quotes = (page, k = 'XAUUSD') => page.evaluate((sym) => {
   const { SY, bid, ask } = window.__t;

@@ -30,18 +30,20 @@ export async function launchBrowser() {
 /**
  * One browser and one page server for a test file. `open(opts)` gives a fresh context and page;
  * `opts.storage` seeds local storage before the page script runs, `opts.clock` installs
- * Playwright's clock at that time (ms or Date), `opts.hash`/`opts.query` shape the address.
+ * Playwright's clock at that time (ms or Date), `opts.pauseAt` then holds it there,
+ * `opts.hash`/`opts.query` shape the address.
  */
 export async function session() {
   const [browser, srv] = await Promise.all([launchBrowser(), servePage()]);
   const contexts = [];
-  async function open({ storage, clock, hash = '', query = '', viewport = { width: 1440, height: 900 }, errors } = {}) {
+  async function open({ storage, clock, pauseAt, hash = '', query = '', viewport = { width: 1440, height: 900 }, errors } = {}) {
     const context = await browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC' });
     contexts.push(context);
     const page = await context.newPage();
     const pageErrors = errors ?? [];
     page.on('pageerror', (e) => pageErrors.push(e));
     if (clock !== undefined) await page.clock.install({ time: clock });
+    if (pauseAt !== undefined) await page.clock.pauseAt(pauseAt);
     if (storage) {
       await page.addInitScript((entries) => {
         if (sessionStorage.getItem('__seeded')) return;
@@ -53,10 +55,17 @@ export async function session() {
     page.errors = pageErrors;
     return page;
   }
+  /** The started page at `time` with its clock held and prices frozen: only runFor moves time. */
+  async function openFrozen(time, storage, opts = {}) {
+    const page = await open({ ...opts, storage, clock: time - 1000, pauseAt: time });
+    await page.waitForFunction(() => window.__t);
+    await page.evaluate(() => { window.__freeze = true; });
+    return page;
+  }
   async function close() {
     await Promise.all(contexts.map((c) => c.close().catch(() => {})));
     await browser.close();
     await srv.close();
   }
-  return { url: srv.url, open, close, browser };
+  return { url: srv.url, open, openFrozen, close, browser };
 }
