@@ -1,0 +1,132 @@
+// save_file and open_file in the real program through GTK's own file dialogs, answered by xdotool.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { startDisplay, makeXdg, launch, until, run } from './lib/program.mjs';
+
+const SAVE = { title: 'Save File', mode: 'save' };
+const OPEN = { title: 'Open File', mode: 'open' };
+// What an export writes: the layout of the settings file, with non-ASCII text in it.
+const CONTENT = '{\n "app": "TELVAROK Terminal",\n "format": 1,\n "data": {\n  "qzlang": "ru",\n  "qzt_note": "Oʻzbek — Привет \\"x\\""\n }\n}';
+
+let display, xdg, program, folder;
+
+before(async () => {
+  display = await startDisplay();
+  xdg = makeXdg();
+  folder = path.join(xdg.base, 'export');
+  mkdirSync(folder);
+  program = await launch(display, xdg);
+});
+
+after(async () => {
+  await program?.quit();
+  await display?.close();
+  xdg?.remove();
+});
+
+/** Starts a bridge call that waits on a dialog; gives a promise of its answer. */
+const pending = (name, args) => program.invoke(name, args);
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+/** The visible dialogs titled `title`, once there are at least `count`. */
+async function dialogs(title, count = 1) {
+  const ids = await until(10_000, `${count} "${title}" dialog(s)`, async () => {
+    const out = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], display.env).catch(() => '');
+    const found = out.trim().split('\n').filter(Boolean);
+    return found.length >= count && found;
+  });
+  await sleep(500);  // a dialog is mapped a moment before its entry takes keys
+  return ids;
+}
+
+/** Focuses dialog `xid` and sends it keys, then text (optional), then more keys. */
+async function keys(xid, before, text, after = []) {
+  await run('xdotool', ['windowfocus', '--sync', xid], display.env);
+  for (const k of before) await run('xdotool', ['key', k], display.env);
+  if (text) await run('xdotool', ['type', '--delay', '5', text], display.env);
+  if (text) await sleep(500);  // the location entry's completion would take a quick Return
+  for (const k of after) await run('xdotool', ['key', k], display.env);
+}
+
+/** Answers a save (ctrl+a) or open (ctrl+l) dialog with `file`; `replace` confirms overwriting. */
+async function answer({ title, mode }, file, { index = 0, count = 1, replace = false } = {}) {
+  const xid = (await dialogs(title, count))[index];
+  await keys(xid, [mode === 'save' ? 'ctrl+a' : 'ctrl+l'], file, ['Return']);
+  if (replace) {
+    await sleep(500);
+    await run('xdotool', ['key', 'alt+r'], display.env);
+  }
+}
+
+async function cancel({ title }) {
+  await keys((await dialogs(title))[0], ['Escape']);
+}
+
+test('an export written through the save dialog comes back unchanged through the open dialog', async () => {
+  const file = path.join(folder, 'QZ-terminal-2026-12-15.json');
+  const saved = pending('save_file', { name: 'QZ-terminal-2026-12-15.json', content: CONTENT });
+  await answer(SAVE, file);
+  assert.deepEqual(await saved, { ok: file });
+  assert.equal(readFileSync(file, 'utf8'), CONTENT);
+
+  const opened = pending('open_file', {});
+  await answer(OPEN, file);
+  assert.deepEqual(await opened, { ok: CONTENT });
+});
+
+test('saving over an existing file replaces it whole once the replace question is confirmed', async () => {
+  const file = path.join(folder, 'existing.json');
+  writeFileSync(file, 'an older, much longer file whose tail must not survive the new content');
+  const saved = pending('save_file', { name: 'x.json', content: '{}' });
+  await answer(SAVE, file, { replace: true });
+  assert.deepEqual(await saved, { ok: file });
+  assert.equal(readFileSync(file, 'utf8'), '{}');
+});
+
+test('cancelled dialogs answer null', async () => {
+  const saved = pending('save_file', { name: 'QZ.json', content: '{}' });
+  await cancel(SAVE);
+  assert.deepEqual(await saved, { ok: null });
+  const opened = pending('open_file', {});
+  await cancel(OPEN);
+  assert.deepEqual(await opened, { ok: null });
+});
+
+test('a file that is not UTF-8 is refused with its text, and a byte-order mark stays in the text', async () => {
+  const latin = path.join(folder, 'latin1.json');
+  writeFileSync(latin, Buffer.from('{"v":"Pr\xe9vu"}', 'latin1'));
+  const refused = pending('open_file', {});
+  await answer(OPEN, latin);
+  assert.deepEqual(await refused, { err: 'stream did not contain valid UTF-8' });
+
+  const bom = path.join(folder, 'bom.json');
+  writeFileSync(bom, '\ufeff{}');
+  const opened = pending('open_file', {});
+  await answer(OPEN, bom);
+  assert.deepEqual(await opened, { ok: '\ufeff{}' });
+});
+
+test('content past 20,971,520 bytes is refused before any dialog', async () => {
+  const answer = await program.script(`
+    return window.__TVK__.core.invoke('save_file', { name: 'big.json', content: 'a'.repeat(20971521) })
+      .then((ok) => ({ ok }), (err) => ({ err }));`);
+  assert.deepEqual(answer, { err: 'Fayl juda katta' });
+});
+
+test('two quick saves open two dialogs, each answered on its own', async () => {
+  const first = path.join(folder, 'first.json'), second = path.join(folder, 'second.json');
+  await program.script(`window.__saves = [];
+    for (const [i, content] of [[0, 'one'], [1, 'two']])
+      window.__TVK__.core.invoke('save_file', { name: 'n.json', content })
+        .then((ok) => { window.__saves[i] = ok; }, (err) => { window.__saves[i] = 'error: ' + err; });`);
+  // The second dialog is answered first: the first call must not wait for it.
+  await answer(SAVE, second, { count: 2, index: 1 });
+  await answer(SAVE, first);
+  const saves = await until(10_000, 'both saves answered', () =>
+    program.script('return window.__saves.filter(Boolean).length === 2 && window.__saves'));
+  assert.equal(saves.length, 2);
+  assert.deepEqual(new Set(saves), new Set([first, second]));
+  assert.deepEqual(new Set([readFileSync(first, 'utf8'), readFileSync(second, 'utf8')]), new Set(['one', 'two']));
+});
