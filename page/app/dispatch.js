@@ -38,7 +38,7 @@ const closeThen = (fn) => (el) => {
   fn(el);
 };
 const POPUP_BELOW = 6;
-// Buy limit below the market from a bid row (1), sell limit above it from an ask row (−1).
+// A depth-of-market row orders at its price: 1 as a buy limit, −1 as a sell limit.
 const DOM_SIDE = { 1: 'buy_limit', '-1': 'sell_limit' };
 
 // Hooks of the workspace rooms these rows reach beyond their named operations: `layDel`/`layLoad`
