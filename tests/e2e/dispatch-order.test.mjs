@@ -65,7 +65,7 @@ test('a capturing row stops the click; a plain button or a bare spot lets it rea
   await page.context().close();
 });
 
-test('menu rows at a price combine: alert and quick order, then the menu closes; a refused order shows the check's text', async () => {
+test('menu rows at a price combine: alert and quick order, then the menu closes; a refused order shows the check\'s text', async () => {
   const page = await openHeld();
   await page.fill('#lots', '0.10');
   const ask = await page.evaluate(() => window.__t.ask('XAUUSD'));
