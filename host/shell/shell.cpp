@@ -1,4 +1,5 @@
 #include "host/shell/shell.h"
+#include "host/shell/window_icon.h"
 
 #include <cstdio>
 #include <future>
@@ -68,6 +69,7 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
   shell->register_scheme();
   if (options.automation) shell->start_automation_support();
   shell->states_.load();
+  set_default_window_icon();
   WindowSpec main{std::string(config::kMainLabel),
                   std::string(config::kMainAddress),
                   std::string(config::kMainTitle),
@@ -120,7 +122,7 @@ void Shell::start_automation_support() {
                    G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
                      auto* info = webkit_application_info_new();
                      webkit_application_info_set_name(info, config::kProductName.data());
-                     webkit_application_info_set_version(info, 1, 4, 3);
+                     webkit_application_info_set_version(info, config::kVersionMajor, config::kVersionMinor, config::kVersionPatch);
                      webkit_automation_session_set_application_info(session, info);
                      webkit_application_info_unref(info);
                      g_signal_connect(session, "create-web-view",

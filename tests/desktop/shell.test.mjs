@@ -25,6 +25,8 @@ test('the main window is titled, sized 1440 × 900, centred and frameless', asyn
   assert.match(w.props, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0/);
   assert.match(w.props, /_NET_WM_NAME\(UTF8_STRING\) = "TELVAROK Terminal"/);
   assert.match(w.props, /program specified minimum size: 1024 by 640/);
+  // The mark rendered at each icon size: 32×32 first, as _NET_WM_ICON lists width, height, pixels.
+  assert.match(w.props, /_NET_WM_ICON\(CARDINAL\) = \s*Icon \(32 x 32\)/);
 });
 
 test('the page is served from the page scheme for any path', async () => {
