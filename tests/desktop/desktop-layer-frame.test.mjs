@@ -67,6 +67,9 @@ test('the maximise button maximises and restores; F11 and the full-screen row sw
   await until(3000, 'full screen by F11', () => state('is_fullscreen'));
   await menuRow(program, 'full');
   await until(3000, 'full screen left by the row', async () => !(await state('is_fullscreen')));
+  // The page lays itself out again at the old size before the next clicks.
+  await until(3000, 'the old size', async () => (await state('inner_size')).width === 1440
+    && program.script('return innerWidth === 1440'));
   assert.equal(await program.script('return !!document.querySelector(".dkm")'), false, 'the row closed the menu');
 });
 
