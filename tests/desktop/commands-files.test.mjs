@@ -3,10 +3,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, until, run } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, until, answerFileDialog, cancelDialog, SAVE_DIALOG, OPEN_DIALOG } from './lib/program.mjs';
 
-const SAVE = { title: 'Save File', mode: 'save' };
-const OPEN = { title: 'Open File', mode: 'open' };
+const SAVE = SAVE_DIALOG;
+const OPEN = OPEN_DIALOG;
 // What an export writes: the layout of the settings file, with non-ASCII text in it.
 const CONTENT = '{\n "app": "TELVAROK Terminal",\n "format": 1,\n "data": {\n  "qzlang": "ru",\n  "qzt_note": "Oʻzbek — Привет \\"x\\""\n }\n}';
 
@@ -28,41 +28,10 @@ after(async () => {
 
 /** Starts a bridge call that waits on a dialog; gives a promise of its answer. */
 const pending = (name, args) => program.invoke(name, args);
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-/** The visible dialogs titled `title`, once there are at least `count`. */
-async function dialogs(title, count = 1) {
-  const ids = await until(10_000, `${count} "${title}" dialog(s)`, async () => {
-    const out = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], display.env).catch(() => '');
-    const found = out.trim().split('\n').filter(Boolean);
-    return found.length >= count && found;
-  });
-  await sleep(500);  // a dialog is mapped a moment before its entry takes keys
-  return ids;
-}
-
-/** Focuses dialog `xid` and sends it keys, then text (optional), then more keys. */
-async function keys(xid, before, text, after = []) {
-  await run('xdotool', ['windowfocus', '--sync', xid], display.env);
-  for (const k of before) await run('xdotool', ['key', k], display.env);
-  if (text) await run('xdotool', ['type', '--delay', '5', text], display.env);
-  if (text) await sleep(500);  // the location entry's completion would take a quick Return
-  for (const k of after) await run('xdotool', ['key', k], display.env);
-}
-
-/** Answers a save (ctrl+a) or open (ctrl+l) dialog with `file`; `replace` confirms overwriting. */
-async function answer({ title, mode }, file, { index = 0, count = 1, replace = false } = {}) {
-  const xid = (await dialogs(title, count))[index];
-  await keys(xid, [mode === 'save' ? 'ctrl+a' : 'ctrl+l'], file, ['Return']);
-  if (replace) {
-    await sleep(500);
-    await run('xdotool', ['key', 'alt+r'], display.env);
-  }
-}
-
-async function cancel({ title }) {
-  await keys((await dialogs(title))[0], ['Escape']);
-}
+/** Answers a save or open dialog with `file`; `replace` confirms overwriting. */
+const answer = (title, file, opts = {}) => answerFileDialog(display, { title, path: file, ...opts });
+const cancel = (title) => cancelDialog(display, title);
 
 test('an export written through the save dialog comes back unchanged through the open dialog', async () => {
   const file = path.join(folder, 'QZ-terminal-2026-12-15.json');

@@ -1,6 +1,8 @@
 // Small steps the desktop-layer tests share: the toast, the menu, keys and the stored settings.
 import { Key } from 'selenium-webdriver';
-import { until, run } from './lib/program.mjs';
+import { until, answerFileDialog } from './lib/program.mjs';
+
+export { SAVE_DIALOG, OPEN_DIALOG, cancelDialog } from './lib/program.mjs';
 
 /** What the toast shows now: { text, cls }. */
 export const toastOf = (program) => program.script(
@@ -66,31 +68,5 @@ export const probeKeys = (program) => program.script(`
 /** Whether a native command is still the placeholder of a build without its platform side. */
 export const pending = (text) => typeof text === 'string' && text.endsWith('is not available in this build');
 
-/** Native dialog titles of GTK's own file dialogs. */
-export const SAVE_DIALOG = 'Save File';
-export const OPEN_DIALOG = 'Open File';
-
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-
-async function focusDialog(display, title) {
-  const xid = await until(10_000, `dialog "${title}"`, async () =>
-    (await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], display.env).catch(() => ''))
-      .trim().split('\n').filter(Boolean)[0]);
-  await sleep(500);  // a dialog is mapped a moment before its entry takes keys
-  await run('xdotool', [display.wm ? 'windowactivate' : 'windowfocus', '--sync', xid], display.env);
-}
-
 /** Answers the save or open dialog with `file` (the location entry takes the whole path). */
-export async function answerDialog(display, title, file) {
-  await focusDialog(display, title);
-  await run('xdotool', ['key', title === SAVE_DIALOG ? 'ctrl+a' : 'ctrl+l'], display.env);
-  await run('xdotool', ['type', '--delay', '5', file], display.env);
-  await sleep(500);  // the entry's completion would take a quick Return
-  await run('xdotool', ['key', 'Return'], display.env);
-}
-
-/** Cancels the dialog titled `title`. */
-export async function cancelDialog(display, title) {
-  await focusDialog(display, title);
-  await run('xdotool', ['key', 'Escape'], display.env);
-}
+export const answerDialog = (display, title, file) => answerFileDialog(display, { title, path: file });

@@ -209,30 +209,46 @@ export async function xwindow(display, xid) {
   };
 }
 
+/** Titles of GTK's own save and open dialogs. */
+export const SAVE_DIALOG = 'Save File';
+export const OPEN_DIALOG = 'Open File';
+
+/** The visible dialogs titled exactly `title`, once there are at least `count` of them. */
+export async function findDialogs(display, title, count = 1) {
+  const ids = await until(10_000, `${count} "${title}" dialog(s)`, async () => {
+    const out = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], display.env).catch(() => '');
+    const found = out.trim().split('\n').filter(Boolean);
+    return found.length >= count && found;
+  });
+  await sleep(500);  // a dialog is mapped a moment before its entry takes keys
+  return ids;
+}
+
+// GTK ignores synthetic events sent to a window, so the dialog is focused and plain keys go out.
+async function focusWindow(display, xid) {
+  await run('xdotool', [display.wm ? 'windowactivate' : 'windowfocus', '--sync', xid], display.env);
+}
+
 /**
- * Answers a native file dialog titled `title` with xdotool: focuses it (windowactivate under a
- * window manager, windowfocus without one), then ctrl+a (save) or ctrl+l (open), the path and
- * Return; `replace` also confirms a "Replace" question with alt+r.
+ * Answers a native file dialog titled `title` with xdotool: ctrl+a (save) or ctrl+l (open), the
+ * path and Return; `replace` also confirms a "Replace" question with alt+r. With several dialogs
+ * open, `index` of `count` picks one.
  */
-export async function answerFileDialog(display, { title, path: file, mode = 'save', replace = false }) {
-  const env = display.env;
-  const xid = await until(10_000, `dialog "${title}"`, async () =>
-    (await run('xdotool', ['search', '--onlyvisible', '--name', title], env).catch(() => '')).trim().split('\n').filter(Boolean)[0]);
-  await run('xdotool', [display.wm ? 'windowactivate' : 'windowfocus', '--sync', xid], env);
-  await run('xdotool', ['key', mode === 'save' ? 'ctrl+a' : 'ctrl+l'], env);
-  await run('xdotool', ['type', '--delay', '5', file], env);
-  await run('xdotool', ['key', 'Return'], env);
+export async function answerFileDialog(display, { title, path: file, replace = false, index = 0, count = 1 }) {
+  const xid = (await findDialogs(display, title, count))[index];
+  await focusWindow(display, xid);
+  await run('xdotool', ['key', title === SAVE_DIALOG ? 'ctrl+a' : 'ctrl+l'], display.env);
+  await run('xdotool', ['type', '--delay', '5', file], display.env);
+  await sleep(500);  // the location entry's completion would take a quick Return
+  await run('xdotool', ['key', 'Return'], display.env);
   if (replace) {
-    await sleep(300);
-    await run('xdotool', ['key', 'alt+r'], env);
+    await sleep(500);
+    await run('xdotool', ['key', 'alt+r'], display.env);
   }
 }
 
 /** Cancels a native dialog titled `title` with Escape. */
 export async function cancelDialog(display, title) {
-  const env = display.env;
-  const xid = await until(10_000, `dialog "${title}"`, async () =>
-    (await run('xdotool', ['search', '--onlyvisible', '--name', title], env).catch(() => '')).trim().split('\n').filter(Boolean)[0]);
-  await run('xdotool', [display.wm ? 'windowactivate' : 'windowfocus', '--sync', xid], env);
-  await run('xdotool', ['key', 'Escape'], env);
+  await focusWindow(display, (await findDialogs(display, title))[0]);
+  await run('xdotool', ['key', 'Escape'], display.env);
 }
