@@ -21,9 +21,7 @@ let s;
 let page;
 before(async () => {
   s = await session();
-  const ctx = await s.browser.newContext({ javaScriptEnabled: false, viewport: { width: 1440, height: 900 } });
-  page = await ctx.newPage();
-  await page.goto(s.url);
+  page = await s.openStatic();
 });
 after(() => s?.close());
 

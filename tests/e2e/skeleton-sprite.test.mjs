@@ -18,9 +18,7 @@ let s;
 let page;
 before(async () => {
   s = await session();
-  const ctx = await s.browser.newContext({ javaScriptEnabled: false });
-  page = await ctx.newPage();
-  await page.goto(s.url);
+  page = await s.openStatic();
 });
 after(() => s?.close());
 

@@ -62,10 +62,18 @@ export async function session() {
     await page.evaluate(() => { window.__freeze = true; });
     return page;
   }
+  /** The built page as its markup stands, with no script run. */
+  async function openStatic(viewport = { width: 1440, height: 900 }) {
+    const context = await browser.newContext({ javaScriptEnabled: false, viewport });
+    contexts.push(context);
+    const page = await context.newPage();
+    await page.goto(srv.url);
+    return page;
+  }
   async function close() {
     await Promise.all(contexts.map((c) => c.close().catch(() => {})));
     await browser.close();
     await srv.close();
   }
-  return { url: srv.url, open, openFrozen, close, browser };
+  return { url: srv.url, open, openFrozen, openStatic, close, browser };
 }
