@@ -33,14 +33,14 @@ Answer new_window(CommandHost& host, const Call& call) {
   // The number is used up even when the window cannot be built.
   uint64_t n = host.next_window_number.fetch_add(1);
   std::string label = std::string(config::kFurtherLabelPrefix) + std::to_string(n);
-  WindowSpec spec{label,
+  WindowRequest request{label,
                   window_address(hash.value()),
                   std::string(config::kFurtherTitlePrefix) + std::to_string(n),
                   config::kFurtherWidth,
                   config::kFurtherHeight,
                   config::kMinWidth,
                   config::kMinHeight};
-  std::string error = host.platform.open_window(spec);
+  std::string error = host.platform.open_window(request);
   if (!error.empty()) return fail(error);
   return Json(label);
 }

@@ -8,7 +8,7 @@ std::string not_available(std::string_view service) { return std::string(service
 
 }  // namespace
 
-Result<std::optional<ChosenFile>> Platform::choose_file(const FileDialogSpec&) {
+Result<std::optional<ChosenFile>> Platform::choose_file(const FileDialogRequest&) {
   return fail(not_available("a file dialog"));
 }
 

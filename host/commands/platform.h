@@ -10,7 +10,7 @@
 
 namespace tvk {
 
-struct WindowSpec {
+struct WindowRequest {
   std::string label;
   std::string address;  // page path with an optional fragment, e.g. "index.html#s=EURUSD"
   std::string title;
@@ -21,7 +21,7 @@ struct WindowSpec {
 enum class FileDialog { save, open };
 
 // A file dialog with one filter; `proposed_name` is used by the save dialog only.
-struct FileDialogSpec {
+struct FileDialogRequest {
   FileDialog kind;
   std::string filter_name;
   std::string filter_extension;  // without the dot
@@ -40,7 +40,7 @@ class Platform {
   virtual ~Platform() = default;
 
   // An empty text when the window was built.
-  virtual std::string open_window(const WindowSpec& spec) = 0;
+  virtual std::string open_window(const WindowRequest& request) = 0;
   virtual bool has_window(std::string_view label) = 0;
   virtual void minimize(std::string_view label) = 0;
   virtual void unminimize(std::string_view label) = 0;
@@ -54,7 +54,7 @@ class Platform {
 
   // The services below answer "not available" on a platform that has none.
   // Any thread: blocks until the user closes the dialog; none when cancelled.
-  virtual Result<std::optional<ChosenFile>> choose_file(const FileDialogSpec& spec);
+  virtual Result<std::optional<ChosenFile>> choose_file(const FileDialogRequest& request);
   // Main thread; an empty text when shown, otherwise the notification service's text.
   virtual std::string show_notification(std::string_view title, std::string_view body);
   // Main thread; an empty text when the system's default handler took the address.

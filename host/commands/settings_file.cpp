@@ -19,7 +19,7 @@ Error file_error(std::string_view what, const std::filesystem::path& path) {
 
 }  // namespace
 
-FileDialogSpec settings_dialog(FileDialog kind, std::string_view proposed_name) {
+FileDialogRequest settings_dialog(FileDialog kind, std::string_view proposed_name) {
   return {kind, std::string(kFilterName), std::string(kFilterExtension), std::string(proposed_name)};
 }
 

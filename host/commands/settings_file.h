@@ -14,7 +14,7 @@ inline constexpr uintmax_t kMaxFileSize = 20 * 1024 * 1024;  // 20,971,520 bytes
 inline constexpr std::string_view kTooLarge = "Fayl juda katta";
 inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
-FileDialogSpec settings_dialog(FileDialog kind, std::string_view proposed_name = "");
+FileDialogRequest settings_dialog(FileDialog kind, std::string_view proposed_name = "");
 
 // The whole file as stored (a byte-order mark included): kTooLarge past kMaxFileSize, kNotUtf8
 // for bytes that are not UTF-8, or the file system's text.

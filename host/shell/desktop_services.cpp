@@ -15,7 +15,7 @@ namespace {
 using Chosen = Result<std::optional<ChosenFile>>;
 
 struct DialogJob {
-  FileDialogSpec spec;
+  FileDialogRequest request;
   std::promise<Chosen> done;
 };
 
@@ -55,18 +55,18 @@ void dialog_answered(GtkNativeDialog* dialog, gint response, gpointer data) {
 // Shown without a loop of its own, so several dialogs can be open and answered in any order.
 gboolean show_dialog(gpointer data) {
   auto* job = static_cast<DialogJob*>(data);
-  const FileDialogSpec& spec = job->spec;
-  bool save = spec.kind == FileDialog::save;
+  const FileDialogRequest& request = job->request;
+  bool save = request.kind == FileDialog::save;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      default_title(spec.kind), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
+      default_title(request.kind), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
       nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, spec.filter_name.c_str());
-  gtk_file_filter_add_pattern(filter, ("*." + spec.filter_extension).c_str());
+  gtk_file_filter_set_name(filter, request.filter_name.c_str());
+  gtk_file_filter_add_pattern(filter, ("*." + request.filter_extension).c_str());
   gtk_file_chooser_add_filter(chooser, filter);
   if (save) {
-    gtk_file_chooser_set_current_name(chooser, spec.proposed_name.c_str());
+    gtk_file_chooser_set_current_name(chooser, request.proposed_name.c_str());
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   }
   g_signal_connect(dialog, "response", G_CALLBACK(dialog_answered), job);
@@ -76,10 +76,10 @@ gboolean show_dialog(gpointer data) {
 
 }  // namespace
 
-Result<std::optional<ChosenFile>> Shell::choose_file(const FileDialogSpec& spec) {
+Result<std::optional<ChosenFile>> Shell::choose_file(const FileDialogRequest& request) {
   // The dialog lives on the main loop; waiting for it there would stop the loop.
   if (g_main_context_is_owner(g_main_context_default())) return fail("a file dialog cannot wait on the main thread");
-  DialogJob job{spec, {}};
+  DialogJob job{request, {}};
   std::future<Chosen> answer = job.done.get_future();
   g_main_context_invoke(nullptr, show_dialog, &job);
   return answer.get();

@@ -70,7 +70,7 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
   if (options.automation) shell->start_automation_support();
   shell->states_.load();
   set_default_window_icon();
-  WindowSpec main{std::string(config::kMainLabel),
+  WindowRequest main{std::string(config::kMainLabel),
                   std::string(config::kMainAddress),
                   std::string(config::kMainTitle),
                   config::kMainWidth,
@@ -141,9 +141,9 @@ void Shell::start_automation_support() {
                    this);
 }
 
-std::string Shell::build_window(const WindowSpec& spec, bool centred) {
-  if (windows_.contains(spec.label)) return "a window labelled " + spec.label + " already exists";
-  windows_.emplace(spec.label, std::make_unique<Window>(*this, spec, centred));
+std::string Shell::build_window(const WindowRequest& request, bool centred) {
+  if (windows_.contains(request.label)) return "a window labelled " + request.label + " already exists";
+  windows_.emplace(request.label, std::make_unique<Window>(*this, request, centred));
   return "";
 }
 
@@ -173,8 +173,8 @@ void Shell::run() {
   states_.save();  // a failed write is dropped: the program still ends normally
 }
 
-std::string Shell::open_window(const WindowSpec& spec) {
-  return on_main([&] { return build_window(spec, false); });
+std::string Shell::open_window(const WindowRequest& request) {
+  return on_main([&] { return build_window(request, false); });
 }
 
 bool Shell::has_window(std::string_view label) { return window(label) != nullptr; }

@@ -35,7 +35,7 @@ class Shell final : public Platform {
   void run();
 
   // Platform.
-  std::string open_window(const WindowSpec& spec) override;
+  std::string open_window(const WindowRequest& request) override;
   bool has_window(std::string_view label) override;
   void minimize(std::string_view label) override;
   void unminimize(std::string_view label) override;
@@ -46,7 +46,7 @@ class Shell final : public Platform {
   void set_fullscreen(std::string_view label, bool on) override;
   void close(std::string_view label) override;
   // System services (desktop_services.cpp).
-  Result<std::optional<ChosenFile>> choose_file(const FileDialogSpec& spec) override;
+  Result<std::optional<ChosenFile>> choose_file(const FileDialogRequest& request) override;
   std::string show_notification(std::string_view title, std::string_view body) override;
   std::string open_with_default_handler(std::string_view url) override;
   std::string start_program(const std::string& program, const std::vector<std::string>& args) override;
@@ -65,7 +65,7 @@ class Shell final : public Platform {
 
  private:
   Shell(const AppContext& context, ShellOptions options);
-  std::string build_window(const WindowSpec& spec, bool centred);
+  std::string build_window(const WindowRequest& request, bool centred);
   void register_scheme();
   void start_automation_support();
   static void serve(WebKitURISchemeRequest* request, gpointer self);

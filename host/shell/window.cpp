@@ -51,19 +51,19 @@ bool shell_served(std::string_view uri) {
   return uri.substr(0, origin.size()) == origin && (uri.size() == origin.size() || uri[origin.size()] == '/');
 }
 
-Window::Window(Shell& shell, const WindowSpec& spec, bool centred) : shell_(shell), label_(spec.label) {
+Window::Window(Shell& shell, const WindowRequest& request, bool centred) : shell_(shell), label_(request.label) {
   content_.reset(webkit_user_content_manager_new());
   install_bridge(shell, *this, content_.get());
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.web_context(),
                                        "user-content-manager", content_.get(), "is-controlled-by-automation",
                                        shell.automation(), nullptr));
   gtk_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  gtk_window_set_title(gtk_, spec.title.c_str());
+  gtk_window_set_title(gtk_, request.title.c_str());
   gtk_window_set_decorated(gtk_, FALSE);
-  gtk_window_set_default_size(gtk_, spec.width, spec.height);
+  gtk_window_set_default_size(gtk_, request.width, request.height);
   GdkGeometry hints{};
-  hints.min_width = spec.min_width;
-  hints.min_height = spec.min_height;
+  hints.min_width = request.min_width;
+  hints.min_height = request.min_height;
   gtk_window_set_geometry_hints(gtk_, nullptr, &hints, GDK_HINT_MIN_SIZE);
   paint_background(gtk_, view_);
   gtk_container_add(GTK_CONTAINER(gtk_), GTK_WIDGET(view_));
@@ -78,7 +78,7 @@ Window::Window(Shell& shell, const WindowSpec& spec, bool centred) : shell_(shel
 
   apply_saved(shell.states().saved(label_), centred);
   shell.states().ensure(label_);
-  webkit_web_view_load_uri(view_, page_uri(spec.address).c_str());
+  webkit_web_view_load_uri(view_, page_uri(request.address).c_str());
   gtk_widget_show_all(GTK_WIDGET(gtk_));
   gtk_window_present(gtk_);
 }

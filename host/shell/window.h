@@ -16,7 +16,7 @@ class Shell;
 
 class Window {
  public:
-  Window(Shell& shell, const WindowSpec& spec, bool centred);
+  Window(Shell& shell, const WindowRequest& request, bool centred);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

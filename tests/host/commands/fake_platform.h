@@ -11,15 +11,15 @@ namespace tvk::testing {
 
 class FakePlatform : public Platform {
  public:
-  std::vector<WindowSpec> opened;
+  std::vector<WindowRequest> opened;
   std::vector<std::string> log;  // "minimize main", "maximize main on", …
   std::map<std::string, bool, std::less<>> maximized, fullscreen;
   std::string build_error;  // answered by open_window when set
   bool main_exists = true;
 
-  std::string open_window(const WindowSpec& spec) override {
+  std::string open_window(const WindowRequest& request) override {
     if (!build_error.empty()) return build_error;
-    opened.push_back(spec);
+    opened.push_back(request);
     return "";
   }
   bool has_window(std::string_view label) override { return label != "main" || main_exists; }

@@ -7,15 +7,15 @@ namespace tvk::testing {
 
 class FakeServices : public FakePlatform {
  public:
-  std::vector<FileDialogSpec> dialogs;
+  std::vector<FileDialogRequest> dialogs;
   Result<std::optional<ChosenFile>> dialog_answer = std::optional<ChosenFile>();
   std::vector<std::string> notifications;  // "title|body"
   std::string notification_error, default_handler_error, start_error;
   std::vector<std::string> opened_urls;
   std::vector<std::vector<std::string>> started;  // program, then its arguments
 
-  Result<std::optional<ChosenFile>> choose_file(const FileDialogSpec& spec) override {
-    dialogs.push_back(spec);
+  Result<std::optional<ChosenFile>> choose_file(const FileDialogRequest& request) override {
+    dialogs.push_back(request);
     return dialog_answer;
   }
   std::string show_notification(std::string_view title, std::string_view body) override {

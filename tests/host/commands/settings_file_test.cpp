@@ -62,11 +62,11 @@ TEST_F(SettingsFileTest, SaveShowsOneJsonFilterWithTheProposedNameAndWritesTheBy
   ASSERT_TRUE(written.ok()) << written.error();
   EXPECT_EQ(read_file(target), content);
   ASSERT_EQ(platform.dialogs.size(), 1u);
-  const FileDialogSpec& spec = platform.dialogs[0];
-  EXPECT_EQ(spec.kind, FileDialog::save);
-  EXPECT_EQ(spec.filter_name, "TELVAROK");
-  EXPECT_EQ(spec.filter_extension, "json");
-  EXPECT_EQ(spec.proposed_name, "QZ-terminal-2026-01-02.json");
+  const FileDialogRequest& request = platform.dialogs[0];
+  EXPECT_EQ(request.kind, FileDialog::save);
+  EXPECT_EQ(request.filter_name, "TELVAROK");
+  EXPECT_EQ(request.filter_extension, "json");
+  EXPECT_EQ(request.proposed_name, "QZ-terminal-2026-01-02.json");
   for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path(), target) << "left behind";
 }
 
