@@ -11,9 +11,9 @@ const PURE = ['format.js', 'time.js', 'hash.js', 'lang.js', ...dict];
 test('pure core modules import only pure modules and touch no page globals', () => {
   for (const file of PURE) {
     const src = readFileSync(path.join(CORE, file), 'utf8');
-    for (const [, spec] of src.matchAll(/^\s*import\s[^'"]*['"]([^'"]+)['"]/gm)) {
-      const target = path.relative(CORE, path.resolve(path.dirname(path.join(CORE, file)), spec));
-      assert.ok(PURE.includes(target), `${file} imports ${spec}, which is not pure`);
+    for (const [, source] of src.matchAll(/^\s*import\s[^'"]*['"]([^'"]+)['"]/gm)) {
+      const target = path.relative(CORE, path.resolve(path.dirname(path.join(CORE, file)), source));
+      assert.ok(PURE.includes(target), `${file} imports ${source}, which is not pure`);
     }
     const code = src.replace(/"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'|\/\/.*$|\/\*[\s\S]*?\*\//gm, '""');
     assert.doesNotMatch(code, /\b(document|window|localStorage|setTimeout|setInterval)\b/, file);
