@@ -10,7 +10,8 @@ SHELL := /bin/bash
 
 APT_PACKAGES := build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev \
   brotli nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libnotify-dev libgtest-dev minisign \
-  webkit2gtk-driver xvfb xauth xdotool x11-utils openbox notification-daemon wmctrl chromium
+  webkit2gtk-driver xvfb xauth xdotool x11-utils openbox notification-daemon wmctrl chromium \
+  dbus-daemon dbus-bin
 
 BUILD_DIR := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
