@@ -5,6 +5,7 @@ import { marginOf } from '../market/instruments.js';
 import { bid, ask } from '../market/price.js';
 import { ACC, OT } from './records.js';
 import { freeMargin, openRisk, riskLim, riskOf, overRisk } from './figures.js';
+import { EPS } from './numbers.js';
 import { t, fm } from '../core/i18n.js';
 
 export const MIN_LOTS = 0.01;
@@ -36,8 +37,9 @@ export function chkRules(k, dir, lots, px, sl) {
   if (margin > free) return fm("Marja yetarli emas: kerak {0}, bo'sh {1}.", money(margin), money(free));
   const open = openRisk();
   if (!given(sl)) {
-    // Without a stop-loss the order takes the room left through its automatic stop price.
-    if (riskLim() - open < riskLim() / 10) {
+    // Without a stop-loss the order takes the room left through its automatic stop price. A room
+    // of exactly a tenth passes, whatever binary noise the sum of the risks carries.
+    if (riskLim() - open < riskLim() / 10 - EPS) {
       return fm("Ochiq risk limiti deyarli to'lgan ({0} / {1}) — zararni cheklash (SL) bilan oching.",
         money(open), money(riskLim()));
     }

@@ -70,6 +70,22 @@ test('an open risk of exactly the limit plus half a cent passes; one cent more i
     fm("Ochiq risk 3% dan oshadi: {0} / {1}.", '$450.02', '$450.00'));
 });
 
+test('an order without stop-loss passes while a tenth of the open-risk room is left, not less', () => {
+  const ALMOST_FULL = "Ochiq risk limiti deyarli to'lgan ({0} / {1}) — zararni cheklash (SL) bilan oching.";
+  // One lot EURUSD: the first two stops risk 405 dollars (a tenth of the room left, with binary
+  // noise in the sum), the third 406.
+  const cases = [
+    [1.09, 1.08595, null],
+    [1.10008, 1.09603, null],
+    [1.09, 1.08594, fm(ALMOST_FULL, '$406.00', '$450.00')],
+  ];
+  for (const [entry, sl, want] of cases) {
+    eurusd();
+    POS.push({ id: 1, sym: 'EURUSD', dir: 1, lots: 1, entry, sl, tp: null, t: TUE });
+    assert.equal(chkRules('EURUSD', 1, 0.1, 1.16408, null), want, `stop ${sl} under ${entry}`);
+  }
+});
+
 test('open risk counts the stop-loss, else the automatic stop, else the whole limit', () => {
   eurusd();
   POS.push({ id: 1, sym: 'EURUSD', dir: 1, lots: 1, entry: 1.165, sl: 1.164, tp: null, t: TUE });

@@ -9,7 +9,7 @@ const PURE = {
   'numbers.js': [],
   'figures.js': ['../market/instruments.js', '../market/price.js', './records.js', './numbers.js'],
   'checks.js': ['../core/format.js', '../market/instruments.js', '../market/price.js', './records.js',
-    './figures.js', '../core/i18n.js'],
+    './figures.js', './numbers.js', '../core/i18n.js'],
   'saved.js': ['../core/store.js', '../market/instruments.js', './records.js'],
 };
 
