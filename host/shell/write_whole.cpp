@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,17 +25,35 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A fresh file beside `path`, created with the mode a new file gets (0666 less the umask), or
+// -1 with errno set.
+int create_beside(const std::filesystem::path& path, std::string& tmp) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tmp = path.string() + ".tmp-" + std::to_string(random()) + std::to_string(random());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Replacing a file keeps its permissions, as writing into it would.
+bool keep_mode_of(const std::filesystem::path& path, int fd) {
+  struct stat old;
+  if (::stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
 std::string write_whole(const std::filesystem::path& path, std::string_view bytes) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::string tmp = path.string() + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  std::string tmp;
+  int fd = create_beside(path, tmp);
   if (fd < 0) return sys_error("cannot create a file beside", path);
-  ::fchmod(fd, 0644);  // mkstemp makes 0600; a saved file should read like any other
   // fsync before rename: a crash leaves the old file or the new one, never half of either.
-  bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
+  bool written = keep_mode_of(path, fd) && write_all(fd, bytes) && ::fsync(fd) == 0;
   std::string error = written ? "" : sys_error("cannot write", tmp);
   if (::close(fd) != 0 && error.empty()) error = sys_error("cannot close", tmp);
   if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) error = sys_error("cannot replace", path);

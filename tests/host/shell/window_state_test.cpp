@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "host/shell/window_state.h"
 #include "host/shell/write_whole.h"
@@ -130,6 +131,35 @@ TEST_F(TempFolder, WriteWholeReplacesTheFileAndLeavesNoTemporaryBehind) {
   ASSERT_EQ(write_whole(file, "new text"), "");
   EXPECT_EQ(read(file), "new text");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(TempFolder, WriteWholeGivesANewFileTheUmaskModeAndKeepsAReplacedFilesMode) {
+  auto mode_of = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; };
+  struct {
+    mode_t umask;
+    fs::perms existing;  // fs::perms::unknown: no file yet
+    fs::perms expected;
+  } cases[] = {
+      {022, fs::perms::unknown, fs::perms(0644)},
+      {077, fs::perms::unknown, fs::perms(0600)},
+      {022, fs::perms(0600), fs::perms(0600)},  // a private file stays private
+      {077, fs::perms(0664), fs::perms(0664)},
+  };
+  mode_t saved = ::umask(022);
+  int n = 0;
+  for (const auto& c : cases) {
+    fs::path file = dir / ("file-" + std::to_string(n++));
+    if (c.existing != fs::perms::unknown) {
+      ASSERT_EQ(write_whole(file, "old"), "");
+      fs::permissions(file, c.existing);
+    }
+    ::umask(c.umask);
+    EXPECT_EQ(write_whole(file, "new"), "");
+    ::umask(022);
+    EXPECT_EQ(read(file), "new");
+    EXPECT_EQ(mode_of(file), c.expected) << file;
+  }
+  ::umask(saved);
 }
 
 TEST_F(TempFolder, AFailedWriteKeepsTheOldFileWhole) {
