@@ -86,9 +86,11 @@ Window::Window(Shell& shell, const WindowRequest& request, bool centred) : shell
 Window::~Window() {
   if (last_press_) gdk_event_free(last_press_);
   remove_bridge(content_.get());
+  // Also when GTK is destroying the window (on_destroy): its view is still alive then and may
+  // outlive this object when anyone else holds it.
+  g_signal_handlers_disconnect_by_data(view_, this);
   if (gtk_) {
     g_signal_handlers_disconnect_by_data(gtk_, this);
-    g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(GTK_WIDGET(gtk_));
   }
 }
