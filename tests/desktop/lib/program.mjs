@@ -112,19 +112,25 @@ export async function startDisplay({ openbox = false } = {}) {
   return display;
 }
 
-/** PIDs of running program processes that use these folders. */
-export function programPids(xdg, binary = BINARY) {
+/** PIDs of running processes whose executable passes `isOurs` and that use these folders. */
+function pidsUsing(xdg, isOurs) {
   const pids = [];
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
+      if (!isOurs(readlinkSync(`/proc/${entry}/exe`))) continue;
       const env = readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0');
       if (env.includes(`XDG_CONFIG_HOME=${xdg.config}`)) pids.push(Number(entry));
     } catch { /* gone or not ours */ }
   }
   return pids;
 }
+
+/** PIDs of running program processes that use these folders. */
+export const programPids = (xdg, binary = BINARY) => pidsUsing(xdg, (exe) => exe === binary);
+
+/** PIDs of the web engine's helper processes (network, web) still at work for these folders. */
+const enginePids = (xdg) => pidsUsing(xdg, (exe) => /\/WebKit(Network|Web)Process$/.test(exe));
 
 /**
  * Starts the program under WebKitWebDriver on `display` with `xdg` and opens a session on its
@@ -180,6 +186,8 @@ async function finishLaunch(program) {
   program.quit = async () => {
     await within(QUIT_TIMEOUT_MS, 'WebDriver quit', driver.quit()).catch(() => {});
     await until(QUIT_TIMEOUT_MS, 'program exit', () => programPids(xdg).length === 0).catch(() => {});
+    // The network process writes local storage out as it ends; ending its group earlier loses it.
+    await until(QUIT_TIMEOUT_MS, 'engine exit', () => enginePids(xdg).length === 0).catch(() => {});
     await program.kill();
   };
   /** Ends every process of this launch by its PID, whatever state it is in. */
