@@ -3,7 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, until, answerFileDialog, cancelDialog, SAVE_DIALOG, OPEN_DIALOG } from './lib/program.mjs';
+import { endProgram, startProgram, until, answerFileDialog, cancelDialog, SAVE_DIALOG, OPEN_DIALOG } from './lib/program.mjs';
 
 const SAVE = SAVE_DIALOG;
 const OPEN = OPEN_DIALOG;
@@ -13,18 +13,12 @@ const CONTENT = '{\n "app": "TELVAROK Terminal",\n "format": 1,\n "data": {\n  "
 let display, xdg, program, folder;
 
 before(async () => {
-  display = await startDisplay();
-  xdg = makeXdg();
+  ({ display, xdg, program } = await startProgram());
   folder = path.join(xdg.base, 'export');
   mkdirSync(folder);
-  program = await launch(display, xdg);
 });
 
-after(async () => {
-  await program?.quit();
-  await display?.close();
-  xdg?.remove();
-});
+after(() => endProgram({ display, xdg, program }));
 
 /** Starts a bridge call that waits on a dialog; gives a promise of its answer. */
 const pending = (name, args) => program.invoke(name, args);

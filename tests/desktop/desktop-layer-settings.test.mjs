@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, until } from './lib/program.mjs';
+import { endProgram, startProgram, until } from './lib/program.mjs';
 import {
   toastShows, toastOf, clearToast, press, menuRow, storedSettings, withoutAccount, probeKeys,
   answerDialog, cancelDialog, SAVE_DIALOG, OPEN_DIALOG,
@@ -14,18 +14,12 @@ import {
 let display, xdg, program, folder;
 
 before(async () => {
-  display = await startDisplay();
-  xdg = makeXdg();
+  ({ display, xdg, program } = await startProgram());
   folder = path.join(xdg.base, 'files');
   mkdirSync(folder);
-  program = await launch(display, xdg);
 });
 
-after(async () => {
-  await program?.quit();
-  await display?.close();
-  xdg?.remove();
-});
+after(() => endProgram({ display, xdg, program }));
 
 const file = (name) => path.join(folder, name);
 

@@ -2,21 +2,13 @@
 // windows and the drag region.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startDisplay, makeXdg, launch, xwindow, run, until } from './lib/program.mjs';
+import { endProgram, startProgram, xwindow, run, until } from './lib/program.mjs';
 
 let display, xdg, program;
 
-before(async () => {
-  display = await startDisplay();
-  xdg = makeXdg();
-  program = await launch(display, xdg);
-});
+before(async () => ({ display, xdg, program } = await startProgram()));
 
-after(async () => {
-  await program?.quit();
-  await display?.close();
-  xdg?.remove();
-});
+after(() => endProgram({ display, xdg, program }));
 
 test('the main window is titled, sized 1440 × 900, centred and frameless', async () => {
   const w = await xwindow(display, await program.xid('TELVAROK Terminal'));

@@ -3,21 +3,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { startDisplay, makeXdg, launch, startPlain, programPids, xwindow, until } from './lib/program.mjs';
+import { endProgram, startProgram, launch, startPlain, programPids, xwindow, until } from './lib/program.mjs';
 
 let display, xdg, program;
 
-before(async () => {
-  display = await startDisplay({ openbox: true });
-  xdg = makeXdg();
-  program = await launch(display, xdg);
-});
+before(async () => ({ display, xdg, program } = await startProgram({ openbox: true })));
 
-after(async () => {
-  await program?.quit();
-  await display?.close();
-  xdg?.remove();
-});
+after(() => endProgram({ display, xdg, program }));
 
 const state = async (query) => (await program.invoke(`window:${query}`, {})).ok;
 

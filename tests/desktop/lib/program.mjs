@@ -198,6 +198,20 @@ async function finishLaunch(program) {
   return program;
 }
 
+/** A display (with openbox when asked), fresh folders and the program on them, for one test file. */
+export async function startProgram({ openbox = false, launchOptions } = {}) {
+  const display = await startDisplay({ openbox });
+  const xdg = makeXdg();
+  return { display, xdg, program: await launch(display, xdg, launchOptions) };
+}
+
+/** Ends what startProgram began, whichever parts of it exist. */
+export async function endProgram({ display, xdg, program } = {}) {
+  await program?.quit();
+  await display?.close();
+  xdg?.remove();
+}
+
 /** Starts the binary directly (no driver), as a user would a second time; gives its exit and time. */
 export async function startPlain(display, xdg, { args = [], binary = BINARY, timeoutMs = 10_000 } = {}) {
   const started = Date.now();
