@@ -149,6 +149,9 @@ export function modifyOrd(id, n) {
   if (stopLimit && n.limit != null) o.limit = rnd(o.sym, n.limit);
   o.sl = priceOrNull(o.sym, n.sl);
   o.tp = priceOrNull(o.sym, n.tp);
+  // Without a stop-loss the order counts with its automatic stop price, which must follow the
+  // order's price, or the open risk and the 3 % check would read a stale distance.
+  if (o.sl == null) o.asl = aslOf(o.sym, OT[o.type].d, o.lots, orderPrice(o), o.id);
   log(fm("Order #{0} o'zgartirildi: narx {1}", id, fx(o.sym, o.price)));
   changed();
   return null;

@@ -4,13 +4,21 @@ import { esc, grp, money, pad, ic } from '../../../page/core/format.js';
 
 const M = '\u2212';
 
-test('money: cents rounded half up, U+2212 minus, sign only beyond half a cent', () => {
+test('money: cents rounded half up as the account books them, U+2212 minus, no NaN or Infinity', () => {
   const cases = [
     [[-1234.5], `${M}$1 234.50`],
     [[0.004, true], '$0.00'],
     [[1234567.891, true], '+$1 234 567.89'],
     [[-0.003], '$0.00'],
-    [[-0.005], `${M}$0.01`],
+    [[-0.005], '$0.00'],
+    [[-0.0051], `${M}$0.01`],
+    [[2.675], '$2.68'],
+    [[-2.675, true], `${M}$2.67`],
+    [[1.005, true], '+$1.01'],
+    [[NaN], '—'],
+    [[Infinity, true], '—'],
+    [[-Infinity], '—'],
+    [[1e308], '—'],
     [[0.005, true], '+$0.01'],
     [[12, true], '+$12.00'],
     [[12], '$12.00'],
