@@ -1,6 +1,6 @@
 // Keeping the account across reloads: written every 2000 ms and when the page unloads (never
 // from a window opened on one instrument), read back once at start-up.
-import { store } from '../core/store.js';
+import { isNum, store } from '../core/store.js';
 import { CLOCK } from './clock.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, SINOV } from './records.js';
 import { readSaved, toSaved } from './saved.js';
@@ -24,7 +24,8 @@ const onUnload = () => saveState();
 
 /** Writes the account state under `ST_KEY`; a refusing storage keeps the previous state. */
 export function saveState() {
-  if (!ST_KEY || !loaded) return;
+  // A balance that is no number would be stored as null and read back as a fresh account.
+  if (!ST_KEY || !loaded || !isNum(ACC.balance) || !isNum(ACC.dayStart)) return;
   store.set(ST_KEY, toSaved(CLOCK.now()));
 }
 
