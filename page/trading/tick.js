@@ -3,7 +3,7 @@
 import { toast, __qzNT } from '../core/dom.js';
 import { money, pad } from '../core/format.js';
 import { call } from '../core/hooks.js';
-import { S, bump } from '../core/state.js';
+import { INST_WIN, S, bump } from '../core/state.js';
 import { SY, KEYS, TFM, rnd, fx, valOf, bStart } from '../market/instruments.js';
 import { pxNext } from '../market/feed.js';
 import { nyParts, tradeDayKey, secToNY17, mktClosed } from '../market/calendar.js';
@@ -255,11 +255,19 @@ export function tradeStep(n) {
   }
 }
 
+// A closed account trades no more and its countdown stands still. A window opened on one
+// instrument shows the main window's account and trades nothing itself.
+function tradeOrWatch(n) {
+  if (ACC.breached) return;
+  if (INST_WIN) showDay(dayText(n * 1000));
+  else tradeStep(n);
+}
+
 /** One market tick at n (seconds). */
 export function engine(n = CLOCK.now()) {
   movePrices(n);
   growLiveBar(n);
-  if (!ACC.breached) tradeStep(n);
+  tradeOrWatch(n);
   showNews(newsBlock(n));
   showClock(n);
   bump();

@@ -54,21 +54,55 @@ test('the account survives a reload with the same ids, and ticket numbers go on 
   await page.context().close();
 });
 
-test('a window on one instrument reads the account and never writes it', async () => {
+const VIEW_ONLY = "Bu oyna faqat kuzatish uchun: savdo va o'zgartirishlar asosiy oynada.";
+
+test('a window on one instrument refuses every trade, never writes the account and follows the main one', async () => {
   const main = await s.open({ clock: T });
-  await trade(main);
-  const mainRecords = await records(main);
+  const [posId, ordId] = await trade(main);
+  await main.clock.runFor(SAVE_MS + 100);
   const context = main.context();
-  await main.close();
 
   const inst = await context.newPage();
   await inst.goto(`${s.url}#s=EURUSD`);
+  await inst.waitForFunction(() => window.__t);
+  assert.deepEqual(await records(inst), await records(main), 'the same account');
+  const refused = await inst.evaluate(([pos, ord]) => {
+    const { market, addOrd, modifyPos, modifyOrd, cancelOrd, POS, ORD } = window.__t;
+    document.querySelector('#lots').value = '0.10';
+    const before = [POS.length, ORD.length];
+    market(1);
+    const msg = document.querySelector('#msg').textContent;
+    const added = addOrd('EURUSD', 'buy_limit', 0.1, 1, null, null, null, { k: 'gtc' });
+    document.querySelector(`[data-closep="${pos}"]`)?.click();
+    cancelOrd(ord, 'Bekor qilindi');
+    return { msg, added: added ?? null, before, after: [POS.length, ORD.length],
+      modPos: modifyPos(pos, null, null), modOrd: modifyOrd(ord, { price: 1 }),
+      toast: document.querySelector('#toast')?.textContent ?? '' };
+  }, [posId, ordId]);
+  assert.deepEqual(refused.before, refused.after, 'nothing opened, placed, closed or cancelled');
+  const shown = await inst.evaluate((text) => window.__qzT(text), VIEW_ONLY);
+  assert.match(shown, /^Bu oyna faqat kuzatish uchun/);
+  assert.deepEqual([refused.msg, refused.added, refused.modPos, refused.modOrd], [shown, null, shown, shown]);
+
+  // A close made in the main window shows in the instrument window once the main one saves.
+  await main.evaluate((id) => document.querySelector(`[data-closep="${id}"]`).click(), posId);
+  await main.clock.runFor(SAVE_MS + 100);
+  await inst.waitForFunction((id) => !window.__t.POS.some((p) => p.id === id)
+    && window.__t.HIST.some((h) => h.id === id), posId);
+  assert.deepEqual(await records(inst), await records(main));
+  await main.close();
+
   const text = await stored(inst);
-  assert.deepEqual(await records(inst), mainRecords, 'the same account');
-  await trade(inst);
   await inst.clock.runFor(2 * SAVE_MS);
   await inst.evaluate(() => window.dispatchEvent(new Event('pagehide')));
-  assert.equal(await stored(inst), text, 'its own trades, the save timer and its unload leave the store alone');
+  assert.equal(await stored(inst), text, 'the save timer and its unload leave the store alone');
+
+  // In English and Russian the refusal reads in the interface language.
+  await inst.evaluate(() => window.__t.setLang('en'));
+  assert.equal(await inst.evaluate(() => { window.__t.market(1); return document.querySelector('#msg').textContent; }),
+    'This window is for viewing only: trade and make changes in the main window.');
+  assert.deepEqual(main.errors, []);
+  assert.deepEqual(inst.errors ?? [], []);
   await context.close();
 });
 
