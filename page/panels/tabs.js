@@ -48,7 +48,7 @@ function tabButton(tab, i, closable) {
   const close = closable ? `<span class="cx" data-ctx="${i}" title="${esc(t('Yopish'))}">×</span>` : '';
   // Labels are symbols and titles are translated here, so translation passes the tabs by.
   return `<button type="button" class="ct" role="tab" data-cti="${i}" aria-selected="${i === CTI}" data-notr`
-    + ` title="${esc(tab.s)}">${esc(tabLabel(tab))}${close}</button>`;
+    + ` title="${esc(tab.s ?? '')}">${esc(tabLabel(tab))}${close}</button>`;
 }
 
 /** Rebuilds the chart tab row. */
