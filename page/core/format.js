@@ -43,6 +43,12 @@ export function money(n, sign = false) {
   return `${prefix}$${grp(Math.floor(whole / 100))}.${pad(whole % 100)}`;
 }
 
+/** A figure with fixed decimals; one that is no finite number shows the empty mark. */
+export const fixed = (v, digits) => (typeof v === 'number' && Number.isFinite(v) ? v.toFixed(digits) : NO_FIGURE);
+
+/** A share in per cent with two decimals: 12.345 → "12.35%"; the empty mark for no finite number. */
+export const percent = (v) => (typeof v === 'number' && Number.isFinite(v) ? `${v.toFixed(2)}%` : NO_FIGURE);
+
 /** Markup of an inline icon from the page's sprite. */
 export function ic(id) {
   return `<svg class="pi" aria-hidden="true"><use href="#${esc(id)}"/></svg>`;

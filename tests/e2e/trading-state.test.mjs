@@ -106,6 +106,28 @@ test('a window on one instrument refuses every trade, never writes the account a
   await context.close();
 });
 
+test('a saved state beyond what the terminal holds starts clean: no NaN or Infinity, no breach, one ticket each', async () => {
+  const pos = (id, fields = {}) => ({ id, sym: 'EURUSD', dir: 1, lots: 0.1, entry: 1.16, sl: 1.15, tp: null,
+    t: T / 1000 - 60, ...fields });
+  const text = JSON.stringify({ v: 1, bal: 1e308, ds: 1e308, dk: null, br: null, nid: 2 ** 53,
+    pos: [pos(5), pos(5, { sl: 1.1 }), pos(2 ** 53), pos(7, { lots: 1e300 }), pos(8, { entry: 1e300 })],
+    ord: [{ id: 9, sym: 'XAUUSD', type: 'buy_limit', lots: 0.1, price: 1e308, limit: null, sl: null, tp: null,
+      exp: { k: 'gtc' }, t: T / 1000, stage: null }],
+    hist: [{ ...pos(10), exit: 1.17, tx: T / 1000, pnl: 1e300, reason: "Qo'lda yopildi" }], al: [] });
+  const page = await s.open({ clock: T, storage: { qzt_st1: text } });
+  await page.waitForFunction(() => window.__t);
+  await page.clock.runFor(3000);
+  const seen = await page.evaluate(() => {
+    const { POS, ORD, HIST, ACC } = window.__t;
+    return { ids: POS.map((p) => p.id), ord: ORD.length, hist: HIST.length, balance: ACC.balance,
+      breached: ACC.breached, nid: JSON.parse(localStorage.getItem('qzt_st1')).nid,
+      bad: (document.body.innerText.match(/NaN|Infinity/g) ?? []).length };
+  });
+  assert.deepEqual(seen, { ids: [5, 6, 7], ord: 0, hist: 0, balance: 15820, breached: null, nid: 884100, bad: 0 });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a damaged saved state never stops the page: unreadable means a fresh sample, bad records are dropped', async () => {
   const good = { id: 900001, sym: 'EURUSD', dir: 1, lots: 0.1, entry: 1.08, sl: null, tp: null, t: T / 1000 - 60 };
   const cases = [

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { esc, grp, money, pad, ic } from '../../../page/core/format.js';
+import { esc, fixed, grp, money, pad, percent, ic } from '../../../page/core/format.js';
 
 const M = '\u2212';
 
@@ -49,4 +49,11 @@ test('pad and ic', () => {
   assert.deepEqual([0, 7, 10, 123].map(pad), ['00', '07', '10', '123']);
   assert.equal(ic('pi-x'), '<svg class="pi" aria-hidden="true"><use href="#pi-x"/></svg>');
   assert.equal(ic('"><b'), '<svg class="pi" aria-hidden="true"><use href="#&quot;&gt;&lt;b"/></svg>');
+});
+
+test('fixed: decimals of a finite number, the empty mark for anything else', () => {
+  const cases = [[[1.005, 2], '1.00'], [[12, 1], '12.0'], [[NaN, 2], '—'], [[Infinity, 1], '—'], [[-Infinity, 2], '—'],
+    [['3', 2], '—'], [[null, 2], '—']];
+  for (const [args, want] of cases) assert.equal(fixed(...args), want, String(args[0]));
+  assert.deepEqual([percent(12.345), percent(0), percent(NaN), percent(Infinity)], ['12.35%', '0.00%', '—', '—']);
 });
