@@ -135,6 +135,7 @@ function onClose(ws) {
   FEED.ws = null;
   feedSet(false);
   FEED.q = {};
+  FEED.odd = {};
   setTimeout(feedStart, FEED.wait);
   FEED.wait = Math.min(2 * FEED.wait, MAX_WAIT_MS);
 }
