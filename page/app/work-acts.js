@@ -35,7 +35,7 @@ export function quickOrder(type, price) {
     toast(msg, true);
     return;
   }
-  addOrd(k, type, lots, price, null, null, null, { k: 'gtc' });
+  if (!addOrd(k, type, lots, price, null, null, null, { k: 'gtc' })) return;
   toast(fm('Joylashtirildi: {0} {1} {2} @ {3}', t(OT[type].n), lots.toFixed(2), k, fx(k, price)));
 }
 

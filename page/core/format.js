@@ -19,12 +19,35 @@ export function pad(n) {
 
 const MINUS = '\u2212';
 
-/** Dollar amount to the cent: −1234.5 → "−$1 234.50"; `sign` adds "+" to amounts above half a cent. */
-export function money(n, sign = false) {
-  const cents = Math.round(Math.abs(n) * 100);
-  const prefix = n < -0.004 ? MINUS : sign && n > 0.004 ? '+' : '';
-  return `${prefix}$${grp(Math.floor(cents / 100))}.${pad(cents % 100)}`;
+/** What a figure that is no finite number shows: the empty-cell mark. */
+export const NO_FIGURE = '—';
+
+// Twelve significant digits drop the binary noise of sums (2.675 × 100 = 267.4999…) before the
+// half-up rounding, so an amount that reads as half a cent rounds up as the trader expects.
+const clean = (x) => Number(x.toPrecision(12));
+
+/** Rounded to two decimals, halves upward: the cent of booked money, the step of a volume. */
+export function cents(v) {
+  // Adding 0 turns the −0 of a rounded −0.004 into 0.
+  return Math.round(clean(v * 100)) / 100 + 0;
 }
+
+/**
+ * Dollar amount to the cent, rounded as the account books it: −1234.5 → "−$1 234.50"; `sign`
+ * adds "+" to amounts of a cent or more. A value that is no finite number shows the empty mark.
+ */
+export function money(n, sign = false) {
+  const whole = typeof n === 'number' ? Math.round(Math.abs(cents(n)) * 100) : NaN;
+  if (!Number.isFinite(whole)) return NO_FIGURE;
+  const prefix = n < 0 && whole > 0 ? MINUS : sign && n > 0 && whole > 0 ? '+' : '';
+  return `${prefix}$${grp(Math.floor(whole / 100))}.${pad(whole % 100)}`;
+}
+
+/** A figure with fixed decimals; one that is no finite number shows the empty mark. */
+export const fixed = (v, digits) => (typeof v === 'number' && Number.isFinite(v) ? v.toFixed(digits) : NO_FIGURE);
+
+/** A share in per cent with two decimals: 12.345 → "12.35%"; the empty mark for no finite number. */
+export const percent = (v) => (typeof v === 'number' && Number.isFinite(v) ? `${v.toFixed(2)}%` : NO_FIGURE);
 
 /** Markup of an inline icon from the page's sprite. */
 export function ic(id) {

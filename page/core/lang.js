@@ -121,19 +121,27 @@ export function templatePattern(src) {
   return new RegExp(`^${body}$`);
 }
 
-/** Splits the dictionary into the plain maps RU and EN and the template list PAT, in order. */
+// How much fixed text a template holds: the more, the more specific it is.
+const fixedLength = (src) => src.replace(/\{[0-4]\}/g, '').length;
+
+/**
+ * Splits the dictionary into the plain maps RU and EN and the template list PAT, most specific
+ * template first (most fixed text; dictionary order among equals), so that "Order #{0} {1}" never
+ * takes a text that "Order #{0} bajarilmadi: {1}" reads in full.
+ */
 export function splitDict(dict) {
   const RU = new Map();
   const EN = new Map();
-  const PAT = [];
+  const rows = [];
   for (const [src, [ru, en]] of dict) {
-    if (src.includes('{0}')) PAT.push([templatePattern(src), ru, en]);
+    if (src.includes('{0}')) rows.push({ src, row: [templatePattern(src), ru, en] });
     else {
       RU.set(src, ru);
       EN.set(src, en);
     }
   }
-  return { RU, EN, PAT };
+  rows.sort((a, b) => fixedLength(b.src) - fixedLength(a.src));
+  return { RU, EN, PAT: rows.map((r) => r.row) };
 }
 
 /** Dictionary lookup over D (ix 0 Russian, 1 English): exact text first, then the templates. */

@@ -39,6 +39,7 @@ export const STORAGE_KEYS = Object.freeze([
   { key: 'qzt_tpls', def: [], part: '1.127' },
   { key: 'qzt_tplDef', def: null, part: '1.127' },
   { key: 'qzt_scripts', def: [], part: '1.131' },
+  { key: 'qzt_t0', def: null, part: '1.107' },
   { key: 'qzt_st1', def: null, part: '1.109' },
   { key: 'qzt_st1s', def: null, part: '1.109' },
   { key: 'qzt_sinov', raw: true, def: null, part: '1.109' },

@@ -23,12 +23,20 @@ export function originOK({ protocol, hostname }, domain) {
   return host === 'localhost' || host === '127.0.0.1' || (site !== '' && (host === site || host.endsWith(`.${site}`)));
 }
 
-// Numbers and numeric texts only: JSON true or [1] must not pass as a price.
+// Numbers and decimal texts only: JSON true, [1] or the hexadecimal "0x1" must not pass as a price.
+const DECIMAL = /^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$/;
+
 function num(v) {
   if (typeof v === 'number') return v;
-  if (typeof v === 'string' && v.trim() !== '') return Number(v);
+  if (typeof v === 'string' && DECIMAL.test(v)) return Number(v);
   return NaN;
 }
+
+/** The largest factor by which one quote may move an instrument's price, either way. */
+export const MAX_STEP = 1.5;
+
+/** Whether a quoted mid is a plausible step from the current price (any mid when there is none). */
+export const plausible = (mid, current) => !(current > 0) || (mid <= current * MAX_STEP && mid * MAX_STEP >= current);
 
 /**
  * A server quote [bid, ask, time ms] of symbol k as {mid, sp, ms}, or null when k is no instrument

@@ -3,10 +3,10 @@
 import { gauss } from '../core/hash.js';
 import { call } from '../core/hooks.js';
 import { S } from '../core/state.js';
-import { t } from '../core/i18n.js';
-import { SY } from './instruments.js';
+import { t, fm } from '../core/i18n.js';
+import { SY, fx } from './instruments.js';
 import { P, modelNext } from './price.js';
-import { FEED_PATH, feedUrl, originOK, readQuote } from './feed-rules.js';
+import { FEED_PATH, feedUrl, originOK, plausible, readQuote } from './feed-rules.js';
 
 // The maker's domain is a build setting; node tests and unbundled use fall back to its default.
 const DOMAIN = typeof TVK_DOMAIN === 'string' ? TVK_DOMAIN : 'telvarok.example';
@@ -14,6 +14,8 @@ const FIRST_WAIT_MS = 1000;
 const MAX_WAIT_MS = 30000;
 const SILENCE_MS = 30000;
 const CHECK_MS = 5000;
+// A live state that flips back within this time rebuilds no chart.
+const SETTLE_MS = 1000;
 
 // Local storage may be unavailable; a failed read leaves the built-in default.
 function rawGet(key) {
@@ -36,6 +38,8 @@ export const FEED = {
   wait: FIRST_WAIT_MS,
   anch: {},
   st: 'off',
+  // Symbols whose last quote was dropped as implausible: reported once until a sound one comes.
+  odd: {},
 };
 
 // Exposed for inspection only; node tests of other rooms import this module without a window.
@@ -76,12 +80,25 @@ function takeStatus(m) {
   FEED.up = m.ulangan !== false;
 }
 
+// A quote far from the current price (a mid of 5e299, gold at 1e308) would stop out positions on
+// a value no market showed: it is dropped, and the journal says so once per symbol.
+function dropImplausible(k, mid) {
+  if (Object.hasOwn(FEED.odd, k)) return;
+  FEED.odd[k] = 1;
+  call('log', fm('Ishonchsiz narx tashlab yuborildi: {0} {1} (joriy narx {2}).', k, fx(k, mid), fx(k, SY[k].p)), true);
+}
+
 function takeQuotes(q) {
   if (!q || typeof q !== 'object') return;
   let anchored = false;
   for (const k of Object.keys(q)) {
     const quote = readQuote(k, q[k], nowMs());
     if (!quote) continue;
+    if (!plausible(quote.mid, SY[k].p)) {
+      dropImplausible(k, quote.mid);
+      continue;
+    }
+    delete FEED.odd[k];
     SY[k].sp = quote.sp;
     if (!Object.hasOwn(FEED.anch, k)) {
       feedAnchor(k, quote.mid);
@@ -118,6 +135,7 @@ function onClose(ws) {
   FEED.ws = null;
   feedSet(false);
   FEED.q = {};
+  FEED.odd = {};
   setTimeout(feedStart, FEED.wait);
   FEED.wait = Math.min(2 * FEED.wait, MAX_WAIT_MS);
 }
@@ -182,15 +200,45 @@ function guarded(name, ...args) {
   }
 }
 
-function onFeedEvent(e) {
-  feedLabelRefresh();
-  if (!e.detail?.changed || S.rp) return;
+// Chart rebuilds after feed changes: at most one per animation frame, and a live state that
+// flips back within a second rebuilds nothing, so a server flapping its upstream flag thousands
+// of times a second leaves the page responsive. A replay running at rebuild time is left alone.
+const REBUILD = { frame: 0, settle: 0, live: false, from: false };
+
+function rebuildCharts() {
+  REBUILD.frame = 0;
+  if (S.rp) return;
   guarded('loadChart', true);
   guarded('loadMinis');
 }
 
+function queueRebuild() {
+  if (!REBUILD.frame) REBUILD.frame = requestAnimationFrame(rebuildCharts);
+}
+
+function settled() {
+  REBUILD.settle = 0;
+  if (FEED.live !== REBUILD.from) queueRebuild();
+}
+
+function onFeedEvent(e) {
+  feedLabelRefresh();
+  if (!e.detail?.changed) return;
+  const flipped = e.detail.live !== REBUILD.live;
+  REBUILD.live = e.detail.live;
+  // An anchoring inside a settling flip is judged with it when the second is over.
+  if (REBUILD.settle) return;
+  if (!flipped) {
+    queueRebuild();
+    return;
+  }
+  REBUILD.from = !e.detail.live;
+  REBUILD.settle = setTimeout(settled, SETTLE_MS);
+}
+
 /** Installs the "qzfeed" listener: the label follows the feed, the charts follow each re-anchoring. */
 export function feedListen() {
+  REBUILD.live = FEED.live;
   window.addEventListener('qzfeed', onFeedEvent);
   return () => window.removeEventListener('qzfeed', onFeedEvent);
 }

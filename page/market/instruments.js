@@ -88,8 +88,8 @@ export const TFG = Object.freeze({ s: 'Soniyalar', m: 'Daqiqalar', h: 'Soatlar',
 export const MON0 = 345600;
 const WEEK = 604800;
 
-/** The price step of an instrument. */
-export const tick = (k) => 10 ** -SY[k].dg;
+/** The price step of an instrument, exactly 10^−digits as a decimal (10 ** −5 is 0.00000999…). */
+export const tick = (k) => Number(`1e-${SY[k].dg}`);
 
 /** The pip: ten steps for currency pairs, 1 for indices, 0.1 for gold, 0.01 otherwise. */
 export function pipOf(k) {

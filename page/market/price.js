@@ -10,7 +10,10 @@ export const PER = Object.freeze([4, 15, 60, 240, 900, 3600, 14400, 57600, 23040
 const WEIGHT = Object.freeze(PER.map((per) => (per > 4000000 ? 0.32 : 0.62)));
 const DAY = 86400;
 
-/** The load time in Unix seconds; set once by `initModel`. */
+/**
+ * The time the path is normalised at, in Unix seconds: the first start's load time, kept so that
+ * every start and every window shows one market. Set once by `initModel`.
+ */
 export let T0 = 0;
 
 /** The path's logarithmic value of instrument k at time t (seconds). */
@@ -33,20 +36,23 @@ export const bid = (k) => SY[k].p - SY[k].sp / 2;
 export const ask = (k) => SY[k].p + SY[k].sp / 2;
 
 /**
- * Fixes the load time t0 and, for every instrument, the path offset, the current and previous mid
- * and the day open (the model price at 00:00 UTC of the load day).
+ * Fixes the normalisation time t0 and, for every instrument, the path offset, the current and
+ * previous mid at the moment `now` and the day open (the model price at 00:00 UTC of that day).
  */
-export function initModel(t0) {
+export function initModel(t0, now = t0) {
   T0 = t0;
-  const dayStart = Math.floor(t0 / DAY) * DAY;
+  const dayStart = Math.floor(now / DAY) * DAY;
   for (const k of KEYS) {
     const r = SY[k];
     r.l0 = lp(k, t0);
-    r.p = P(k, t0);
+    r.p = P(k, now);
     r.prev = r.p;
     r.open = P(k, dayStart);
   }
 }
+
+/** A stored normalisation time when it is a finite time not after now, else null. */
+export const readT0 = (v, now) => (typeof v === 'number' && Number.isFinite(v) && v >= 0 && v <= now ? v : null);
 
 /** The model's next mid for the tick at time n: the path plus a jitter from the standard normal g. */
 export const modelNext = (k, n, g) => P(k, n) * (1 + SY[k].vol * Math.sqrt(4 / DAY) * g * 0.35);

@@ -1,7 +1,7 @@
 // The account figures: the summary in the top bar, the floating result beside the bottom tabs,
 // and the account bar under the tables with the distance to each limit.
 import { $ } from '../core/dom.js';
-import { esc, money } from '../core/format.js';
+import { esc, money, percent } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { ACC } from '../trading/records.js';
@@ -37,7 +37,7 @@ function acBarHtml(f, eq) {
   const dLeft = Math.max(0, dayLim() - dUsed);
   const tLeft = Math.max(0, eq - floor_());
   const rk = openRisk();
-  const level = um > 0 ? `${((eq / um) * 100).toFixed(2)}%` : '—';
+  const level = um > 0 ? percent((eq / um) * 100) : '—';
   return [
     item('Balans', `${plain(ACC.balance)} USD`),
     item('Joriy qiymat', plain(eq)),

@@ -2,7 +2,7 @@
 // and the journal, with the tab counters; the script tab hosts the editor. Prices and results of
 // positions and orders are live cells, refreshed by id every second.
 import { $, $$ } from '../core/dom.js';
-import { esc, ic, money } from '../core/format.js';
+import { esc, fixed, ic, money } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
@@ -29,7 +29,7 @@ export function expTxt(o) {
   return 'Bekor qilinguncha';
 }
 
-const lots2 = (v) => v.toFixed(2);
+const lots2 = (v) => fixed(v, 2);
 const cell = (html, cls = '') => `<td${cls ? ` class="${cls}"` : ''}>${html}</td>`;
 const num = (html) => cell(html, 'n');
 const sym = (k, bold = false) => cell(bold ? `<b data-notr>${esc(k)}</b>` : `<span data-notr>${esc(k)}</span>`);

@@ -11,26 +11,28 @@ export function mtTF(c) {
   return m ? UNIT[m[2]] + m[1] : c;
 }
 
-/** Tab caption, symbol and short timeframe with no space: EURUSD,H1. */
+/** Tab caption, symbol and short timeframe with no space: EURUSD,H1; "—" for an unknown part. */
 export function tabLabel(tab) {
-  return `${tab.s},${mtTF(tab.tf)}`;
+  return `${tab.s ?? '—'},${tab.tf == null ? '—' : mtTF(tab.tf)}`;
 }
 
 const isLook = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 
 /**
- * Stored tabs as far as they can be trusted: tabs naming an unknown symbol or timeframe are
- * dropped, at most MAX_TABS are kept; null when nothing usable remains.
+ * Stored tabs as far as they can be trusted: at most MAX_TABS; null when no tab names a known
+ * symbol and timeframe. A tab naming an unknown symbol or timeframe keeps its place with that part
+ * null (it opens on the current symbol, and its timeframe is not applied), so the stored active
+ * index still names the tab the trader left.
  */
 export function readTabs(raw, isSym, isTf) {
   if (!Array.isArray(raw)) return null;
-  const tabs = [];
-  for (const x of raw) {
-    if (!x || typeof x !== 'object' || !isSym(x.s) || !isTf(x.tf)) continue;
-    tabs.push(isLook(x.v) ? { s: x.s, tf: x.tf, v: x.v } : { s: x.s, tf: x.tf });
-    if (tabs.length === MAX_TABS) break;
-  }
-  return tabs.length ? tabs : null;
+  const tabs = raw.slice(0, MAX_TABS).map((x) => {
+    const rec = x && typeof x === 'object' ? x : {};
+    const tab = { s: isSym(rec.s) ? rec.s : null, tf: isTf(rec.tf) ? rec.tf : null };
+    if (isLook(rec.v)) tab.v = rec.v;
+    return tab;
+  });
+  return tabs.some((tab) => tab.s !== null && tab.tf !== null) ? tabs : null;
 }
 
 /** Stored active index: anything but a finite number counts as 0. */

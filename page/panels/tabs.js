@@ -46,8 +46,9 @@ export function ctSync() {
 
 function tabButton(tab, i, closable) {
   const close = closable ? `<span class="cx" data-ctx="${i}" title="${esc(t('Yopish'))}">×</span>` : '';
-  return `<button type="button" class="ct" role="tab" data-cti="${i}" aria-selected="${i === CTI}"`
-    + ` title="${esc(tab.s)}">${esc(tabLabel(tab))}${close}</button>`;
+  // Labels are symbols and titles are translated here, so translation passes the tabs by.
+  return `<button type="button" class="ct" role="tab" data-cti="${i}" aria-selected="${i === CTI}" data-notr`
+    + ` title="${esc(tab.s ?? '')}">${esc(tabLabel(tab))}${close}</button>`;
 }
 
 /** Rebuilds the chart tab row. */
@@ -56,7 +57,7 @@ export function renderCT() {
   if (!row) return;
   const tabs = CT ?? [];
   row.innerHTML = tabs.map((tab, i) => tabButton(tab, i, tabs.length > 1)).join('')
-    + (tabs.length < MAX_TABS ? `<button type="button" class="ct add" id="ctAdd" title="${esc(t('Yangi grafik'))}">+</button>` : '');
+    + (tabs.length < MAX_TABS ? `<button type="button" class="ct add" id="ctAdd" data-notr title="${esc(t('Yangi grafik'))}">+</button>` : '');
   row.querySelector('[aria-selected="true"]')?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
 }
 

@@ -1,10 +1,11 @@
 // Figures the watchlist, account bar and order ticket show, from plain numbers. Pure.
-import { money } from '../core/format.js';
+import { NO_FIGURE, money, percent } from '../core/format.js';
 
 const MINUS = '\u2212';
 
 /** A signed number with fixed decimals: 1.25 → "+1.3", −0.04 → "0.0", −2 → "−2.0". */
 export function signed(x, digits) {
+  if (!Number.isFinite(x)) return NO_FIGURE;
   const r = Number(Math.abs(x).toFixed(digits));
   const sign = r === 0 ? '' : x > 0 ? '+' : MINUS;
   return `${sign}${r.toFixed(digits)}`;
@@ -20,6 +21,7 @@ export function lotStep(v, dir) {
 export function dayChange(p, open) {
   const ch = ((p - open) / open) * 100;
   const up = !(ch < 0);
+  if (!Number.isFinite(ch)) return { text: NO_FIGURE, cls: '' };
   return { text: `${up ? '+' : MINUS}${Math.abs(ch).toFixed(2)}%`, cls: up ? 'up' : 'down' };
 }
 
@@ -51,8 +53,8 @@ export function stopMove(which, v, { dir, ref, mid, ask, bid }) {
 
 /** A stop hint: the signed amount and its share of the starting balance, rise or fall class. */
 export function stopHint(val, start) {
-  const pct = ((Math.abs(val) / start) * 100).toFixed(2);
-  return { text: `${money(val, true)} · ${pct}%`, cls: val >= 0 ? 'up' : 'down' };
+  const pct = percent((Math.abs(val) / start) * 100);
+  return { text: `${money(val, true)} · ${pct}`, cls: val >= 0 ? 'up' : 'down' };
 }
 
 /** A dollar amount without its "$": "−1 234.50". */

@@ -1,7 +1,7 @@
 // The order ticket of the right panel and the quick-trade strip: mode, pending type and default
 // prices, the two synchronised lot fields, and every live figure and hint for the order being typed.
 import { $$ } from '../core/dom.js';
-import { esc, money } from '../core/format.js';
+import { esc, fixed, money } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { LANG, fm, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
@@ -95,7 +95,7 @@ function priceHint(k, ty) {
 function quotes(k) {
   for (const id of ['bid', 'qBid']) setText(id, fx(k, bid(k)));
   for (const id of ['ask', 'qAsk']) setText(id, fx(k, ask(k)));
-  setText('spread', (SY[k].sp / pipOf(k)).toFixed(1));
+  setText('spread', fixed(SY[k].sp / pipOf(k), 1));
 }
 
 function figures(k, lots) {

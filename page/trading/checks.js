@@ -1,7 +1,7 @@
 // The checks every order must pass. Each answers the translated text of the first failed rule, or
 // null when all pass; none of them changes anything.
 import { money } from '../core/format.js';
-import { marginOf } from '../market/instruments.js';
+import { marginOf, rnd } from '../market/instruments.js';
 import { bid, ask } from '../market/price.js';
 import { ACC, OT } from './records.js';
 import { freeMargin, openRisk, riskLim, riskOf, overRisk } from './figures.js';
@@ -12,10 +12,14 @@ export const MIN_LOTS = 0.01;
 export const MAX_LOTS = 50;
 
 const given = (v) => v != null;
+// Prices are stored at the instrument's digits, so they are judged at them: a price that rounds
+// onto the quote is refused rather than stored as the quote itself. NaN stays NaN.
+const atDigits = (k, v) => (given(v) ? rnd(k, v) : v);
 const wrongSide = (v, px, dir) => Number.isNaN(v) || (dir > 0 ? v >= px : v <= px);
 
 /** Stop-loss below and take-profit above the price for a buy, the other way round for a sell. */
-export function chkSLTP(k, dir, px, sl, tp) {
+export function chkSLTP(k, dir, price, stop, take) {
+  const [px, sl, tp] = [price, stop, take].map((v) => atDigits(k, v));
   if (given(sl) && wrongSide(sl, px, dir)) {
     return t(dir > 0 ? "Sotib olishda zararni cheklash narxdan past bo'lishi kerak."
       : "Sotishda zararni cheklash narxdan yuqori bo'lishi kerak.");
@@ -73,7 +77,9 @@ function chkStopLimit(type, price, limit, a, b) {
 }
 
 /** A pending order: its price against the quotes, then stop-loss, take-profit and (unless skipped) the rules. */
-export function chkPend(k, type, price, limit, sl, tp, lots, skipRisk) {
+export function chkPend(k, type, orderPrice, limitPrice, sl, tp, lots, skipRisk) {
+  const price = atDigits(k, orderPrice);
+  const limit = atDigits(k, limitPrice);
   if (!isPrice(price)) return t('Order narxini kiriting.');
   const a = ask(k);
   const b = bid(k);

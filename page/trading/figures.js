@@ -52,9 +52,12 @@ export function openRisk(skipId) {
 /** Whether an open risk r is beyond the limit (half a cent of slack). */
 export const overRisk = (r) => r > riskLim() + 0.005 + EPS;
 
-/** The automatic stop price: where a new position or order would use up the room left. */
-export function aslOf(k, dir, lots, px) {
+/**
+ * The automatic stop price: where a new position or order would use up the room left by the
+ * others (an order being changed, named by skipId, leaves its own share out).
+ */
+export function aslOf(k, dir, lots, px, skipId) {
   const per = valOf(k, 1, lots);
-  const room = Math.min(riskLim(), riskLim() - openRisk());
+  const room = Math.min(riskLim(), riskLim() - openRisk(skipId));
   return per > 0 && room > EPS ? rnd(k, px - (dir * room) / per) : null;
 }

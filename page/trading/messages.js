@@ -1,6 +1,6 @@
 // The journal and the ticket's message line.
 import { toast } from '../core/dom.js';
-import { call } from '../core/hooks.js';
+import { call, provide } from '../core/hooks.js';
 import { S } from '../core/state.js';
 import { CLOCK } from './clock.js';
 import { LOG } from './records.js';
@@ -26,3 +26,6 @@ export function say(m, ok = false) {
   showTicketMsg(m, ok);
   if (m && (!S.secs.tk || S.quick)) toast(m, !ok);
 }
+
+// The quote feed, a lower room, writes its reports into the journal through this hook.
+provide({ log });

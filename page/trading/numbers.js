@@ -14,15 +14,8 @@ export function num(value) {
   return m ? Number(m[0]) : NaN;
 }
 
-// Twelve significant digits drop the binary noise of sums (2.675 × 100 = 267.4999…) before the
-// half-up rounding, so an amount that reads as half a cent rounds up as the trader expects.
-const clean = (x) => Number(x.toPrecision(12));
-
-/** Rounded to two decimals, halves upward: the cent of booked money, the step of a volume. */
-export function cents(v) {
-  // Adding 0 turns the −0 of a rounded −0.004 into 0.
-  return Math.round(clean(v * 100)) / 100 + 0;
-}
+// Money is rounded where it is shown as well as where it is booked, by the one rule.
+export { cents } from '../core/format.js';
 
 /** Tolerance for comparing money sums that should be equal but carry binary noise. */
 export const EPS = 1e-9;

@@ -4,7 +4,7 @@
 import { toast } from '../core/dom.js';
 import { money } from '../core/format.js';
 import { call } from '../core/hooks.js';
-import { bump } from '../core/state.js';
+import { INST_WIN, bump } from '../core/state.js';
 import { SY, rnd, fx, valOf } from '../market/instruments.js';
 import { mktClosed } from '../market/calendar.js';
 import { CLOCK } from './clock.js';
@@ -19,6 +19,19 @@ import { t, fm } from '../core/i18n.js';
 export const BY_HAND = "Qo'lda yopildi";
 export const CANCELLED = 'Bekor qilindi';
 export const BREACH_CLOSE = 'Qoida buzildi';
+
+/** The refusal of every trade in a window opened on one instrument: the main window keeps the account. */
+export const VIEW_ONLY = "Bu oyna faqat kuzatish uchun: savdo va o'zgartirishlar asosiy oynada.";
+
+/** The refusal text in a window opened on one instrument, else null. */
+export const viewOnly = () => (INST_WIN ? t(VIEW_ONLY) : null);
+
+// Such a window never writes the account, so a trade made there would be lost at the next start.
+function refusedHere() {
+  const msg = viewOnly();
+  if (msg) toast(msg, true);
+  return msg;
+}
 
 const lots2 = (lots) => lots.toFixed(2);
 const dirWord = (dir) => t(dir > 0 ? 'SOTIB OLISH' : 'SOTISH');
@@ -51,6 +64,7 @@ export function openPos(k, dir, lots, px, sl, tp) {
 
 /** Closes a position at the given price, else at its exit-side quote, and books the result. */
 export function closePos(id, reason, price) {
+  if (refusedHere()) return;
   const i = POS.findIndex((p) => p.id === id);
   if (i < 0) return;
   const p = POS[i];
@@ -69,6 +83,8 @@ export function closePos(id, reason, price) {
 
 /** Sets a position's complete stop-loss and take-profit; a stop-loss can be moved, never removed. */
 export function modifyPos(id, sl, tp) {
+  const here = refusedHere();
+  if (here) return here;
   const p = POS.find((x) => x.id === id);
   if (!p) return false;
   const msg = modifyPosRefusal(p, sl, tp);
@@ -97,8 +113,9 @@ function modifyPosRefusal(p, sl, tp) {
   return overRisk(r) && risk(sl) > current ? riskMessage(r) : null;
 }
 
-/** Adds a pending order as given; its callers check it first. */
+/** Adds a pending order as given; its callers check it first. Nothing (undefined) where refused. */
 export function addOrd(k, type, lots, price, limit, sl, tp, exp) {
+  if (refusedHere()) return undefined;
   const o = { id: nextId(), sym: k, type, lots, price: rnd(k, price), limit: priceOrNull(k, limit),
     sl: priceOrNull(k, sl), tp: priceOrNull(k, tp), exp: exp ?? { k: 'gtc' }, t: CLOCK.now(),
     stage: OT[type].k === 'sl' ? 'stop' : null };
@@ -112,6 +129,7 @@ export function addOrd(k, type, lots, price, limit, sl, tp, exp) {
 
 /** Removes a pending order; the reason is "Bekor qilindi" or "Muddati tugadi". */
 export function cancelOrd(id, reason) {
+  if (refusedHere()) return;
   const i = ORD.findIndex((o) => o.id === id);
   if (i < 0) return;
   ORD.splice(i, 1);
@@ -129,6 +147,8 @@ export function effectiveType(o) {
 
 /** Sets a pending order's complete price, limit, stop-loss and take-profit. */
 export function modifyOrd(id, n) {
+  const here = refusedHere();
+  if (here) return here;
   const o = ORD.find((x) => x.id === id);
   if (!o) return undefined;
   const type = effectiveType(o);
@@ -149,6 +169,9 @@ export function modifyOrd(id, n) {
   if (stopLimit && n.limit != null) o.limit = rnd(o.sym, n.limit);
   o.sl = priceOrNull(o.sym, n.sl);
   o.tp = priceOrNull(o.sym, n.tp);
+  // Without a stop-loss the order counts with its automatic stop price, which must follow the
+  // order's price, or the open risk and the 3 % check would read a stale distance.
+  if (o.sl == null) o.asl = aslOf(o.sym, OT[o.type].d, o.lots, orderPrice(o), o.id);
   log(fm("Order #{0} o'zgartirildi: narx {1}", id, fx(o.sym, o.price)));
   changed();
   return null;
@@ -156,6 +179,7 @@ export function modifyOrd(id, n) {
 
 /** Sets a price alert that fires when the mid crosses to the price from the side it stands on now. */
 export function addAlert(k, p) {
+  if (refusedHere()) return;
   setTimeout(() => call('renderWid'), 0);
   ALERTS.push({ id: nextId(), sym: k, price: rnd(k, p), above: p > SY[k].p, hit: false });
   log(fm("Signal qo'yildi: {0} {1}", k, fx(k, p)));
@@ -180,6 +204,8 @@ export function breach(reason) {
  * refusal text, or the opened position.
  */
 export function marketOrder(k, dir, lots, sl, tp, n = CLOCK.now()) {
+  const here = viewOnly();
+  if (here) return { msg: here };
   if (newsBlock(n)) return { msg: t("Muhim yangilik oynasi: ±2 daqiqa savdo ochilmaydi.") };
   if (mktClosed(n * 1000, ACC.weekendDemo)) {
     return { msg: t("Bozor yopiq: dam olish kunlari savdo yo'q (juma 17:00 — yakshanba 17:00, Nyu-York vaqti).") };
@@ -196,6 +222,8 @@ export function marketOrder(k, dir, lots, sl, tp, n = CLOCK.now()) {
  * text, or the placed order.
  */
 export function pendingOrder(k, type, lots, price, limit, sl, tp, exp, n = CLOCK.now()) {
+  const here = viewOnly();
+  if (here) return { msg: here };
   const msg = chkPend(k, type, price, limit, sl, tp, lots);
   if (msg) return { msg };
   if (!exp) return { msg: t('Tugash vaqtini kiriting.') };

@@ -1,6 +1,9 @@
 // Keeping the account across reloads: written every 2000 ms and when the page unloads (never
-// from a window opened on one instrument), read back once at start-up.
-import { store } from '../core/store.js';
+// from a window opened on one instrument, which follows what the main window writes instead),
+// read back once at start-up.
+import { call } from '../core/hooks.js';
+import { bump } from '../core/state.js';
+import { PREFIX, isNum, store } from '../core/store.js';
 import { CLOCK } from './clock.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, SINOV } from './records.js';
 import { readSaved, toSaved } from './saved.js';
@@ -24,7 +27,8 @@ const onUnload = () => saveState();
 
 /** Writes the account state under `ST_KEY`; a refusing storage keeps the previous state. */
 export function saveState() {
-  if (!ST_KEY || !loaded) return;
+  // A balance that is no number would be stored as null and read back as a fresh account.
+  if (!ST_KEY || !loaded || !isNum(ACC.balance) || !isNum(ACC.dayStart)) return;
   store.set(ST_KEY, toSaved(CLOCK.now()));
 }
 
@@ -34,6 +38,7 @@ export function saveState() {
  */
 export function startSaving(instrumentWindow) {
   ST_KEY = instrumentWindow ? null : accountKey(SINOV);
+  if (instrumentWindow) globalThis.addEventListener?.('storage', onStorage);
   if (!ST_KEY || timer) return;
   timer = setInterval(saveState, SAVE_MS);
   globalThis.addEventListener?.('pagehide', onUnload);
@@ -46,24 +51,53 @@ export function dropUnloadHook() {
   timer = null;
 }
 
+// The account fields, the records and the ticket counter of a read state, in place of the live ones.
+function applySaved(s) {
+  if (s.bal != null) ACC.balance = s.bal;
+  ACC.dayStart = s.ds ?? ACC.balance;
+  ACC.dayKey = s.dk;
+  ACC.breached = s.br;
+  for (const [list, saved] of [[POS, s.pos], [ORD, s.ord], [HIST, s.hist], [ALERTS, s.al]]) {
+    list.splice(0, list.length, ...saved);
+  }
+  // Ticket numbers never go back, not even below a record that a hand-edited state carries.
+  let next = Math.max(CNT.NID, s.nid);
+  for (const r of [...s.pos, ...s.ord, ...s.hist, ...s.al]) next = Math.max(next, r.id + 1);
+  CNT.NID = next;
+}
+
 /** Restores the saved account state into the (empty) records; answers whether one was restored. */
 export function loadState() {
   loaded = true;
   const s = readSaved(store.get(accountKey(SINOV), null));
   if (!s) return false;
-  if (s.bal != null) ACC.balance = s.bal;
-  ACC.dayStart = s.ds ?? ACC.balance;
-  ACC.dayKey = s.dk;
-  ACC.breached = s.br;
-  POS.push(...s.pos);
-  ORD.push(...s.ord);
-  HIST.push(...s.hist);
-  ALERTS.push(...s.al);
-  // Ticket numbers never go back, not even below a record that a hand-edited state carries.
-  const ids = [...s.pos, ...s.ord, ...s.hist, ...s.al].map((r) => r.id + 1);
-  CNT.NID = Math.max(CNT.NID, s.nid, ...ids);
+  applySaved(s);
   LOG.push({ t: CLOCK.now(), m: t('Hisob holati tiklandi (oxirgi saqlangan holat).'), raw: 1 });
   if (s.dropped) log(fm("Saqlangan holatdan {0} ta yaroqsiz qiymat tashlab yuborildi.", s.dropped), true);
   if (ACC.breached) setTimeout(() => showFrozen(ACC.breached), 0);
   return true;
+}
+
+/**
+ * A window opened on one instrument follows the account that the main window writes, so both
+ * show the same records. Answers whether a written state was taken.
+ */
+export function followSaved(text) {
+  let s = null;
+  try {
+    s = readSaved(JSON.parse(text));
+  } catch {
+    // A text that is no JSON is no state: the records stay as they are.
+  }
+  if (!s) return false;
+  applySaved(s);
+  bump();
+  call('renderTable');
+  call('updAcct');
+  if (ACC.breached) showFrozen(ACC.breached);
+  return true;
+}
+
+function onStorage(e) {
+  if (e.key === PREFIX + accountKey(SINOV) && e.newValue != null) followSaved(e.newValue);
 }

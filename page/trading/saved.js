@@ -1,8 +1,9 @@
 // The saved account state: built from the live records, and read back record by record so that
 // a damaged or hand-edited state keeps what is sound and drops the rest.
 import { isArr, isBool, isInt, isNum, isObj, isStr } from '../core/store.js';
-import { isSym } from '../market/instruments.js';
+import { SY, isSym } from '../market/instruments.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, OT, isOrderType } from './records.js';
+import { MIN_LOTS, MAX_LOTS } from './checks.js';
 
 export const FORMAT = 1;
 
@@ -26,14 +27,32 @@ export function toSaved(n) {
   };
 }
 
-const optNum = (v) => v == null || isNum(v);
-const isPrice = (v) => isNum(v) && v > 0;
+// What the terminal can hold. A value beyond these came from a damaged or hand-edited state: it
+// would show as "$Infinity" or breach the account at the first tick.
+/** Largest balance, day start or booked result believed, in dollars. */
+export const MAX_MONEY = 1e9;
+/** Largest ticket number believed; the counter stays far inside the exact integers above it. */
+export const MAX_ID = 1e15;
+/** How far from its instrument's reference price (either way) a stored price may lie. */
+const PRICE_SPAN = 1000;
+/** Latest time believed (in the year 5138), in Unix seconds. */
+const MAX_TIME = 1e11;
+
+const isMoney = (v) => isNum(v) && Math.abs(v) <= MAX_MONEY;
+const isTime = (v) => isNum(v) && v >= 0 && v <= MAX_TIME;
+const isLots = (v) => isNum(v) && v >= MIN_LOTS && v <= MAX_LOTS;
+const inSpan = (k, v) => isNum(v) && Math.abs(v) <= SY[k].ref * PRICE_SPAN;
+// A price the instrument trades at; a stop may lie anywhere within the span, below zero included.
+const isPrice = (k, v) => inSpan(k, v) && v >= SY[k].ref / PRICE_SPAN;
+const optStop = (k, v) => v == null || inSpan(k, v);
 const isDir = (v) => v === 1 || v === -1;
 const has = (r, key) => Object.hasOwn(r, key);
 
 function position(r) {
-  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isDir(r.dir) || !isPrice(r.lots) || !isPrice(r.entry)
-    || !isNum(r.t) || !optNum(r.sl) || !optNum(r.tp) || (has(r, 'asl') && !optNum(r.asl))) return null;
+  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isDir(r.dir) || !isLots(r.lots) || !isPrice(r.sym, r.entry)
+    || !isTime(r.t) || !optStop(r.sym, r.sl) || !optStop(r.sym, r.tp) || (has(r, 'asl') && !optStop(r.sym, r.asl))) {
+    return null;
+  }
   const p = { id: r.id, sym: r.sym, dir: r.dir, lots: r.lots, entry: r.entry, sl: r.sl ?? null, tp: r.tp ?? null,
     t: r.t };
   if (has(r, 'asl')) p.asl = r.asl ?? null;
@@ -42,26 +61,26 @@ function position(r) {
 
 function closedTrade(r) {
   const p = position(r);
-  if (!p || !isNum(r.exit) || !isNum(r.tx) || !isNum(r.pnl) || !isStr(r.reason)) return null;
+  if (!p || !isPrice(p.sym, r.exit) || !isTime(r.tx) || !isMoney(r.pnl) || !isStr(r.reason)) return null;
   return { ...p, exit: r.exit, tx: r.tx, pnl: r.pnl, reason: r.reason };
 }
 
 function expiry(e) {
   if (!isObj(e)) return null;
   if (e.k === 'gtc') return { k: 'gtc' };
-  return (e.k === 'day' || e.k === 'at') && isNum(e.t) ? { k: e.k, t: e.t } : null;
+  return (e.k === 'day' || e.k === 'at') && isTime(e.t) ? { k: e.k, t: e.t } : null;
 }
 
 function stageOk(r) {
   if (OT[r.type].k !== 'sl') return r.stage == null && r.limit == null;
   // A stop-limit waiting for its stop needs the limit it will turn into.
-  return (r.stage === 'stop' && isPrice(r.limit)) || (r.stage === 'limit' && r.limit == null);
+  return (r.stage === 'stop' && isPrice(r.sym, r.limit)) || (r.stage === 'limit' && r.limit == null);
 }
 
 function order(r) {
-  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isOrderType(r.type) || !isPrice(r.lots) || !isPrice(r.price)
-    || !optNum(r.limit) || !optNum(r.sl) || !optNum(r.tp) || !isNum(r.t) || !stageOk(r)
-    || (has(r, 'asl') && !optNum(r.asl))) return null;
+  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isOrderType(r.type) || !isLots(r.lots)
+    || !isPrice(r.sym, r.price) || !optStop(r.sym, r.limit) || !optStop(r.sym, r.sl) || !optStop(r.sym, r.tp)
+    || !isTime(r.t) || !stageOk(r) || (has(r, 'asl') && !optStop(r.sym, r.asl))) return null;
   const exp = expiry(r.exp);
   if (!exp) return null;
   const o = { id: r.id, sym: r.sym, type: r.type, lots: r.lots, price: r.price, limit: r.limit ?? null,
@@ -70,11 +89,49 @@ function order(r) {
   return o;
 }
 
+/**
+ * An order's stop-loss or take-profit on the wrong side of the price it opens at is dropped: it
+ * could never have been placed, and the fill would refuse it. Answers how many were dropped.
+ */
+function dropWrongStops(o) {
+  const dir = OT[o.type].d;
+  const px = OT[o.type].k === 'sl' && o.limit != null ? o.limit : o.price;
+  const beyond = (v, side) => v != null && (side > 0 ? v >= px : v <= px);
+  let dropped = 0;
+  if (beyond(o.sl, dir)) {
+    o.sl = null;
+    dropped++;
+  }
+  if (beyond(o.tp, -dir)) {
+    o.tp = null;
+    dropped++;
+  }
+  return dropped;
+}
+
 function alert(r) {
-  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isPrice(r.price) || !isBool(r.above) || !isBool(r.hit)) {
+  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isPrice(r.sym, r.price) || !isBool(r.above) || !isBool(r.hit)) {
     return null;
   }
   return { id: r.id, sym: r.sym, price: r.price, above: r.above, hit: r.hit };
+}
+
+const goodId = (id) => id >= 1 && id <= MAX_ID;
+
+/**
+ * Gives every record a ticket number of its own: a duplicate or a number beyond what the counter
+ * can hold is renumbered above every restored one, so one ticket can never close another.
+ */
+function uniqueIds(records) {
+  const seen = new Set();
+  const renumber = [];
+  for (const r of records) {
+    if (goodId(r.id) && !seen.has(r.id)) seen.add(r.id);
+    else renumber.push(r);
+  }
+  let next = 0;
+  for (const id of seen) next = Math.max(next, id);
+  for (const r of renumber) r.id = ++next;
 }
 
 /** The sound records of a saved list and how many were dropped; an absent list is empty. */
@@ -98,15 +155,18 @@ export function readSaved(s) {
     al: records(s.al, alert),
   };
   const bad = (ok, v, optional) => ((optional && v == null) || ok(v) ? 0 : 1);
-  let dropped = bad(isNum, s.bal) + bad(isNum, s.ds) + bad(isInt, s.dk, true) + bad(isStr, s.br, true)
-    + bad(isInt, s.nid, true);
+  const isNid = (v) => isInt(v) && v <= MAX_ID;
+  let dropped = bad(isMoney, s.bal) + bad(isMoney, s.ds) + bad(isInt, s.dk, true) + bad(isStr, s.br, true)
+    + bad(isNid, s.nid, true);
   for (const l of Object.values(lists)) dropped += l.dropped;
+  for (const o of lists.ord.kept) dropped += dropWrongStops(o);
+  uniqueIds([...lists.pos.kept, ...lists.ord.kept, ...lists.hist.kept, ...lists.al.kept]);
   return {
-    bal: isNum(s.bal) ? s.bal : null,
-    ds: isNum(s.ds) ? s.ds : null,
+    bal: isMoney(s.bal) ? s.bal : null,
+    ds: isMoney(s.ds) ? s.ds : null,
     dk: isInt(s.dk) ? s.dk : null,
     br: isStr(s.br) && s.br !== '' ? s.br : null,
-    nid: isInt(s.nid) ? s.nid : 0,
+    nid: isNid(s.nid) ? s.nid : 0,
     pos: lists.pos.kept,
     ord: lists.ord.kept,
     hist: lists.hist.kept,

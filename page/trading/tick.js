@@ -3,7 +3,7 @@
 import { toast, __qzNT } from '../core/dom.js';
 import { money, pad } from '../core/format.js';
 import { call } from '../core/hooks.js';
-import { S, bump } from '../core/state.js';
+import { INST_WIN, S, bump } from '../core/state.js';
 import { SY, KEYS, TFM, rnd, fx, valOf, bStart } from '../market/instruments.js';
 import { pxNext } from '../market/feed.js';
 import { nyParts, tradeDayKey, secToNY17, mktClosed } from '../market/calendar.js';
@@ -117,14 +117,16 @@ function fill(o) {
     fx(o.sym, p.entry)));
 }
 
-function pendingPass(n) {
+// While the market is closed only expiries run: nothing triggers or fills until it reopens, and
+// then everything acts on the quote of that moment.
+function pendingPass(n, open) {
   const news = newsBlock(n);
-  const closed = mktClosed(n * 1000, ACC.weekendDemo);
   for (const o of [...ORD]) {
     if (o.exp?.t != null && n >= o.exp.t) {
       cancelOrd(o.id, 'Muddati tugadi');
       continue;
     }
+    if (!open) continue;
     const a = entryQuote(o.sym, 1);
     const b = entryQuote(o.sym, -1);
     if (o.stage === 'stop') {
@@ -132,7 +134,7 @@ function pendingPass(n) {
       if (OT[o.type].d > 0 ? a >= o.price : b <= o.price) triggerStopLimit(o);
       continue;
     }
-    if (isDue(o, a, b) && !news && !closed) fill(o);
+    if (isDue(o, a, b) && !news) fill(o);
   }
 }
 
@@ -180,22 +182,31 @@ export function dayText(ms) {
   return fm('Savdo kuni tugashiga: {0}', hms(secToNY17(ms)));
 }
 
-/** The trading-day rules of the tick at n: new day, automatic stop-loss, Friday close, countdown. */
-export function rulesTick(n) {
+/** Whether the market trades at n: not the weekend closure (unless the weekend demo is on). */
+export const marketOpen = (n) => !mktClosed(n * 1000, ACC.weekendDemo);
+
+/**
+ * The trading-day rules of the tick at n: new day, automatic stop-loss (not while the market is
+ * closed), Friday close, countdown.
+ */
+export function rulesTick(n, open = marketOpen(n)) {
   const ms = n * 1000;
   const dk = tradeDayKey(ms);
   newTradingDay(dk);
   for (const p of [...POS]) {
-    if (p.sl == null && n - p.t >= AUTO_SL_AFTER) autoSL(p);
+    if (open && p.sl == null && n - p.t >= AUTO_SL_AFTER) autoSL(p);
   }
   fridayClose(ms, dk);
   showDay(dayText(ms));
 }
 
-function stopsPass() {
+// A stop-loss becomes a market order once reached: a quote that jumped past it (a gap) closes at
+// that quote, as a market would fill it. A take-profit is a limit and keeps its price.
+function stopsPass(n, open) {
+  if (!open) return;
   for (const p of [...POS]) {
     const x = exitQuote(p.sym, p.dir);
-    if (p.sl != null && (p.dir > 0 ? x <= p.sl : x >= p.sl)) closePos(p.id, 'Zararni cheklash', p.sl);
+    if (p.sl != null && (p.dir > 0 ? x <= p.sl : x >= p.sl)) closePos(p.id, 'Zararni cheklash', x);
     else if (p.tp != null && (p.dir > 0 ? x >= p.tp : x <= p.tp)) closePos(p.id, 'Foyda olish', p.tp);
   }
 }
@@ -215,7 +226,8 @@ function alertsPass() {
   }
 }
 
-function lossLimits() {
+function lossLimits(n, open) {
+  if (!open) return;
   const eq = equity();
   if (ACC.dayStart - eq >= dayLim() - EPS) breach('Kunlik zarar limiti oshdi (5%)');
   else if (eq <= floor_() + EPS) breach('Umumiy zarar limiti oshdi (10%)');
@@ -232,9 +244,10 @@ const TRADE_STEPS = [
 
 /** The trading part of a tick: orders, rules, stops, alerts and the loss limits. */
 export function tradeStep(n) {
+  const open = marketOpen(n);
   for (const [name, step] of TRADE_STEPS) {
     try {
-      step(n);
+      step(n, open);
     } catch (err) {
       // A record no rule can read must not stop the other steps, the prices or the panels.
       console.error(`market tick: ${name} failed`, err);
@@ -242,11 +255,19 @@ export function tradeStep(n) {
   }
 }
 
+// A closed account trades no more and its countdown stands still. A window opened on one
+// instrument shows the main window's account and trades nothing itself.
+function tradeOrWatch(n) {
+  if (ACC.breached) return;
+  if (INST_WIN) showDay(dayText(n * 1000));
+  else tradeStep(n);
+}
+
 /** One market tick at n (seconds). */
 export function engine(n = CLOCK.now()) {
   movePrices(n);
   growLiveBar(n);
-  if (!ACC.breached) tradeStep(n);
+  tradeOrWatch(n);
   showNews(newsBlock(n));
   showClock(n);
   bump();

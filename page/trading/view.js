@@ -45,5 +45,11 @@ export function showNews(open) {
 
 export const showClock = (n) => setText('clock', fTs(n));
 
-/** The trading-day countdown of the status bar, when the bar has one. */
-export const showDay = (text) => setText('stDay', text);
+/**
+ * The trading-day countdown of the status bar, when the bar has one. The text goes into the inner
+ * element that translation leaves alone (it is translated already), so the bar's title is translated.
+ */
+export function showDay(text) {
+  const el = byId('stDay');
+  if (el) (el.querySelector('[data-notr]') ?? el).textContent = text;
+}

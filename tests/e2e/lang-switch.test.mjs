@@ -59,3 +59,30 @@ test('the chosen language is the one the next start opens in; an unknown code ch
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('the trading-day title, the chart tab row\'s label and the chart\'s window buttons follow the language', async () => {
+  const page = await s.open({ clock: T, viewport: WIDE });
+  await page.waitForFunction(() => window.__t);
+  const five = () => page.evaluate(() => {
+    const attr = (sel, name) => document.querySelector(sel).getAttribute(name);
+    return [attr('#stDay', 'title'), attr('#ctabs', 'aria-label'), attr('.wmain [data-wmin]', 'title'),
+      attr('.wmain [data-wmax]', 'title'), attr('.wmain [data-wcls]', 'title'), document.querySelector('#stDay').textContent];
+  });
+  const cases = [
+    ['en', ['The trading day rolls over at 17:00 New York time', 'Open charts', 'Minimize', 'Maximize', 'Close chart'],
+      /^Trading day ends in: \d\d:\d\d:\d\d$/],
+    ['ru', ['Торговый день сменяется в 17:00 по Нью-Йорку', 'Открытые графики', 'Свернуть', 'Развернуть',
+      'Закрыть график'], /^До конца торгового дня: \d\d:\d\d:\d\d$/],
+  ];
+  for (const [code, texts, countdown] of cases) {
+    await page.click(`.top [data-l="${code}"]`);
+    await page.clock.runFor(1000);
+    const got = await five();
+    assert.deepEqual(got.slice(0, 5), texts, code);
+    assert.match(got[5], countdown, `${code}: the countdown, translated once`);
+  }
+  // The tab labels are symbols and stay as they are.
+  assert.match(await page.textContent('#ctabs [data-cti="0"]'), /^[A-Z0-9]+,[A-Z]+\d+$/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -26,16 +26,18 @@ import { provide } from '../../page/core/hooks.js';
 import { S } from '../../page/core/state.js';
 const events = [];
 const rebuilt = [];
+const logged = [];
 // Connection attempts by page time: a refused one may fail before the test looks at the socket.
 const attempts = [];
 const RealWebSocket = window.WebSocket;
 window.WebSocket = class extends RealWebSocket {
   constructor(...args) { super(...args); attempts.push(Date.now()); }
 };
-provide({ loadChart: (keep) => rebuilt.push('loadChart ' + keep), loadMinis: () => rebuilt.push('loadMinis') });
+provide({ loadChart: (keep) => rebuilt.push('loadChart ' + keep), loadMinis: () => rebuilt.push('loadMinis'),
+  log: (m, bad) => logged.push([m, bad]) });
 window.addEventListener('qzfeed', (e) => events.push(e.detail));
 const now = (sym) => P(sym, Date.now() / 1000);
-window.__market = { ...feed, P, SY, S, events, rebuilt, now, attempts };
+window.__market = { ...feed, P, SY, S, events, rebuilt, logged, now, attempts };
 `;
 
 let browser;
@@ -75,7 +77,8 @@ async function open({ storage = {}, href } = {}) {
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e));
-  await page.clock.install({ time: T });
+  // Installed a minute early, so however slowly the two calls follow each other the pause lies ahead.
+  await page.clock.install({ time: T - 60000 });
   await page.clock.pauseAt(T + 1);
   await page.addInitScript((entries) => {
     for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
@@ -148,22 +151,27 @@ test('a snapshot makes the feed live, anchors each symbol once and drives prices
     near(s.model[1], 3000.5, 'XAUUSD model now');
     assert.deepEqual(s.next, [1.10006, 3000.5]);
     assert.deepEqual(s.events, [{ live: true, changed: true }]);
-    assert.deepEqual(s.rebuilt, ['loadChart true', 'loadMinis']);
+    assert.deepEqual(s.rebuilt, [], 'going live rebuilds once it has held for a second');
     assert.deepEqual(await label(page), { text: 'Jonli narx · server simulyatori', cls: 'fdlive' });
 
     // A later quote of an anchored symbol moves its price but neither re-anchors nor raises an event.
     server.update({ EURUSD: [1.2, 1.2002] });
     await until(page, (k) => k.FEED.q.EURUSD.mid === 1.2001, null, 'the EURUSD update');
-    const after1 = await m(page, (k) => ({ model: k.now('EURUSD'), next: k.pxNext('EURUSD', Date.now() / 1000),
-      events: k.events.length }));
+    const after1 = await m(page, (k, t0) => ({ model: k.P('EURUSD', t0 / 1000), next: k.pxNext('EURUSD', Date.now() / 1000),
+      events: k.events.length }), T + 1);
     near(after1.model, 1.10006, 'EURUSD model keeps its first anchoring');
+    await page.clock.runFor(1000 + 20);
+    assert.deepEqual(await m(page, (k) => k.rebuilt), ['loadChart true', 'loadMinis']);
     assert.equal(after1.next, 1.2001);
     assert.equal(after1.events, 1);
 
     // The first quote of another symbol while live anchors it and asks for the rebuilds once more.
     server.update({ GBPUSD: [1.3, 1.3001] });
     await until(page, (k) => k.events.length === 2, null, 'the GBPUSD anchoring event');
-    const after2 = await m(page, (k) => ({ ev: k.events[1], rebuilt: k.rebuilt.length, model: k.now('GBPUSD') }));
+    const gbp = await m(page, (k) => k.now('GBPUSD'));
+    // An anchoring while live rebuilds in the next frame.
+    await page.clock.runFor(20);
+    const after2 = { ...(await m(page, (k) => ({ ev: k.events[1], rebuilt: k.rebuilt.length }))), model: gbp };
     assert.deepEqual(after2.ev, { live: true, changed: true });
     assert.equal(after2.rebuilt, 4);
     near(after2.model, 1.30005, 'GBPUSD model now');
@@ -191,6 +199,63 @@ test('bad quotes and junk frames change nothing', async () => {
 
     assert.equal(await m(page, snap), before1);
     assert.deepEqual(await m(page, () => [({}).constructor === Object, Object.keys(Object.prototype)]), [true, []]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+test('hexadecimal and implausible quotes are dropped, the implausible ones with one journal line', async () => {
+  await withServer({ quotes: { EURUSD: [1.1, 1.1001], XAUUSD: [4000, 4000.3] } }, async (server) => {
+    const page = await open({ storage: { qzfeedurl: server.url } });
+    await start(page);
+    await until(page, (k) => k.FEED.live, null, 'the feed to go live');
+    const snap = (k) => JSON.stringify({ q: k.FEED.q, rows: Object.keys(k.SY).map((s) => [s, k.SY[s].ref, k.SY[s].sp]) });
+    const before1 = await m(page, snap);
+    server.update({ EURUSD: ['0x1', '0x2'], GBPUSD: ['0x1.5', '1.3'] });
+    server.update({ EURUSD: [5e299, 5e299], XAUUSD: [1e308, 1e308] });
+    server.update({ EURUSD: [5e299, 5e299], XAUUSD: [1, 1.1] });
+    server.heartbeat({ manba: 'marker' });
+    await until(page, (k) => k.FEED.src === 'marker', null, 'the marker heartbeat');
+    assert.equal(await m(page, snap), before1, 'nothing applied');
+    const logged = await m(page, (k) => k.logged);
+    assert.deepEqual(logged.map(([text, bad]) => [text.split(':')[0], text.split(' ')[4], bad]),
+      [['Ishonchsiz narx tashlab yuborildi', 'EURUSD', true], ['Ishonchsiz narx tashlab yuborildi', 'XAUUSD', true]],
+      'one line per symbol however often it repeats');
+
+    // A sound quote moves the price again, and a later wild one is reported again.
+    server.update({ EURUSD: [1.2, 1.2002] });
+    server.update({ EURUSD: [2, 2] });
+    server.heartbeat({ manba: 'marker 2' });
+    await until(page, (k) => k.FEED.src === 'marker 2', null, 'the second marker');
+    assert.deepEqual(await m(page, (k) => [k.FEED.q.EURUSD.mid, k.logged.length]), [1.2001, 3]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+test('a server flapping its upstream flag 2,000 times a second rebuilds the charts at most once a second', async () => {
+  await withServer({ mode: 'flap', quotes: { EURUSD: [1.1, 1.1001] } }, async (server) => {
+    const page = await open({ storage: { qzfeedurl: server.url } });
+    await start(page);
+    await until(page, (k) => k.events.length >= 1000, null, 'a thousand flips handled');
+    // The page clock stands still: no frame and no second has passed, so nothing was rebuilt.
+    assert.deepEqual(await m(page, (k) => k.rebuilt), []);
+    server.stopFlapping();
+    server.heartbeat({ manba: 'marker', ulangan: true });
+    await until(page, (k) => k.FEED.src === 'marker', null, 'the marker heartbeat');
+    await page.clock.runFor(1000 + 20);
+    assert.deepEqual(await m(page, (k) => k.rebuilt), ['loadChart true', 'loadMinis'],
+      'one rebuild for going live, none for the flips');
+    assert.ok(server.flips >= 1000, `flips sent: ${server.flips}`);
+
+    // Flips that end where they began, while live, rebuild nothing at all.
+    server.heartbeat({ ulangan: false });
+    server.heartbeat({ ulangan: true });
+    server.heartbeat({ manba: 'marker 2', ulangan: true });
+    await until(page, (k) => k.FEED.src === 'marker 2', null, 'the second marker');
+    await page.clock.runFor(2000);
+    assert.deepEqual(await m(page, (k) => [k.FEED.live, k.rebuilt.length]), [true, 2]);
+    assert.deepEqual(await label(page), { text: 'Jonli narx', cls: 'fdlive' });
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -309,6 +374,7 @@ test('an upstream reported down holds and anchors quotes without going live', as
     await m(page, (k) => { k.S.rp = { on: true }; });
     server.heartbeat({ ulangan: true });
     await until(page, (k) => k.FEED.live, null, 'live once the upstream is back');
+    await page.clock.runFor(1000 + 20);
     assert.deepEqual(await m(page, (k) => [k.events, k.rebuilt]), [[{ live: true, changed: true }], []]);
     assert.deepEqual(await label(page), { text: 'Jonli narx', cls: 'fdlive' });
     await m(page, (k) => { k.S.rp = null; });
@@ -317,8 +383,10 @@ test('an upstream reported down holds and anchors quotes without going live', as
     await until(page, (k) => k.FEED.q.EURUSD.mid === 1.3001, null, 'the update');
     server.heartbeat({ ulangan: false });
     await until(page, (k) => !k.FEED.live, null, 'the upstream down again');
-    const down = await m(page, (k) => ({ st: k.FEED.st, open: k.FEED.ws.readyState, model: k.now('EURUSD'),
-      rebuilt: k.rebuilt }));
+    const model = await m(page, (k) => k.now('EURUSD'));
+    await page.clock.runFor(1000 + 20);
+    const down = await m(page, (k, v) => ({ st: k.FEED.st, open: k.FEED.ws.readyState, model: v,
+      rebuilt: k.rebuilt }), model);
     assert.deepEqual([down.st, down.open, down.rebuilt], ['stale', 1, ['loadChart true', 'loadMinis']]);
     near(down.model, 1.3001, 'EURUSD re-anchored at its last live mid');
     assert.deepEqual(await label(page), { text: STALE, cls: 'fdstale' });

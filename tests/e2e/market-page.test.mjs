@@ -37,3 +37,51 @@ test('the page subscribes to the stored local server, goes live and labels the l
   assert.equal(await page.textContent('#stFeed'), 'Jonli narx · server simulyatori');
   assert.deepEqual(page.errors, []);
 });
+
+test('one market for every window and start: a second page and a reload show the first page\'s prices', async () => {
+  const T = Date.UTC(2026, 2, 11, 9, 30, 0);
+  const noFeed = { qzfeed: '0' };
+  const first = await s.open({ clock: T, storage: noFeed });
+  await first.waitForFunction(() => window.__t);
+  const [sym, id] = await first.evaluate(() => {
+    document.querySelector('#lots').value = '1.00';
+    window.__t.market(1);
+    return [window.__t.S.sym, window.__t.POS.at(-1).id];
+  });
+  await first.clock.pauseAt(T + 60000);
+  // The model price of this very second, as the first page's chart builds it: the close of the
+  // one-second bar that ends now.
+  const model = () => first.evaluate(() => {
+    window.__t.setTF('1s');
+    const bar = window.__t.S.bars.at(-2);
+    return { time: bar.time, close: bar.close, closes: window.__t.S.bars.slice(-30, -1).map((b) => b.close) };
+  });
+  const want = await model();
+  assert.equal(want.time + 1, (T + 60000) / 1000);
+
+  // A page opened a minute later, prices held, in the same storage.
+  const second = await first.context().newPage();
+  await second.addInitScript(() => { window.__freeze = true; });
+  await second.goto(s.url);
+  await second.waitForFunction(() => window.__t);
+  const seen = await second.evaluate(([k, n]) => {
+    window.__t.setTF('1s');
+    const { SY, POS, bid, S } = window.__t;
+    return { p: SY[k].p, closes: S.bars.slice(-30, -1).map((b) => b.close), bid: bid(k),
+      entry: POS.find((x) => x.id === n)?.entry };
+  }, [sym, id]);
+  assert.equal(seen.p, want.close, 'the price of the moment');
+  assert.deepEqual(seen.closes, want.closes, 'the same history');
+  assert.ok(seen.entry > 0, 'the first page\'s position');
+  await second.close();
+
+  // The first page reloaded at the same moment keeps its price, and so the position's result.
+  await first.addInitScript(() => { window.__freeze = true; });
+  await first.reload();
+  await first.waitForFunction(() => window.__t);
+  const again = await first.evaluate(([k, n]) => ({ p: window.__t.SY[k].p,
+    entry: window.__t.POS.find((x) => x.id === n)?.entry, bid: window.__t.bid(k) }), [sym, id]);
+  assert.deepEqual(again, { p: want.close, entry: seen.entry, bid: seen.bid });
+  assert.deepEqual(first.errors, []);
+  await first.context().close();
+});

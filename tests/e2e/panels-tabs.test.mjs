@@ -64,7 +64,7 @@ test('a window opened on one instrument keeps one tab and never touches the stor
   assert.equal(await stored(p, 'qzt_ctabi'), '1');
 });
 
-test('stored tabs naming no instrument or timeframe are dropped and run no markup', async () => {
+test('stored tabs naming no instrument or timeframe keep their place and run no markup', async () => {
   const bad = JSON.stringify([
     { s: '<img src=x onerror="window.__x=1">', tf: '1h' },
     { s: 'EURUSD', tf: '<img src=x onerror="window.__x=2">' },
@@ -73,13 +73,27 @@ test('stored tabs naming no instrument or timeframe are dropped and run no marku
   const p = await open({ storage: { qzt_ctabs: bad, qzt_ctabi: '"x"' } });
   assert.equal(await p.evaluate(() => window.__x), undefined);
   assert.equal(await p.$$eval('#ctabs img, #ctabs script', (els) => els.length), 0);
-  assert.deepEqual((await tabRow(p)).labels, ['GBPUSD,H1']);
-  assert.deepEqual(await view(p), { sym: 'GBPUSD', tf: '1h' });
+  // The active first tab names no instrument: it opens on the current one.
+  assert.deepEqual((await tabRow(p)).labels, ['XAUUSD,H1', 'EURUSD,—', 'GBPUSD,H1']);
+  assert.deepEqual(await view(p), { sym: 'XAUUSD', tf: '1h' });
   assert.deepEqual(p.errors, []);
 
   const junk = await open({ storage: { qzt_ctabs: '{"s":1}', qzt_ctabi: '9' } });
   assert.deepEqual(await tabRow(junk), { labels: ['XAUUSD,H1'], active: [0], closers: 0, add: true });
   assert.deepEqual(junk.errors, []);
+});
+
+test('a bad first tab leaves the stored active index naming the tab the trader left', async () => {
+  const left = tabs(['BTCUSD', '1h'], ['EURUSD', '15m'], ['US30', '1D']);
+  const p = await open({ storage: { qzt_ctabs: left, qzt_ctabi: '1' } });
+  assert.deepEqual(await view(p), { sym: 'EURUSD', tf: '15m' });
+  const row = await tabRow(p);
+  assert.deepEqual([row.labels, row.active], [['—,H1', 'EURUSD,M15', 'US30,D1'], [1]]);
+  // Opening the bad tab puts the current instrument in its place; its unknown symbol is not applied.
+  await p.click('#ctabs [data-cti="0"]');
+  assert.deepEqual(await view(p), { sym: 'EURUSD', tf: '1h' });
+  assert.deepEqual((await tabRow(p)).labels, ['EURUSD,H1', 'EURUSD,M15', 'US30,D1']);
+  assert.deepEqual(p.errors, []);
 });
 
 test('typing a letter opens the picker with it and Enter picks the first match', async () => {

@@ -143,12 +143,14 @@ test('the data-attributes the click dispatch acts on', async () => {
 });
 
 test('figures, symbols and labels that translation must not touch carry data-notr', async () => {
-  const notr = 'symName lg1 lgO ov qBid qAsk clock tkSym bid ask spread aBal aEq aPl aFree layName rpInfo mnbar ctabs flt stFeed stDay stMsg toast cPos iMargin'.split(' ');
+  const notr = 'symName lg1 lgO ov qBid qAsk clock tkSym bid ask spread aBal aEq aPl aFree layName rpInfo mnbar flt stFeed stMsg toast cPos iMargin'.split(' ');
   const missing = await page.evaluate((ids) => ids.filter((id) => !document.getElementById(id).closest('[data-notr]')), notr);
   assert.deepEqual(missing, []);
   assert.ok(await one('.lng', (el) => el.hasAttribute('data-notr')));
-  assert.ok(await one('.wmain', (el) => el.hasAttribute('data-notr')));
-  const translatable = await page.evaluate(() => ['#tradeBtn', '#secTk h2', '#tabs [data-tab=pos]'].filter((q) => document.querySelector(q).closest('[data-notr]')));
+  // Their titles and labels are translated; the countdown's text is not.
+  assert.ok(await one('#stDay > [data-notr]', (el) => el.textContent === ''));
+  const translatable = await page.evaluate(() => ['#tradeBtn', '#secTk h2', '#tabs [data-tab=pos]', '#stDay', '#ctabs',
+    '.wmain', '.wmain [data-wmin]'].filter((q) => document.querySelector(q).closest('[data-notr]')));
   assert.deepEqual(translatable, []);
 });
 

@@ -54,22 +54,78 @@ test('the account survives a reload with the same ids, and ticket numbers go on 
   await page.context().close();
 });
 
-test('a window on one instrument reads the account and never writes it', async () => {
+const VIEW_ONLY = "Bu oyna faqat kuzatish uchun: savdo va o'zgartirishlar asosiy oynada.";
+
+test('a window on one instrument refuses every trade, never writes the account and follows the main one', async () => {
   const main = await s.open({ clock: T });
-  await trade(main);
-  const mainRecords = await records(main);
+  const [posId, ordId] = await trade(main);
+  await main.clock.runFor(SAVE_MS + 100);
   const context = main.context();
-  await main.close();
 
   const inst = await context.newPage();
   await inst.goto(`${s.url}#s=EURUSD`);
+  await inst.waitForFunction(() => window.__t);
+  assert.deepEqual(await records(inst), await records(main), 'the same account');
+  const refused = await inst.evaluate(([pos, ord]) => {
+    const { market, addOrd, modifyPos, modifyOrd, cancelOrd, POS, ORD } = window.__t;
+    document.querySelector('#lots').value = '0.10';
+    const before = [POS.length, ORD.length];
+    market(1);
+    const msg = document.querySelector('#msg').textContent;
+    const added = addOrd('EURUSD', 'buy_limit', 0.1, 1, null, null, null, { k: 'gtc' });
+    document.querySelector(`[data-closep="${pos}"]`)?.click();
+    cancelOrd(ord, 'Bekor qilindi');
+    return { msg, added: added ?? null, before, after: [POS.length, ORD.length],
+      modPos: modifyPos(pos, null, null), modOrd: modifyOrd(ord, { price: 1 }),
+      toast: document.querySelector('#toast')?.textContent ?? '' };
+  }, [posId, ordId]);
+  assert.deepEqual(refused.before, refused.after, 'nothing opened, placed, closed or cancelled');
+  const shown = await inst.evaluate((text) => window.__qzT(text), VIEW_ONLY);
+  assert.match(shown, /^Bu oyna faqat kuzatish uchun/);
+  assert.deepEqual([refused.msg, refused.added, refused.modPos, refused.modOrd], [shown, null, shown, shown]);
+
+  // A close made in the main window shows in the instrument window once the main one saves.
+  await main.evaluate((id) => document.querySelector(`[data-closep="${id}"]`).click(), posId);
+  await main.clock.runFor(SAVE_MS + 100);
+  await inst.waitForFunction((id) => !window.__t.POS.some((p) => p.id === id)
+    && window.__t.HIST.some((h) => h.id === id), posId);
+  assert.deepEqual(await records(inst), await records(main));
+  await main.close();
+
   const text = await stored(inst);
-  assert.deepEqual(await records(inst), mainRecords, 'the same account');
-  await trade(inst);
   await inst.clock.runFor(2 * SAVE_MS);
   await inst.evaluate(() => window.dispatchEvent(new Event('pagehide')));
-  assert.equal(await stored(inst), text, 'its own trades, the save timer and its unload leave the store alone');
+  assert.equal(await stored(inst), text, 'the save timer and its unload leave the store alone');
+
+  // In English and Russian the refusal reads in the interface language.
+  await inst.evaluate(() => window.__t.setLang('en'));
+  assert.equal(await inst.evaluate(() => { window.__t.market(1); return document.querySelector('#msg').textContent; }),
+    'This window is for viewing only: trade and make changes in the main window.');
+  assert.deepEqual(main.errors, []);
+  assert.deepEqual(inst.errors ?? [], []);
   await context.close();
+});
+
+test('a saved state beyond what the terminal holds starts clean: no NaN or Infinity, no breach, one ticket each', async () => {
+  const pos = (id, fields = {}) => ({ id, sym: 'EURUSD', dir: 1, lots: 0.1, entry: 1.16, sl: 1.15, tp: null,
+    t: T / 1000 - 60, ...fields });
+  const text = JSON.stringify({ v: 1, bal: 1e308, ds: 1e308, dk: null, br: null, nid: 2 ** 53,
+    pos: [pos(5), pos(5, { sl: 1.1 }), pos(2 ** 53), pos(7, { lots: 1e300 }), pos(8, { entry: 1e300 })],
+    ord: [{ id: 9, sym: 'XAUUSD', type: 'buy_limit', lots: 0.1, price: 1e308, limit: null, sl: null, tp: null,
+      exp: { k: 'gtc' }, t: T / 1000, stage: null }],
+    hist: [{ ...pos(10), exit: 1.17, tx: T / 1000, pnl: 1e300, reason: "Qo'lda yopildi" }], al: [] });
+  const page = await s.open({ clock: T, storage: { qzt_st1: text } });
+  await page.waitForFunction(() => window.__t);
+  await page.clock.runFor(3000);
+  const seen = await page.evaluate(() => {
+    const { POS, ORD, HIST, ACC } = window.__t;
+    return { ids: POS.map((p) => p.id), ord: ORD.length, hist: HIST.length, balance: ACC.balance,
+      breached: ACC.breached, nid: JSON.parse(localStorage.getItem('qzt_st1')).nid,
+      bad: (document.body.innerText.match(/NaN|Infinity/g) ?? []).length };
+  });
+  assert.deepEqual(seen, { ids: [5, 6, 7], ord: 0, hist: 0, balance: 15820, breached: null, nid: 884100, bad: 0 });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });
 
 test('a damaged saved state never stops the page: unreadable means a fresh sample, bad records are dropped', async () => {

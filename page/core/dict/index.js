@@ -14,6 +14,7 @@ import trading from './trading.js';
 import desktop from './desktop.js';
 import ticket from './ticket.js';
 import panels from './panels.js';
+import market from './market.js';
 
 /** The dictionary files by name, in dictionary order; rooms add theirs at the end. */
 export const FILES = {
@@ -28,6 +29,7 @@ export const FILES = {
   'desktop.js': desktop,
   'ticket.js': ticket,
   'panels.js': panels,
+  'market.js': market,
 };
 
 // The general " · " template goes after every file, so every more specific template wins.

@@ -1,5 +1,12 @@
 // Dictionary texts of the trading room that the shared files lack.
 export default {
+  // The reasons of a cancelled order as its journal line shows them, in small letters.
+  "bekor qilindi": { ru: "отменён", en: "cancelled" },
+  "muddati tugadi": { ru: "истёк", en: "expired" },
+  "Bu oyna faqat kuzatish uchun: savdo va o'zgartirishlar asosiy oynada.": {
+    ru: "Это окно только для просмотра: торговля и изменения — в главном окне.",
+    en: "This window is for viewing only: trade and make changes in the main window.",
+  },
   "Saqlangan holatdan {0} ta yaroqsiz qiymat tashlab yuborildi.": {
     ru: "Из сохранённого состояния отброшено недопустимых значений: {0}.",
     en: "{0} invalid values were dropped from the saved state.",

@@ -81,3 +81,23 @@ test('single entries that serve several places', () => {
   ];
   for (const [src, ru, en] of rows) assert.deepEqual(TR.get(src), [ru, en], src);
 });
+
+test('journal lines of orders read in full in Russian and English, not only their general template', async () => {
+  const { t, useLang } = await import('../../../page/core/i18n.js');
+  const cases = [
+    ["Order #5 bajarilmadi: Hajm kamida 0.01 lot bo'lishi kerak.",
+      'Ордер #5 не исполнен: Объём — минимум 0.01 лота.', 'Order #5 not filled: Volume must be at least 0.01 lots.'],
+    ['Order #884100 bekor qilindi', 'Ордер #884100 отменён', 'Order #884100 cancelled'],
+    ['Order #884101 muddati tugadi', 'Ордер #884101 истёк', 'Order #884101 expired'],
+  ];
+  try {
+    for (const [uz, ru, en] of cases) {
+      useLang('ru');
+      assert.equal(t(uz), ru, uz);
+      useLang('en');
+      assert.equal(t(uz), en, uz);
+    }
+  } finally {
+    useLang('uz');
+  }
+});

@@ -1,16 +1,24 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { esc, grp, money, pad, ic } from '../../../page/core/format.js';
+import { esc, fixed, grp, money, pad, percent, ic } from '../../../page/core/format.js';
 
 const M = '\u2212';
 
-test('money: cents rounded half up, U+2212 minus, sign only beyond half a cent', () => {
+test('money: cents rounded half up as the account books them, U+2212 minus, no NaN or Infinity', () => {
   const cases = [
     [[-1234.5], `${M}$1 234.50`],
     [[0.004, true], '$0.00'],
     [[1234567.891, true], '+$1 234 567.89'],
     [[-0.003], '$0.00'],
-    [[-0.005], `${M}$0.01`],
+    [[-0.005], '$0.00'],
+    [[-0.0051], `${M}$0.01`],
+    [[2.675], '$2.68'],
+    [[-2.675, true], `${M}$2.67`],
+    [[1.005, true], '+$1.01'],
+    [[NaN], '—'],
+    [[Infinity, true], '—'],
+    [[-Infinity], '—'],
+    [[1e308], '—'],
     [[0.005, true], '+$0.01'],
     [[12, true], '+$12.00'],
     [[12], '$12.00'],
@@ -41,4 +49,11 @@ test('pad and ic', () => {
   assert.deepEqual([0, 7, 10, 123].map(pad), ['00', '07', '10', '123']);
   assert.equal(ic('pi-x'), '<svg class="pi" aria-hidden="true"><use href="#pi-x"/></svg>');
   assert.equal(ic('"><b'), '<svg class="pi" aria-hidden="true"><use href="#&quot;&gt;&lt;b"/></svg>');
+});
+
+test('fixed: decimals of a finite number, the empty mark for anything else', () => {
+  const cases = [[[1.005, 2], '1.00'], [[12, 1], '12.0'], [[NaN, 2], '—'], [[Infinity, 1], '—'], [[-Infinity, 2], '—'],
+    [['3', 2], '—'], [[null, 2], '—']];
+  for (const [args, want] of cases) assert.equal(fixed(...args), want, String(args[0]));
+  assert.deepEqual([percent(12.345), percent(0), percent(NaN), percent(Infinity)], ['12.35%', '0.00%', '—', '—']);
 });

@@ -67,7 +67,7 @@ test('fm: dictionary template by exact key in ru/en, Uzbek rules on the template
   assert.equal(fm('{0} · {1}', 'a'), 'a · {1}', 'a missing argument leaves its placeholder');
 });
 
-test('dictionary lookup: first template in order wins, pieces looked up again, shortest placeholders', () => {
+test('dictionary lookup: most specific template wins, pieces looked up again, shortest placeholders', () => {
   const { RU, EN, PAT } = splitDict(new Map([
     ['Order #{0} {1}', ['Ордер #{0} {1}', 'Order #{0} {1}']],
     ['Order #{0} bajarilmadi: {1}', ['Ордер #{0} не исполнен: {1}', 'Order #{0} not filled: {1}']],
@@ -77,7 +77,9 @@ test('dictionary lookup: first template in order wins, pieces looked up again, s
   ]));
   const en = dictF(EN, 1, PAT);
   const ru = dictF(RU, 0, PAT);
-  assert.equal(en('Order #5 bajarilmadi: Balans'), 'Order #5 bajarilmadi: Balans', 'the earlier general template takes it; its piece has no entry');
+  assert.equal(en('Order #5 bajarilmadi: Balans'), 'Order #5 not filled: Balance', 'the template with more fixed text');
+  assert.equal(ru('Order #5 bajarilmadi: Balans'), 'Ордер #5 не исполнен: Баланс');
+  assert.equal(en('Order #5 Balans'), 'Order #5 Balance', 'the general one takes the rest');
   assert.equal(ru('Balans va Marja va Balans'), 'Баланс и Маржа и Баланс', 'the shortest first piece, the rest again');
   assert.equal(en('  Balans\n  va   Marja '), '  Balance and Margin ', 'inner white space folded, ends kept');
   assert.equal(en('Balans\nva Marja'), 'Balance and Margin', 'the key folds the line break before matching');

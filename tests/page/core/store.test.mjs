@@ -102,7 +102,7 @@ test('checks: finite numbers, plain objects, page colour forms', () => {
 test('key table: every key once, store keys under the prefix, defaults as the view state has them', () => {
   const keys = STORAGE_KEYS.map((r) => r.key);
   assert.equal(new Set(keys).size, keys.length, 'no key twice');
-  assert.equal(keys.length, 37);
+  assert.equal(keys.length, 38);
   for (const row of STORAGE_KEYS) {
     assert.ok(row.raw || row.key.startsWith(PREFIX), `${row.key}: a store key carries the prefix`);
     assert.match(row.part, /^\d\.\d{3}$/, `${row.key}: names the part of the terminal that owns it`);

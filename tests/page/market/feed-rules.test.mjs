@@ -1,6 +1,6 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { feedUrl, originOK, readQuote, FEED_PATH } from '../../../page/market/feed-rules.js';
+import { feedUrl, originOK, readQuote, plausible, FEED_PATH } from '../../../page/market/feed-rules.js';
 
 const DEF = `wss://telvarok.example${FEED_PATH}`;
 
@@ -67,6 +67,13 @@ test('quotes are read only for instruments, with a positive bid and an ask at or
     ['__proto__', [1, 2], null],
     ['constructor', [1, 2], null],
     ['eurusd', [1, 2], null],
+    ['EURUSD', ['0x1', '0x2'], null],
+    ['EURUSD', ['1.1', '0x2'], null],
+    ['EURUSD', ['1e0', '1.2'], { mid: 1.1, sp: 0.2, ms: now }],
+    ['EURUSD', [' 1.1 ', '+1.2', '0x10'], { mid: 1.15, sp: 0.1, ms: now }],
+    ['EURUSD', ['0b1', '1.2'], null],
+    ['EURUSD', ['Infinity', 'Infinity'], null],
+    ['EURUSD', ['1_000', '2000'], null],
   ];
   for (const [k, v, want] of cases) {
     const got = readQuote(k, v, now);
@@ -77,4 +84,10 @@ test('quotes are read only for instruments, with a positive bid and an ask at or
       assert.equal(got.ms, want.ms, `${k} time`);
     }
   }
+});
+
+test('a quote is plausible within a factor of 1.5 of the current price, either way', () => {
+  const cases = [[1.1642, 1.1642, true], [1.5, 1, true], [1.5000001, 1, false], [1 / 1.5, 1, true],
+    [0.66, 1, false], [5e299, 1.1642, false], [1e308, 4012.5, false], [1e-300, 4012.5, false], [1e300, 0, true]];
+  for (const [mid, current, want] of cases) assert.equal(plausible(mid, current), want, `${mid} against ${current}`);
 });

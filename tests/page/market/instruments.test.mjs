@@ -74,13 +74,15 @@ test('the timeframe table holds the 19 codes in menu order', () => {
   for (const [, s] of TFS.slice(0, 17)) assert.equal(86400 % s, 0, `${s} divides a day`);
 });
 
-test('price steps and pips', () => {
+test('price steps are exact decimals; pips', () => {
   const cases = [['EURUSD', 0.00001, 0.0001], ['USDJPY', 0.001, 0.01], ['US30', 0.1, 1], ['XAUUSD', 0.01, 0.1],
     ['XAGUSD', 0.001, 0.01], ['AAPL', 0.01, 0.01], ['GBPJPY', 0.001, 0.01]];
   for (const [k, step, pip] of cases) {
-    close(tick(k), step, `tick ${k}`);
+    assert.equal(tick(k), step, `tick ${k}`);
     close(pipOf(k), pip, `pip ${k}`);
   }
+  // Every digit count of the table, four and five included, where 10 ** -d carries binary noise.
+  for (const k of KEYS) assert.equal(String(tick(k)), SY[k].dg === 0 ? '1' : `0.${'0'.repeat(SY[k].dg - 1)}1`, k);
 });
 
 test('rounding and formatting of prices', () => {

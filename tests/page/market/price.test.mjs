@@ -2,7 +2,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { gauss } from '../../../page/core/hash.js';
 import { KEYS, SY } from '../../../page/market/instruments.js';
-import { PER, lp, P, bid, ask, initModel, modelNext } from '../../../page/market/price.js';
+import { PER, lp, P, bid, ask, initModel, modelNext, readT0 } from '../../../page/market/price.js';
 
 const LOAD_A = 1760000000.25;
 const LOAD_B = 1760050000.5;
@@ -64,6 +64,27 @@ test('two loads differ by one constant ratio at every instant', () => {
     const r = first[i] / P('XAUUSD', t);
     assert.ok(Math.abs(r - ratio) < 1e-12, `at ${t}: ${r} vs ${ratio}`);
   });
+});
+
+test('a later start on the first start\'s time shows that start\'s prices at every instant', () => {
+  initModel(LOAD_A);
+  const first = TIMES.map((t) => P('XAUUSD', t));
+  const later = LOAD_A + 120;
+  initModel(LOAD_A, later);
+  TIMES.forEach((t, i) => assert.equal(P('XAUUSD', t), first[i], `at ${t}`));
+  for (const k of KEYS) {
+    assert.equal(SY[k].p, P(k, later), k);
+    assert.equal(SY[k].prev, SY[k].p, k);
+    assert.equal(SY[k].open, P(k, Math.floor(later / 86400) * 86400), k);
+  }
+  assert.notEqual(SY.XAUUSD.p, SY.XAUUSD.ref, 'the price of the moment, not the reference');
+});
+
+test('a stored normalisation time is taken only when it is a finite time not after now', () => {
+  const now = LOAD_B;
+  const cases = [[LOAD_A, LOAD_A], [now, now], [now + 1, null], [Infinity, null], [NaN, null], [-1, null],
+    ['1700000000', null], [null, null], [0, 0]];
+  for (const [v, want] of cases) assert.equal(readT0(v, now), want, String(v));
 });
 
 test('anchoring by a factor scales the whole path and keeps the open and the offset', () => {

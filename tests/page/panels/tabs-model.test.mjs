@@ -10,6 +10,7 @@ test('short timeframe forms', () => {
     ['4h', 'H4'], ['h1', 'h1'], ['', ''], ['1x', '1x']];
   for (const [c, want] of cases) assert.equal(mtTF(c), want, c);
   assert.equal(tabLabel({ s: 'EURUSD', tf: '1h' }), 'EURUSD,H1');
+  assert.equal(tabLabel({ s: null, tf: null }), '—,—');
 });
 
 test('stored tabs are checked when read', () => {
@@ -17,10 +18,13 @@ test('stored tabs are checked when read', () => {
     ['not a list', 'x', null],
     ['empty list', [], null],
     ['only bad tabs', [{ s: 'BTCUSD', tf: '1h' }, { s: 'EURUSD', tf: '7h' }, null, 5], null],
-    ['bad tabs dropped', [{ s: 'EURUSD', tf: '1h' }, { s: '<img src=x>', tf: '1h' }, { s: 'US30', tf: '1D' }],
-      [{ s: 'EURUSD', tf: '1h' }, { s: 'US30', tf: '1D' }]],
-    ['look kept when a record', [{ s: 'XAUUSD', tf: '1m', v: { name: '' } }, { s: 'XAUUSD', tf: '1m', v: [1] }],
-      [{ s: 'XAUUSD', tf: '1m', v: { name: '' } }, { s: 'XAUUSD', tf: '1m' }]],
+    ['bad tabs keep their place', [{ s: '<img src=x>', tf: '1h' }, { s: 'EURUSD', tf: '1h' }, { s: 'US30', tf: '7x' },
+      null, { s: 'US30', tf: '1D' }],
+    [{ s: null, tf: '1h' }, { s: 'EURUSD', tf: '1h' }, { s: 'US30', tf: null }, { s: null, tf: null },
+      { s: 'US30', tf: '1D' }]],
+    ['look kept when a record', [{ s: 'XAUUSD', tf: '1m', v: { name: '' } }, { s: 'XAUUSD', tf: '1m', v: [1] },
+      { s: 'BTCUSD', tf: '1m', v: { name: '' } }],
+    [{ s: 'XAUUSD', tf: '1m', v: { name: '' } }, { s: 'XAUUSD', tf: '1m' }, { s: null, tf: '1m', v: { name: '' } }]],
   ];
   for (const [name, raw, want] of cases) assert.deepEqual(readTabs(raw, isSym, isTf), want, name);
   const many = Array.from({ length: 20 }, () => ({ s: 'EURUSD', tf: '1h' }));

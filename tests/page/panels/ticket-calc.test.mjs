@@ -54,4 +54,7 @@ test('hints, day change and plain amounts read as the trader sees them', () => {
   assert.deepEqual(dayChange(100.25, 100), { text: '+0.25%', cls: 'up' });
   assert.deepEqual(['+12.3', '\u22122.0', '0.0', '0.0'], [signed(12.26, 1), signed(-2, 1), signed(-0.04, 1), signed(0, 1)]);
   assert.deepEqual([plain(-1234.5), plain(15820), plain(0)], ['\u22121 234.50', '15 820.00', '0.00']);
+  // A figure that is no finite number shows the empty mark, never NaN or Infinity.
+  assert.deepEqual([signed(NaN, 1), signed(Infinity, 1), dayChange(1, 0).text, dayChange(NaN, 1).text,
+    stopHint(Infinity, 15000).text, plain(1e308), plain(NaN)], ['—', '—', '—', '—', '— · —', '—', '—']);
 });

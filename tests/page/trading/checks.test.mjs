@@ -36,6 +36,31 @@ test('stop-loss and take-profit must lie on the right side of the price', () => 
   }
 });
 
+test('prices are judged at the instrument\'s digits: one that rounds onto the quote is refused', () => {
+  reset();
+  quote('EURUSD', 1.1, 1.10008);
+  const cases = [
+    ['buy stop-loss rounding up to the ask', () => chkSLTP('EURUSD', 1, 1.10008, 1.100079, null), BUY_SL],
+    ['buy stop-loss below the ask at the digits', () => chkSLTP('EURUSD', 1, 1.10008, 1.100074, null), null],
+    ['buy take-profit rounding down to the ask', () => chkSLTP('EURUSD', 1, 1.10008, null, 1.100084), BUY_TP],
+    ['sell stop-loss rounding down to the bid', () => chkSLTP('EURUSD', -1, 1.1, 1.100004, null), SELL_SL],
+    ['unrounded ask, stop-loss rounding onto its digits', () => chkSLTP('EURUSD', 1, 1.100084, 1.100081, null),
+      BUY_SL],
+    ['buy limit rounding up to the ask', () => chkPend('EURUSD', 'buy_limit', 1.100076, null, null, null, 1, true),
+      "Limitli sotib olish narxi joriy sotib olish narxidan past bo'lishi kerak."],
+    ['sell stop rounding up to the bid', () => chkPend('EURUSD', 'sell_stop', 1.099996, null, null, null, 1, true),
+      "Stop sotish narxi joriy sotish narxidan past bo'lishi kerak."],
+    ['stop-limit whose limit rounds onto its stop',
+      () => chkPend('EURUSD', 'buy_stop_limit', 1.1002, 1.100196, null, null, 1, true),
+      "Limit narxi stop narxidan past bo'lishi kerak."],
+    ['stop-loss of an order rounding onto its price',
+      () => chkPend('EURUSD', 'buy_limit', 1.099, null, 1.0989996, null, 1, true), BUY_SL],
+    ['a price that rounds to nothing', () => chkPend('EURUSD', 'buy_limit', 0.000004, null, null, null, 1, true),
+      'Order narxini kiriting.'],
+  ];
+  for (const [name, check, want] of cases) assert.equal(check(), want && t(want), name);
+});
+
 test('rules: closed account, volume limits, margin', () => {
   eurusd();
   const cases = [

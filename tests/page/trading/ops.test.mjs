@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { reset, quote, at, notified, ACC, POS, ORD, HIST, ALERTS, LOG, NEWS, TUE } from './book.mjs';
 import { t, fm } from '../../../page/core/i18n.js';
 import { valOf } from '../../../page/market/instruments.js';
+import { openRisk } from '../../../page/trading/figures.js';
 import { cents } from '../../../page/trading/numbers.js';
 import { log, LOG_MAX } from '../../../page/trading/messages.js';
 import {
@@ -117,6 +118,24 @@ test('a pending order is changed within the risk limit and judged by its current
     t("Limitli sotib olish narxi joriy sotib olish narxidan past bo'lishi kerak."));
   assert.equal(modifyOrd(sl.id, { price: 1.1635, limit: 1.1634, sl: 1.16, tp: null }), null);
   assert.deepEqual([sl.price, sl.limit], [1.1635, null]);
+});
+
+test('the automatic stop price of an order without stop-loss follows every change of its price', () => {
+  eurusd();
+  const o = addOrd('EURUSD', 'buy_limit', 1, 1.1, null, null, null, { k: 'gtc' });
+  // 450 dollars of room at 10 dollars a pip: 45 pips below the price.
+  assert.equal(o.asl, 1.0955);
+  assert.equal(modifyOrd(o.id, { price: 1.095, limit: null, sl: null, tp: null }), null);
+  assert.equal(o.asl, 1.0905);
+  assert.equal(cents(openRisk()), 450, 'the order still takes the whole room');
+  assert.equal(marketOrder('EURUSD', 1, 0.1, null, null).msg, fm(ALMOST_FULL, '$450.00', '$450.00'));
+
+  // A stop-limit counts from its limit price; a change of the limit moves its automatic stop.
+  eurusd();
+  const sl = addOrd('EURUSD', 'buy_stop_limit', 0.5, 1.17, 1.169, null, null, { k: 'gtc' });
+  assert.equal(sl.asl, 1.16);
+  assert.equal(modifyOrd(sl.id, { price: 1.171, limit: 1.1705, sl: null, tp: null }), null);
+  assert.deepEqual([sl.limit, sl.asl, cents(openRisk())], [1.1705, 1.1615, 450]);
 });
 
 test('placing a pending order: expiry given and in the future; a stop-limit waits for its stop', () => {

@@ -6,11 +6,11 @@ const ROOM = new URL('../../../page/trading/', import.meta.url);
 
 // The rules that tests drive with a controlled clock touch no element, storage or timer.
 const PURE = {
-  'numbers.js': [],
+  'numbers.js': ['../core/format.js'],
   'figures.js': ['../market/instruments.js', '../market/price.js', './records.js', './numbers.js'],
   'checks.js': ['../core/format.js', '../market/instruments.js', '../market/price.js', './records.js',
     './figures.js', './numbers.js', '../core/i18n.js'],
-  'saved.js': ['../core/store.js', '../market/instruments.js', './records.js'],
+  'saved.js': ['../core/store.js', '../market/instruments.js', './records.js', './checks.js'],
 };
 
 test('the checks, figures and saved-state rules import only pure modules', () => {

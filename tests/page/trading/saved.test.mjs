@@ -4,6 +4,7 @@ import { reset, quote, memoryStorage, ACC, POS, ORD, HIST, ALERTS, LOG, CNT, TUE
 import { t, fm } from '../../../page/core/i18n.js';
 import { openPos, addOrd, addAlert, closePos } from '../../../page/trading/ops.js';
 import { saveState, loadState, startSaving, dropUnloadHook } from '../../../page/trading/persist.js';
+import { engine } from '../../../page/trading/tick.js';
 import { applySinov, weekendDemoIn } from '../../../page/trading/switch.js';
 
 const KEY = 'qzt_st1';
@@ -119,6 +120,86 @@ test('the ticket counter never goes back: not below 884100, the saved value or a
     loadState();
     assert.equal(CNT.NID, want, JSON.stringify(fields));
   }
+});
+
+test('a saved state beyond what the terminal holds starts clean: records dropped, balance reset', () => {
+  const pos = { id: 884200, sym: 'EURUSD', dir: 1, lots: 1, entry: 1.1, sl: 1.09, tp: null, t: TUE };
+  const ord = { id: 884201, sym: 'XAUUSD', type: 'buy_limit', lots: 0.5, price: 3900, limit: null, sl: 3850,
+    tp: null, exp: { k: 'gtc' }, t: TUE, stage: null };
+  const cases = [
+    ['huge volume', { pos: [pos, { ...pos, id: 1, lots: 1e300 }, { ...pos, id: 2, lots: 50.01 }] }, 2],
+    ['tiny volume', { pos: [pos, { ...pos, id: 1, lots: 0.001 }] }, 1],
+    ['huge entry', { pos: [pos, { ...pos, id: 1, entry: 1e300 }] }, 1],
+    ['entry a thousandth of the reference', { pos: [pos, { ...pos, id: 1, entry: 0.0001 }] }, 1],
+    ['huge stop-loss', { pos: [pos, { ...pos, id: 1, sl: -1e300 }] }, 1],
+    ['huge order price', { ord: [ord, { ...ord, id: 1, price: 1e308 }] }, 1],
+    ['closed trade with a huge result', { hist: [{ ...pos, id: 1, exit: 1.1, tx: TUE, pnl: 1e300, reason: 'x' }] }, 1],
+    ['opening time far in the future', { pos: [pos, { ...pos, id: 1, t: 1e300 }] }, 1],
+    ['expiry far in the future', { ord: [ord, { ...ord, id: 1, exp: { k: 'at', t: 1e300 } }] }, 1],
+  ];
+  for (const [name, lists, dropped] of cases) {
+    fresh({ [KEY]: JSON.stringify({ v: 1, bal: 16000, ds: 16000, dk: null, br: null, ...lists }) });
+    assert.equal(loadState(), true, name);
+    assert.ok([...POS, ...ORD].every((r) => r.id === 884200 || r.id === 884201), name);
+    assert.deepEqual([LOG[0].m, ACC.balance], [fm('Saqlangan holatdan {0} ta yaroqsiz qiymat tashlab yuborildi.',
+      dropped), 16000], name);
+  }
+  for (const bal of [1e308, -1e300, 1e10]) {
+    fresh({ [KEY]: JSON.stringify({ v: 1, bal, ds: bal, dk: null, br: null, pos: [pos] }) });
+    loadState();
+    assert.deepEqual([ACC.balance, ACC.dayStart, POS.length], [15820, 15820, 1], `balance ${bal}`);
+  }
+});
+
+test('restored ticket numbers are unique and the counter stays within the exact integers', () => {
+  const pos = (id, sl) => ({ id, sym: 'EURUSD', dir: 1, lots: 1, entry: 1.1, sl, tp: null, t: TUE });
+  fresh({ [KEY]: JSON.stringify({ v: 1, bal: 15820, ds: 15820, dk: null, br: null, nid: 9,
+    pos: [pos(5, 1.09), pos(5, 1.884)],
+    ord: [{ id: 2 ** 53, sym: 'EURUSD', type: 'buy_limit', lots: 1, price: 1.09, limit: null, sl: 1.08, tp: null,
+      exp: { k: 'gtc' }, t: TUE, stage: null }],
+    al: [{ id: 7, sym: 'EURUSD', price: 1.2, above: true, hit: false }] }) });
+  loadState();
+  assert.deepEqual([...POS, ...ORD, ...ALERTS].map((r) => r.id), [5, 8, 9, 7]);
+  assert.equal(CNT.NID, 884100);
+  assert.ok(Number.isSafeInteger(CNT.NID));
+
+  // Two positions under one number were both closed at the other's stop, booking what no market
+  // paid; now each closes as itself, at the quote.
+  quote('EURUSD', 1.0899, 1.08998);
+  engine(TUE + 1);
+  assert.deepEqual(HIST.map((h) => [h.id, h.exit, h.pnl]), [[5, 1.0899, -1010], [8, 1.0899, -1010]]);
+
+  for (const nid of [2 ** 53, 2 ** 60, 1e300]) {
+    fresh({ [KEY]: JSON.stringify({ v: 1, bal: 15820, ds: 15820, dk: null, br: null, nid, pos: [pos(nid, 1.09)] }) });
+    loadState();
+    assert.deepEqual([POS[0].id, CNT.NID], [1, 884100], `nid ${nid}`);
+  }
+});
+
+test('a restored order\'s stop-loss or take-profit on the wrong side of its price is dropped', () => {
+  const ord = { id: 884201, sym: 'EURUSD', type: 'buy_limit', lots: 1, price: 1.09, limit: null, sl: 1.08, tp: 1.1,
+    exp: { k: 'gtc' }, t: TUE, stage: null };
+  const stopLimit = { ...ord, id: 884202, type: 'sell_stop_limit', price: 1.08, limit: 1.081, sl: 1.0805,
+    tp: 1.07, stage: 'stop' };
+  fresh({ [KEY]: JSON.stringify({ v: 1, bal: 15820, ds: 15820, dk: null, br: null,
+    ord: [ord, { ...ord, id: 2, sl: 1.09 }, { ...ord, id: 3, tp: 1.05 }, stopLimit] }) });
+  loadState();
+  assert.deepEqual(ORD.map((o) => [o.id, o.sl, o.tp]),
+    [[884201, 1.08, 1.1], [2, null, 1.1], [3, 1.08, null], [884202, null, 1.07]]);
+  assert.equal(LOG[0].m, fm('Saqlangan holatdan {0} ta yaroqsiz qiymat tashlab yuborildi.', 3));
+});
+
+test('a balance that is no number is never saved', () => {
+  const storage = fresh({ [KEY]: '{"v":1,"bal":16000}' });
+  loadState();
+  for (const bad of [NaN, Infinity]) {
+    ACC.balance = bad;
+    saveFromMainWindow();
+    assert.equal(storage.map.get(KEY), '{"v":1,"bal":16000}', String(bad));
+  }
+  ACC.balance = 16100;
+  saveFromMainWindow();
+  assert.equal(stored(storage).bal, 16100);
 });
 
 test('a breached account reloads breached', () => {

@@ -110,22 +110,32 @@ test('a due order that no longer passes the checks at its fill price is dropped 
   assert.deepEqual([LOG[0].m, LOG[0].bad], [fm('Order #{0} bajarilmadi: {1}', o.id, why), true]);
 });
 
-test('stops: a gap closes at the stop price; the stop-loss is tested before the take-profit', () => {
+test('stops: a gap past the stop-loss closes at the quote and books it; a take-profit keeps its price', () => {
   reset({ n: TUE10 });
   eurusd(1.1);
   const gap = openPos('EURUSD', 1, 1, 1.1, 1.095, 1.12);
   eurusd(1.08);
   tickAt(TUE10 + 1);
-  assert.deepEqual([HIST[0].exit, HIST[0].pnl, HIST[0].reason], [1.095, -500, 'Zararni cheklash']);
-  assert.equal(ACC.balance, 15320);
+  assert.deepEqual([HIST[0].exit, HIST[0].pnl, HIST[0].reason], [1.08, -2000, 'Zararni cheklash']);
   assert.equal(HIST[0].id, gap.id);
+  // The daily limit reads the booked loss, not the 500 the stop price would have cost.
+  assert.deepEqual([ACC.balance, ACC.breached], [13820, 'Kunlik zarar limiti oshdi (5%)']);
 
+  reset({ n: TUE10 });
+  eurusd(1.1);
+  const small = openPos('EURUSD', 1, 1, 1.1, 1.095, null);
+  eurusd(1.095);
+  tickAt(TUE10 + 1);
+  assert.deepEqual([HIST[0].id, HIST[0].exit, HIST[0].pnl, ACC.breached], [small.id, 1.095, -500, null],
+    'a quote right at the stop closes there');
+
+  // The stop-loss is tested before the take-profit.
   reset({ n: TUE10 });
   eurusd(1.1);
   POS.push({ id: 1, sym: 'EURUSD', dir: -1, lots: 1, entry: 1.1, sl: 1.102, tp: 1.103, t: TUE10 });
   eurusd(1.1031, 1.1032);
   tickAt(TUE10 + 1);
-  assert.deepEqual([HIST[0].reason, HIST[0].exit], ['Zararni cheklash', 1.102]);
+  assert.deepEqual([HIST[0].reason, HIST[0].exit, HIST[0].pnl], ['Zararni cheklash', 1.1032, -320]);
 
   reset({ n: TUE10 });
   eurusd(1.1);
@@ -133,6 +143,42 @@ test('stops: a gap closes at the stop price; the stop-loss is tested before the 
   eurusd(1.089, 1.08908);
   tickAt(TUE10 + 1);
   assert.deepEqual([HIST[0].reason, HIST[0].exit, HIST[0].pnl], ['Foyda olish', 1.09, 1000]);
+});
+
+test('while the market is closed nothing fills or triggers and no limit is judged; the reopening acts', () => {
+  const sat = ny(11, 12);
+  const reopen = ny(12, 17);
+  reset({ n: sat - 600 });
+  eurusd(1.1);
+  const stopped = openPos('EURUSD', 1, 1, 1.1, 1.095, null);
+  const bare = openPos('EURUSD', -1, 0.1, 1.1, null, null);
+  const limit = addOrd('EURUSD', 'buy_limit', 0.1, 1.1, null, 1.09, null, null);
+  const stopLimit = addOrd('EURUSD', 'sell_stop_limit', 0.1, 1.096, 1.097, 1.1, null, null);
+  // Past the stop-loss, the limit price, the stop of the stop-limit and the daily limit at once.
+  eurusd(1.0902, 1.09028);
+  tickAt(sat);
+  assert.deepEqual(POS.map((p) => [p.id, p.sl]), [[stopped.id, 1.095], [bare.id, null]],
+    'no stop-loss closes and no automatic stop-loss is set');
+  assert.deepEqual(ORD.map((o) => [o.id, o.stage]), [[limit.id, null], [stopLimit.id, 'stop']]);
+  assert.deepEqual([HIST.length, ACC.breached], [0, null]);
+  assert.equal(dayText(sat * 1000), t('Bozor yopiq · dam olish kunlari'));
+
+  tickAt(reopen);
+  assert.equal(stopLimit.stage, 'limit', 'the stop-limit triggers at the reopening');
+  const closed = HIST.find((h) => h.id === stopped.id);
+  assert.deepEqual([closed.exit, closed.pnl], [1.0902, -980], 'the stop-loss closes at the reopening quote');
+  assert.equal(HIST.find((h) => h.id === limit.id), undefined);
+  assert.equal(ACC.breached, 'Kunlik zarar limiti oshdi (5%)', 'the daily limit is judged on the booked loss');
+});
+
+test('weekend demo trading runs stops and limits on a Saturday', () => {
+  const sat = ny(11, 12);
+  reset({ n: sat, weekendDemo: true });
+  eurusd(1.1);
+  openPos('EURUSD', 1, 1, 1.1, 1.095, null);
+  eurusd(1.09);
+  tickAt(sat + 1);
+  assert.deepEqual([POS.length, HIST[0].exit, ACC.breached], [0, 1.09, 'Kunlik zarar limiti oshdi (5%)']);
 });
 
 test('a position without stop-loss gets the automatic one 120 s after opening', () => {

@@ -9,9 +9,12 @@ import { WebSocketServer } from 'ws';
  * silent — accepted, and nothing is ever sent;
  * close — accepted and closed at once;
  * refuse — the upgrade is answered with 503;
- * garbage — junk frames instead of the protocol.
+ * garbage — junk frames instead of the protocol;
+ * flap — as normal, then after the snapshot the upstream flag flips down and back up in
+ *   heartbeats, two every millisecond (about 2,000 flips a second) until `stopFlapping`.
  */
-export const MODES = Object.freeze(['normal', 'silent', 'close', 'refuse', 'garbage']);
+export const MODES = Object.freeze(['normal', 'silent', 'close', 'refuse', 'garbage', 'flap']);
+const SPEAKS = new Set(['normal', 'flap']);
 
 const JUNK = ['not json', '{"t":"snap","q":', '', '\u0000\u0001', '[1,2,3]', 'null', '42', '"salom"',
   '{"t":"snap","q":null}', '{"t":"q","q":[1,2]}', '{"t":"snap","q":{"EURUSD":"1.1"}}'];
@@ -25,6 +28,7 @@ export async function startQuoteServer({ port = 0, manba = 'test', ulangan = tru
   const sockets = new Set();
   const received = [];
   let upgrades = 0;
+  let flips = 0;
 
   const httpServer = http.createServer((req, res) => {
     res.writeHead(426, { 'content-type': 'text/plain' });
@@ -48,21 +52,33 @@ export async function startQuoteServer({ port = 0, manba = 'test', ulangan = tru
   function accept(ws, req) {
     const conn = { ws, origin: req.headers.origin ?? null, path: req.url, mode: state.mode };
     sockets.add(conn);
-    ws.on('close', () => sockets.delete(conn));
+    ws.on('close', () => {
+      clearInterval(conn.flapper);
+      sockets.delete(conn);
+    });
     ws.on('message', (data) => {
       const text = data.toString();
       received.push(text);
-      if (conn.mode !== 'normal') return;
+      if (!SPEAKS.has(conn.mode)) return;
       let msg = null;
       try { msg = JSON.parse(text); } catch { /* not for us */ }
-      if (msg?.sub === '*') send(ws, { t: 'snap', q: state.quotes });
+      if (msg?.sub !== '*') return;
+      send(ws, { t: 'snap', q: state.quotes });
+      if (conn.mode === 'flap') conn.flapper = setInterval(() => flap(ws), 1);
     });
     if (conn.mode === 'close') ws.close(1011, 'going away');
     else if (conn.mode === 'garbage') for (const junk of JUNK) send(ws, junk);
-    else if (conn.mode === 'normal') send(ws, { t: 'salom', manba: state.manba, ulangan: state.ulangan });
+    else if (SPEAKS.has(conn.mode)) send(ws, { t: 'salom', manba: state.manba, ulangan: state.ulangan });
   }
 
-  const live = () => [...sockets].filter((c) => c.mode === 'normal' || c.mode === 'garbage');
+  // One flip down and back up: the page sees its upstream lost and regained within a millisecond.
+  function flap(ws) {
+    send(ws, { t: 'hb', manba: state.manba, ulangan: false });
+    send(ws, { t: 'hb', manba: state.manba, ulangan: true });
+    flips += 2;
+  }
+
+  const live = () => [...sockets].filter((c) => c.mode !== 'silent');
   const broadcast = (msg) => { for (const c of live()) send(c.ws, msg); };
 
   await new Promise((ok) => httpServer.listen(port, '127.0.0.1', ok));
@@ -73,6 +89,10 @@ export async function startQuoteServer({ port = 0, manba = 'test', ulangan = tru
     url: `ws://127.0.0.1:${bound}/ws/narx`,
     /** Texts the pages sent, in arrival order. */
     received,
+    /** Upstream flag changes sent by flapping connections. */
+    get flips() { return flips; },
+    /** Ends the flapping of every connection; each ends with its upstream reported up. */
+    stopFlapping() { for (const c of sockets) clearInterval(c.flapper); },
     /** Upgrade requests seen, refused ones included. */
     get upgrades() { return upgrades; },
     /** Open connections with the Origin and path each page used. */
