@@ -99,13 +99,15 @@ test('checks: finite numbers, plain objects, page colour forms', () => {
   }
 });
 
+const ROOMS = ['core', 'market', 'trading', 'chart', 'draw', 'panels', 'script', 'desktop'];
+
 test('key table: every key once, store keys under the prefix, defaults as the view state has them', () => {
   const keys = STORAGE_KEYS.map((r) => r.key);
   assert.equal(new Set(keys).size, keys.length, 'no key twice');
   assert.equal(keys.length, 38);
   for (const row of STORAGE_KEYS) {
     assert.ok(row.raw || row.key.startsWith(PREFIX), `${row.key}: a store key carries the prefix`);
-    assert.match(row.part, /^\d\.\d{3}$/, `${row.key}: names the part of the terminal that owns it`);
+    assert.ok(ROOMS.includes(row.room), `${row.key}: names the room of the page that owns it`);
   }
   const def = (k) => STORAGE_KEYS.find((r) => r.key === k).def;
   const stateDefaults = { qzt_fav: DEFAULT_FAV, qzt_favT: DEFAULT_FAV_TOOLS, qzt_lastTools: DEFAULT_LAST_TOOLS,
