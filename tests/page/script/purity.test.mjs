@@ -14,6 +14,7 @@ const PURE = {
   'run.js': ['../core/i18n.js', '../core/colors.js', '../core/store.js', './builtins.js', './lex.js', './values.js'],
   'def.js': ['./parse.js', './run.js'],
   'samples.js': [],
+  'saved.js': ['../core/store.js', './run.js'],
 };
 const PAGE_FACILITIES = /\b(document|window|localStorage|sessionStorage|setTimeout|setInterval|Date)\b/;
 const CODE_FROM_TEXT = /\beval\b|\bFunction\s*\(|\bimport\s*\(|\bsetTimeout\s*\(\s*['"`]/;
