@@ -4,7 +4,7 @@ import { fm, t } from '../core/i18n.js';
 import { ema, rma, sma, stdev, trs, wma } from '../chart/ta.js';
 import { IND } from '../chart/indicators.js';
 import { QZErr } from './lex.js';
-import { entry, fill, isNum, isSeries, last, one, roundHalfUp, ser, toNum, truthy } from './values.js';
+import { entry, fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
 const field = (key) => (bars) => bars.map((b) => b[key]);
 
@@ -48,17 +48,6 @@ function fromFirst(x, fn) {
 
 // The relative strength index of the catalogue, with x in place of the closing prices.
 const rsiOf = (x, n) => IND.rsi.f(x.map((close) => ({ close })), { len: n }).v;
-
-/** fn over two series per bar: missing where either entry is missing. */
-function pairwise(a, b, fn) {
-  const out = new Array(a.length);
-  for (let i = 0; i < a.length; i++) {
-    const x = a[i];
-    const y = b[i];
-    out[i] = isNum(x) && isNum(y) ? fn(x, y) : null;
-  }
-  return out;
-}
 
 // A shifted difference: x[i] − x[i − k], missing where bar i − k does not exist.
 function shifted(x, k, fn) {
@@ -138,8 +127,8 @@ function across(name, fold, finish, keepSingle) {
 function vwma([x, n], ctx) {
   const L = len(n, ctx);
   const vol = ctx.bars.map((b) => b.volume);
-  const up = sma(pairwise(ser(x, ctx.n), vol, (a, v) => a * v), L);
-  return pairwise(up, sma(vol, L), (a, b) => (b === 0 ? null : a / b));
+  const up = sma(perBar(ser(x, ctx.n), vol, ctx.n, (a, v) => a * v), L);
+  return perBar(up, sma(vol, L), ctx.n, (a, b) => (b === 0 ? null : a / b));
 }
 
 function roc([x, n], ctx) {
@@ -184,7 +173,7 @@ function pow([a, b], ctx) {
     const y = toNum(b);
     return x === null || y === null ? null : x ** y;
   }
-  return pairwise(ser(a, ctx.n), ser(b, ctx.n), (x, y) => x ** y);
+  return perBar(ser(a, ctx.n), ser(b, ctx.n), ctx.n, (x, y) => x ** y);
 }
 
 const change = ([x, k], ctx) => shifted(ser(x, ctx.n), shiftOf(k), (a, b) => a - b);

@@ -6,7 +6,7 @@ import { PALETTE } from '../core/colors.js';
 import { isColor } from '../core/store.js';
 import { FUNCS, VARS } from './builtins.js';
 import { QZErr } from './lex.js';
-import { fill, isNum, isSeries, last, one, roundHalfUp, ser, toNum, truthy } from './values.js';
+import { fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
 /** The name of a script that gives none. */
 export const DEFAULT_NAME = 'QZ Skript';
@@ -35,34 +35,6 @@ const BIN = {
   '||': [(x, y) => bit(truthy(x) || truthy(y)), same],
   or: [(x, y) => bit(truthy(x) || truthy(y)), same],
 };
-
-// Per bar, missing where either side is missing; a result that is not finite becomes missing.
-function perBar(a, b, n, fn) {
-  const out = new Array(n);
-  if (isSeries(a) && isSeries(b)) {
-    for (let i = 0; i < n; i++) {
-      const x = a[i];
-      const y = b[i];
-      const r = isNum(x) && isNum(y) ? fn(x, y) : null;
-      out[i] = isNum(r) ? r : null;
-    }
-  } else if (isSeries(a)) {
-    if (b === null) return fill(n, null);
-    for (let i = 0; i < n; i++) {
-      const x = a[i];
-      const r = isNum(x) ? fn(x, b) : null;
-      out[i] = isNum(r) ? r : null;
-    }
-  } else {
-    if (a === null) return fill(n, null);
-    for (let i = 0; i < n; i++) {
-      const y = b[i];
-      const r = isNum(y) ? fn(a, y) : null;
-      out[i] = isNum(r) ? r : null;
-    }
-  }
-  return out;
-}
 
 function binary(op, a, b, n) {
   const [fn, single] = BIN[op];

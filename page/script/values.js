@@ -48,3 +48,34 @@ export const entry = (v) => (isNum(v) ? v : null);
 
 /** Rounded to the nearest whole number, halves up. */
 export const roundHalfUp = (x) => Math.round(x);
+
+/**
+ * fn per bar over two values, each a series or a single value standing for every bar: missing
+ * where either side is missing; a result that is not finite becomes missing.
+ */
+export function perBar(a, b, n, fn) {
+  const out = new Array(n);
+  if (isSeries(a) && isSeries(b)) {
+    for (let i = 0; i < n; i++) {
+      const x = a[i];
+      const y = b[i];
+      const r = isNum(x) && isNum(y) ? fn(x, y) : null;
+      out[i] = isNum(r) ? r : null;
+    }
+  } else if (isSeries(a)) {
+    if (b === null) return fill(n, null);
+    for (let i = 0; i < n; i++) {
+      const x = a[i];
+      const r = isNum(x) ? fn(x, b) : null;
+      out[i] = isNum(r) ? r : null;
+    }
+  } else {
+    if (a === null) return fill(n, null);
+    for (let i = 0; i < n; i++) {
+      const y = b[i];
+      const r = isNum(y) ? fn(a, y) : null;
+      out[i] = isNum(r) ? r : null;
+    }
+  }
+  return out;
+}
