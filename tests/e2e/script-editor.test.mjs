@@ -213,3 +213,22 @@ test('markup in a script name, a plot title or a text stays text everywhere', as
   assert.equal((await status(page))[0], 'Xato yoʻq · <img src=x onerror=window.__pwn=1> · 2 ta chiziq');
   assert.deepEqual(page.errors, []);
 });
+
+test('stored script indicators are rebuilt from their text at start; one that no longer compiles is left out', async () => {
+  const inds = [
+    { k: 'script', src: 'indicator("Kept", pane=true)\nn = input(5)\nplot(sma(close, n))\nhline(1)', p: { in0: 7 }, vis: false },
+    { k: 'script', src: 'plot(foo)' },
+    { k: 'script' },
+    { k: 'sma' },
+  ];
+  const page = await s.openFrozen(START, { qzt_clean1: 'true', qzt_inds: JSON.stringify(inds) });
+  const got = await page.evaluate(() => window.__t.S.inds.map((i) => [i.k, i.def?.n ?? null, i.p, i.vis, i.lvl.length]));
+  assert.deepEqual(got, [['script', 'Kept', { in0: 7 }, false, 1], ['sma', null, { len: 20 }, true, 0]]);
+  const hook = await page.evaluate(() => {
+    const { qzParse, qzRun, qzDef, QZT } = window.__t;
+    const res = qzRun(qzParse('plot(close)'), window.__t.S.bars);
+    return [res.plots[0].v.length === window.__t.S.bars.length, qzDef(QZT[1][1]).n, QZT.length];
+  });
+  assert.deepEqual(hook, [true, 'Mening RSI', 5]);
+  assert.deepEqual(page.errors, []);
+});
