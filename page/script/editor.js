@@ -12,7 +12,7 @@ import { genBars } from '../chart/bars.js';
 import { addInd } from '../chart/ind-instances.js';
 import { qzParse } from './parse.js';
 import { DEFAULT_NAME, qzRun } from './run.js';
-import { qzDef as defOver } from './def.js';
+import { qzDef as defOnBars } from './def.js';
 import { NEW_SCRIPT, QZT } from './samples.js';
 import { checkScripts, findSaved } from './saved.js';
 
@@ -27,7 +27,7 @@ let SCUR = null;
 const trialBars = () => (S.bars.length ? S.bars : genBars(S.sym, S.tf, nowS()));
 
 /** The definition of a script text over the main chart; raises QZErr. */
-export const qzDef = (src) => defOver(src, trialBars());
+export const qzDef = (src) => defOnBars(src, trialBars());
 
 const area = () => $('#qzSrc');
 const current = () => (SCUR !== null && SCR[SCUR] ? SCR[SCUR] : null);
@@ -41,7 +41,8 @@ export function qzOut(message, bad = false) {
 }
 
 // Source texts stand as they are: the editor is translated as a whole with `tr`.
-const button = (id, cls, icon, label) => `<button type="button" id="${id}" class="${cls}">${ic(icon)}<span>${label}</span></button>`;
+const button = (id, cls, icon, label) => `<button type="button" id="${id}" class="${cls}">${ic(icon)}`
+  + `<span>${label}</span></button>`;
 
 function pickerHtml() {
   const samples = QZT.map(([name], i) => `<option value="t${i}">${esc(name)}</option>`).join('');
@@ -49,7 +50,8 @@ function pickerHtml() {
     ? `<optgroup label="${esc(t('Saqlangan skriptlar'))}" data-notr>${SCR.map((s, i) => `<option value="s${i}"`
       + `${i === SCUR ? ' selected' : ''}>${esc(s.name)}</option>`).join('')}</optgroup>`
     : '';
-  return `<select id="qzTpl" class="in" aria-label="Namunalar"><option value="">Namunalar…</option>${samples}${saved}</select>`;
+  return '<select id="qzTpl" class="in" aria-label="Namunalar"><option value="">Namunalar…</option>'
+    + `${samples}${saved}</select>`;
 }
 
 const FUNCTIONS = 'sma ema rma wma vwma stdev highest lowest rsi atr tr change mom roc cum crossover crossunder iff nz '

@@ -6,7 +6,8 @@ import { DEFAULT_NAME } from './run.js';
 /** The saved scripts of a stored value: records with a text; a missing name is the default one. */
 export function checkScripts(value) {
   if (!isArr(value)) return [];
-  return value.filter((r) => isObj(r) && isStr(r.src)).map((r) => ({ name: isStr(r.name) ? r.name : DEFAULT_NAME, src: r.src }));
+  return value.filter((r) => isObj(r) && isStr(r.src))
+    .map((r) => ({ name: isStr(r.name) ? r.name : DEFAULT_NAME, src: r.src }));
 }
 
 const same = (a, b) => Boolean(a && b) && a.name === b.name && a.src === b.src;
