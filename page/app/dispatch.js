@@ -83,6 +83,11 @@ const CAPTURE = [
   ['#lockBtn', toggleLock],
   ['#gOk', genOk],
   ['[data-act="closeG"]', genClose],
+  ['#qzAdd', () => call('qzAdd')],
+  ['#qzSave', () => call('qzSave')],
+  ['#qzNew', () => call('qzNew')],
+  ['#qzDel', () => call('qzDel')],
+  ['#scrBtn', () => pickTab('script')],
   ['button, tr, .dr', null, GO],
 ];
 

@@ -15,6 +15,7 @@ import desktop from './desktop.js';
 import ticket from './ticket.js';
 import panels from './panels.js';
 import market from './market.js';
+import script from './script.js';
 
 /** The dictionary files by name, in dictionary order; rooms add theirs at the end. */
 export const FILES = {
@@ -30,6 +31,7 @@ export const FILES = {
   'ticket.js': ticket,
   'panels.js': panels,
   'market.js': market,
+  'script.js': script,
 };
 
 // The general " · " template goes after every file, so every more specific template wins.

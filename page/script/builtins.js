@@ -1,0 +1,222 @@
+// The built-in variables and the 30 built-in functions of the script language. A function gets
+// its positional argument values and the call's context { bars, n, line } and answers a value.
+import { fm, t } from '../core/i18n.js';
+import { ema, rma, sma, stdev, trs, wma } from '../chart/ta.js';
+import { IND } from '../chart/indicators.js';
+import { QZErr } from './lex.js';
+import { entry, fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
+
+const field = (key) => (bars) => bars.map((b) => b[key]);
+
+/** Built-in variables; each use builds a fresh series over the run's bars. */
+export const VARS = {
+  open: field('open'),
+  high: field('high'),
+  low: field('low'),
+  close: field('close'),
+  volume: field('volume'),
+  hl2: (bars) => bars.map((b) => (b.high + b.low) / 2),
+  hlc3: (bars) => bars.map((b) => (b.high + b.low + b.close) / 3),
+  ohlc4: (bars) => bars.map((b) => (b.open + b.high + b.low + b.close) / 4),
+  bar_index: (bars) => bars.map((_, i) => i),
+  na: () => null,
+  true: () => 1,
+  false: () => 0,
+};
+
+/**
+ * A length argument: rounded, halves up, and at least 1, else the length error at the call's
+ * line. A length beyond the bars gives the same all-missing result as the bar count plus one,
+ * so no window is ever sized by a huge number.
+ */
+function len(v, ctx) {
+  const r = roundHalfUp(v === undefined ? NaN : one(v));
+  if (!(r >= 1)) throw new QZErr(t("Davr musbat butun son bo'lishi kerak"), ctx.line);
+  return Math.min(r, ctx.n + 1);
+}
+
+// A whole-number shift (change, mom): absent means 1; a shift that is not a number shifts nowhere.
+const shiftOf = (k) => (k === undefined ? 1 : roundHalfUp(one(k)));
+
+// The window routines count a missing entry inside their window as 0; values missing before the
+// first present one are skipped instead, so an average of an average starts where its input does.
+function fromFirst(x, fn) {
+  const start = x.findIndex(isNum);
+  if (start <= 0) return start < 0 ? fill(x.length, null) : fn(x);
+  return [...fill(start, null), ...fn(x.slice(start))];
+}
+
+// The relative strength index of the catalogue, with x in place of the closing prices.
+const rsiOf = (x, n) => IND.rsi.f(x.map((close) => ({ close })), { len: n }).v;
+
+// A shifted difference: x[i] − x[i − k], missing where bar i − k does not exist.
+function shifted(x, k, fn) {
+  const out = fill(x.length, null);
+  if (!Number.isFinite(k)) return out;
+  for (let i = Math.max(0, k); i < x.length && i - k < x.length; i++) {
+    const a = x[i];
+    const b = x[i - k];
+    if (isNum(a) && isNum(b)) out[i] = fn(a, b);
+  }
+  return out;
+}
+
+// The largest (dir 1) or smallest (dir −1) present value of the last n entries, from entry n − 1 on.
+function extreme(x, n, dir) {
+  const out = fill(x.length, null);
+  for (let i = n - 1; i < x.length; i++) {
+    let best = dir * -Infinity;
+    for (let j = i - n + 1; j <= i; j++) {
+      const v = x[j];
+      if (v !== null && dir * v > dir * best) best = v;
+    }
+    out[i] = best;
+  }
+  return out;
+}
+
+function extremeCall(dir, key) {
+  return (args, ctx) => {
+    if (args.length < 2) return extreme(ctx.bars.map((b) => b[key]), len(args[0], ctx), dir);
+    return extreme(ser(args[0], ctx.n), len(args[1], ctx), dir);
+  };
+}
+
+// 1 where a passes b (dir 1: from at or below to above; dir −1: from at or above to below).
+function cross(dir) {
+  return ([a, b], ctx) => {
+    const x = ser(a, ctx.n);
+    const y = ser(b, ctx.n);
+    const out = fill(ctx.n, null);
+    for (let i = 1; i < ctx.n; i++) {
+      if (!isNum(x[i]) || !isNum(y[i]) || !isNum(x[i - 1]) || !isNum(y[i - 1])) continue;
+      out[i] = dir * x[i] > dir * y[i] && dir * x[i - 1] <= dir * y[i - 1] ? 1 : 0;
+    }
+    return out;
+  };
+}
+
+// fn of each value; a single value gives a single value; results pass on as computed.
+function perValue(fn) {
+  return ([x]) => {
+    if (!isSeries(x)) {
+      const v = toNum(x);
+      return v === null ? null : fn(v);
+    }
+    return x.map((v) => (isNum(v) ? fn(v) : null));
+  };
+}
+
+// The arguments taken together per bar: missing where any of them is missing. `max` and `min`
+// answer a single argument unchanged; `avg` always answers a series.
+function across(name, fold, finish, keepSingle) {
+  return (args, ctx) => {
+    if (!args.length) throw new QZErr(fm('{0} kamida bitta qiymat oladi', `${name}()`), ctx.line);
+    if (args.length === 1 && keepSingle) return args[0];
+    const cols = args.map((a) => ser(a, ctx.n));
+    const out = new Array(ctx.n);
+    for (let i = 0; i < ctx.n; i++) {
+      let acc = cols[0][i];
+      for (let j = 1; j < cols.length && isNum(acc); j++) acc = isNum(cols[j][i]) ? fold(acc, cols[j][i]) : null;
+      out[i] = isNum(acc) ? finish(acc, cols.length) : null;
+    }
+    return out;
+  };
+}
+
+function vwma([x, n], ctx) {
+  const L = len(n, ctx);
+  const vol = ctx.bars.map((b) => b.volume);
+  const up = sma(perBar(ser(x, ctx.n), vol, ctx.n, (a, v) => a * v), L);
+  return perBar(up, sma(vol, L), ctx.n, (a, b) => (b === 0 ? null : a / b));
+}
+
+function roc([x, n], ctx) {
+  const L = len(n, ctx);
+  return shifted(ser(x, ctx.n), L, (a, b) => (b === 0 ? null : ((a - b) / b) * 100));
+}
+
+function cum([x], ctx) {
+  let sum = 0;
+  return ser(x, ctx.n).map((v) => {
+    if (!isNum(v)) return null;
+    sum += v;
+    return sum;
+  });
+}
+
+function iff([c, a, b], ctx) {
+  const cond = ser(c, ctx.n);
+  const yes = ser(a, ctx.n);
+  const no = ser(b, ctx.n);
+  return cond.map((v, i) => {
+    if (!isNum(v)) return null;
+    return truthy(v) ? entry(yes[i]) : entry(no[i]);
+  });
+}
+
+// Missing values replaced by r; in a series the values that are not finite too.
+function nz([x, r]) {
+  const fallback = r === undefined ? 0 : toNum(last(r));
+  if (!isSeries(x)) return x === null || x === undefined ? fallback : x;
+  return x.map((v) => (isNum(v) ? v : fallback));
+}
+
+function na([x]) {
+  if (!isSeries(x)) return x === null || x === undefined ? 1 : 0;
+  return x.map((v) => (isNum(v) ? 0 : 1));
+}
+
+function pow([a, b], ctx) {
+  if (!isSeries(a) && !isSeries(b)) {
+    const x = toNum(a);
+    const y = toNum(b);
+    return x === null || y === null ? null : x ** y;
+  }
+  return perBar(ser(a, ctx.n), ser(b, ctx.n), ctx.n, (x, y) => x ** y);
+}
+
+const change = ([x, k], ctx) => shifted(ser(x, ctx.n), shiftOf(k), (a, b) => a - b);
+
+/** The built-in functions by name. */
+export const FUNCS = {
+  sma: ([x, n], ctx) => sma(ser(x, ctx.n), len(n, ctx)),
+  ema: ([x, n], ctx) => ema(ser(x, ctx.n), len(n, ctx)),
+  rma: ([x, n], ctx) => rma(ser(x, ctx.n), len(n, ctx)),
+  wma: ([x, n], ctx) => {
+    const L = len(n, ctx);
+    return fromFirst(ser(x, ctx.n), (s) => wma(s, L));
+  },
+  vwma,
+  stdev: ([x, n], ctx) => {
+    const L = len(n, ctx);
+    return fromFirst(ser(x, ctx.n), (s) => stdev(s, L, sma(s, L)));
+  },
+  highest: extremeCall(1, 'high'),
+  lowest: extremeCall(-1, 'low'),
+  rsi: ([x, n], ctx) => {
+    const L = len(n, ctx);
+    return fromFirst(ser(x, ctx.n), (s) => rsiOf(s, L));
+  },
+  atr: ([n], ctx) => rma(trs(ctx.bars), len(n, ctx)),
+  tr: (_, ctx) => trs(ctx.bars),
+  change,
+  mom: change,
+  roc,
+  cum,
+  crossover: cross(1),
+  crossunder: cross(-1),
+  iff,
+  nz,
+  na,
+  abs: perValue(Math.abs),
+  sqrt: perValue(Math.sqrt),
+  log: perValue(Math.log),
+  round: perValue(roundHalfUp),
+  floor: perValue(Math.floor),
+  ceil: perValue(Math.ceil),
+  pow,
+  max: across('max', Math.max, (v) => v, true),
+  min: across('min', Math.min, (v) => v, true),
+  avg: across('avg', (a, b) => a + b, (sum, count) => sum / count, false),
+};

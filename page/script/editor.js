@@ -1,0 +1,218 @@
+// The script editor, the "script" tab of the bottom panel: a text area with line numbers, the
+// sample and saved-script list, add to chart, save, new and delete, the one-line status of the
+// last check and the reference card. Saved scripts live in the store under "scripts".
+import { $, toast } from '../core/dom.js';
+import { esc, ic } from '../core/format.js';
+import { provide } from '../core/hooks.js';
+import { fm, t, tr } from '../core/i18n.js';
+import { S } from '../core/state.js';
+import { store } from '../core/store.js';
+import { nowS } from '../core/time.js';
+import { genBars } from '../chart/bars.js';
+import { addInd } from '../chart/ind-instances.js';
+import { qzParse } from './parse.js';
+import { DEFAULT_NAME, qzRun } from './run.js';
+import { qzDef as defOnBars } from './def.js';
+import { NEW_SCRIPT, QZT } from './samples.js';
+import { checkScripts, findSaved } from './saved.js';
+
+const TAB = '  ';
+
+/** The saved scripts, read at page load and after every write. */
+let SCR = checkScripts(store.get('scripts', []));
+/** Index in SCR of the saved script being edited, or null (a sample or a new text). */
+let SCUR = null;
+
+// The trial run uses the main chart's bars, or fresh bars of its instrument and timeframe.
+const trialBars = () => (S.bars.length ? S.bars : genBars(S.sym, S.tf, nowS()));
+
+/** The definition of a script text over the main chart; raises QZErr. */
+export const qzDef = (src) => defOnBars(src, trialBars());
+
+const area = () => $('#qzSrc');
+const current = () => (SCUR !== null && SCR[SCUR] ? SCR[SCUR] : null);
+
+/** Writes the status line: the message as text, in the bad style when `bad`. */
+export function qzOut(message, bad = false) {
+  const el = $('#qzOut');
+  if (!el) return;
+  el.textContent = message;
+  el.className = bad ? 'out bad' : 'out';
+}
+
+// Source texts stand as they are: the editor is translated as a whole with `tr`.
+const button = (id, cls, icon, label) => `<button type="button" id="${id}" class="${cls}">${ic(icon)}`
+  + `<span>${label}</span></button>`;
+
+function pickerHtml() {
+  const samples = QZT.map(([name], i) => `<option value="t${i}">${esc(name)}</option>`).join('');
+  const saved = SCR.length
+    ? `<optgroup label="${esc(t('Saqlangan skriptlar'))}" data-notr>${SCR.map((s, i) => `<option value="s${i}"`
+      + `${i === SCUR ? ' selected' : ''}>${esc(s.name)}</option>`).join('')}</optgroup>`
+    : '';
+  return '<select id="qzTpl" class="in" aria-label="Namunalar"><option value="">Namunalar…</option>'
+    + `${samples}${saved}</select>`;
+}
+
+const FUNCTIONS = 'sma ema rma wma vwma stdev highest lowest rsi atr tr change mom roc cum crossover crossunder iff nz '
+  + 'abs max min avg sqrt log pow round';
+const OPERATORS = '+ \u2212 * / % < > <= >= == != and or not';
+const code = (text) => `<b data-notr>${esc(text)}</b>`;
+
+function referenceHtml() {
+  const examples = ['indicator("Nom", pane=true)', 'x = input(14, "Davr")',
+    'plot(qiymat, "Nom", color=#2BD07B, width=2, style="line|hist|dots")', 'hline(70)'];
+  return '<div class="ref"><h4>QZ Skript</h4><p>Oddiy til: har bir qatorda bitta ifoda.</p>'
+    + `<h4>Asosiy</h4>${examples.map((e) => `<div>${code(e)}</div>`).join('')}`
+    + `<h4>Ma'lumotlar</h4><div>${code('open high low close volume hl2 hlc3 ohlc4 bar_index')}</div>`
+    + `<div>${code('close[1]')} — <span>oldingi sham</span></div>`
+    + `<h4>Funksiyalar</h4><div>${code(FUNCTIONS)}</div>`
+    + `<h4>Amallar</h4><div>${code(OPERATORS)}&nbsp;&nbsp;${code('a ? b : c')}</div></div>`;
+}
+
+function editorHtml() {
+  const del = current() ? button('qzDel', 'bt', 'i-trash', "O'chirish") : '';
+  return '<div class="sed"><div class="ed"><div class="tb2">'
+    + `${pickerHtml()}${button('qzAdd', 'bt g', 'i-play-circle', "Grafikka qo'shish")}`
+    + `${button('qzSave', 'bt', 'i-floppy-disk', 'Saqlash')}${button('qzNew', 'bt', 'i-plus', 'Yangi')}${del}</div>`
+    + '<div class="code"><div id="qzLn" class="ln" data-notr></div><textarea id="qzSrc" spellcheck="false" '
+    + 'autocomplete="off" autocorrect="off" autocapitalize="off" data-notr></textarea></div>'
+    + `<div id="qzOut" class="out" data-notr></div></div>${referenceHtml()}</div>`;
+}
+
+// One number per line; the text area grows with its text, so the code area scrolls instead.
+function updLines() {
+  const ta = area();
+  const ln = $('#qzLn');
+  if (!ta || !ln) return;
+  const n = ta.value.split('\n').length;
+  ln.textContent = Array.from({ length: n }, (_, i) => i + 1).join('\n');
+  ta.style.height = 'auto';
+  ta.style.height = `${ta.scrollHeight}px`;
+}
+
+function setText(text) {
+  const ta = area();
+  if (!ta) return;
+  ta.value = text;
+  updLines();
+  qzCheck();
+}
+
+/** Checks the editor's text: the definition on success, else null; the status line says which. */
+export function qzCheck() {
+  try {
+    const def = qzDef(area()?.value ?? '');
+    qzOut(fm("Xato yo'q · {0} · {1} ta chiziq", def.n, def.L.length));
+    return def;
+  } catch (err) {
+    const message = String(err?.message ?? err);
+    qzOut(Number.isFinite(err?.line) ? fm('{0}-qator: {1}', err.line, message) : message, true);
+    return null;
+  }
+}
+
+/** Checks the text and adds it to the main chart with the definition's defaults. */
+export function qzAdd() {
+  const def = qzCheck();
+  if (!def) return;
+  addInd('script', undefined, undefined, def.w, def);
+  toast(fm("Indikator qo'shildi: {0}", def.n));
+}
+
+function rerender() {
+  const tbl = $('#tbl');
+  if (!tbl) return;
+  tbl.innerHTML = '';
+  renderScript(tbl);
+}
+
+// Every write starts from the list as stored now, so another window's scripts are kept.
+function writeScripts(change) {
+  const list = checkScripts(store.get('scripts', []));
+  SCUR = change(list, findSaved(list, current(), SCUR));
+  SCR = list;
+  store.set('scripts', SCR);
+}
+
+/** Saves the text: over the current saved script, else as a new one that becomes current. */
+export function qzSave() {
+  const src = area()?.value ?? '';
+  let name = DEFAULT_NAME;
+  try {
+    name = qzDef(src).n;
+  } catch {
+    // A script with errors is saved too, under the default name.
+  }
+  writeScripts((list, at) => {
+    if (at >= 0) {
+      list[at] = { name, src };
+      return at;
+    }
+    list.push({ name, src });
+    return list.length - 1;
+  });
+  toast(fm('Skript saqlandi: {0}', name));
+  rerender();
+}
+
+/** Puts the new-script text into the editor; no saved script is current. */
+export function qzNew() {
+  SCUR = null;
+  setText(NEW_SCRIPT);
+}
+
+/** Removes the current saved script, without confirmation; nothing when none is current. */
+export function qzDel() {
+  if (!current()) return;
+  writeScripts((list, at) => {
+    if (at >= 0) list.splice(at, 1);
+    return null;
+  });
+  rerender();
+}
+
+function pick(value) {
+  const m = /^([ts])(\d+)$/.exec(value);
+  if (!m) return;
+  const i = Number(m[2]);
+  if (m[1] === 't' && QZT[i]) {
+    SCUR = null;
+    setText(QZT[i][1]);
+  } else if (m[1] === 's' && SCR[i]) {
+    SCUR = i;
+    setText(SCR[i].src);
+  }
+}
+
+function keydown(e) {
+  if (e.key === 'Tab') {
+    e.preventDefault();
+    const ta = e.currentTarget;
+    ta.setRangeText(TAB, ta.selectionStart, ta.selectionEnd, 'end');
+    updLines();
+  } else if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
+    e.preventDefault();
+    qzAdd();
+  }
+}
+
+/**
+ * Renders the editor into `el`, unless it is there already: the editor and its unsaved text
+ * survive the bottom panel's re-renders.
+ */
+export function renderScript(el) {
+  if (!el || el.querySelector('#qzSrc')) return;
+  el.innerHTML = editorHtml();
+  tr(el);
+  const ta = el.querySelector('#qzSrc');
+  ta.value = current()?.src ?? QZT[0][1];
+  // The listeners belong to the editor's own elements and go with them.
+  ta.addEventListener('input', updLines);
+  ta.addEventListener('keydown', keydown);
+  el.querySelector('#qzTpl').addEventListener('change', (e) => pick(e.target.value));
+  updLines();
+  qzCheck();
+}
+
+provide({ renderScript, qzOut, qzCheck, qzAdd, qzSave, qzNew, qzDel, qzParse, qzRun, qzDef, QZT });

@@ -1,0 +1,190 @@
+// The script language's evaluator: a program tree runs once over a whole bar list, every operator
+// and function working on whole series, and yields the script's result: name, pane wish, inputs,
+// plots and levels.
+import { fm, t } from '../core/i18n.js';
+import { PALETTE } from '../core/colors.js';
+import { isColor } from '../core/store.js';
+import { FUNCS, VARS } from './builtins.js';
+import { QZErr } from './lex.js';
+import { fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
+
+/** The name of a script that gives none. */
+export const DEFAULT_NAME = 'QZ Skript';
+const DEFAULT_WIDTH = 1.5;
+const DEFAULT_STYLE = 'line';
+
+const bit = (ok) => (ok ? 1 : 0);
+const same = (v) => v;
+
+// Two-operand operators: [operation on two entries, how a single value is taken]. Arithmetic and
+// comparisons read texts as the numbers they spell; equality and logic take values as they are.
+const BIN = {
+  '+': [(x, y) => x + y, toNum],
+  '-': [(x, y) => x - y, toNum],
+  '*': [(x, y) => x * y, toNum],
+  '/': [(x, y) => (y === 0 ? null : x / y), toNum],
+  '%': [(x, y) => x % y, toNum],
+  '<': [(x, y) => bit(x < y), toNum],
+  '>': [(x, y) => bit(x > y), toNum],
+  '<=': [(x, y) => bit(x <= y), toNum],
+  '>=': [(x, y) => bit(x >= y), toNum],
+  '==': [(x, y) => bit(x === y), same],
+  '!=': [(x, y) => bit(x !== y), same],
+  '&&': [(x, y) => bit(truthy(x) && truthy(y)), same],
+  and: [(x, y) => bit(truthy(x) && truthy(y)), same],
+  '||': [(x, y) => bit(truthy(x) || truthy(y)), same],
+  or: [(x, y) => bit(truthy(x) || truthy(y)), same],
+};
+
+function binary(op, a, b, n) {
+  const [fn, single] = BIN[op];
+  const x = isSeries(a) ? a : single(a);
+  const y = isSeries(b) ? b : single(b);
+  if (isSeries(x) || isSeries(y)) return perBar(x, y, n, fn);
+  return x === null || y === null ? null : fn(x, y);
+}
+
+const UN = {
+  '-': (v) => -toNum(v),
+  '!': (v) => bit(!truthy(v)),
+};
+
+function unary(op, v) {
+  const fn = UN[op];
+  if (!isSeries(v)) return v === null ? null : fn(v);
+  return v.map((x) => (isNum(x) ? fn(x) : null));
+}
+
+// x[k]: the value k bars back (a negative k looks ahead); single values pass unchanged.
+function offset(v, k) {
+  if (!isSeries(v)) return v;
+  const s = roundHalfUp(one(k));
+  const n = v.length;
+  const out = fill(n, null);
+  if (!Number.isFinite(s)) return out;
+  for (let i = Math.max(0, s); i < n && i - s < n; i++) out[i] = v[i - s];
+  return out;
+}
+
+// Both parts are always evaluated; a series condition chooses per bar.
+function conditional(c, a, b, n) {
+  if (!isSeries(c)) return truthy(c) ? a : b;
+  const yes = ser(a, n);
+  const no = ser(b, n);
+  return c.map((v, i) => (isNum(v) ? (truthy(v) ? yes[i] : no[i]) : null));
+}
+
+function lookup(node, env) {
+  if (env.vars.has(node.n)) return env.vars.get(node.n);
+  if (Object.hasOwn(VARS, node.n)) return VARS[node.n](env.bars);
+  throw new QZErr(fm("Noma'lum nom: {0}", node.n), node.l);
+}
+
+const text = (v) => String(last(v) ?? '');
+
+// The four statements of the language: (positional values, named values, run, line) → value.
+const STATEMENTS = {
+  indicator(args, named, env) {
+    const title = last(args[0]);
+    env.res.name = title === null || title === '' || title === 0 ? DEFAULT_NAME : String(title);
+    if (named.has('pane')) env.res.pane = truthy(last(named.get('pane')));
+    else env.res.pane = named.has('overlay') && !truthy(last(named.get('overlay')));
+    return null;
+  },
+  input(args, named, env) {
+    const key = `in${env.inputs++}`;
+    let title = key;
+    if (args.length > 1) title = text(args[1]);
+    else if (named.has('title')) title = text(named.get('title'));
+    const given = one(args[0]);
+    const def = Number.isFinite(given) ? given : 0;
+    env.res.inputs.push([key, title, def]);
+    const p = env.params?.[key];
+    return isNum(p) ? p : def;
+  },
+  plot(args, named, env, line) {
+    const value = args[0];
+    if (value === undefined || value === null) throw new QZErr(t('plot() uchun qiymat kerak'), line);
+    const k = env.res.plots.length;
+    let title = `Plot ${k + 1}`;
+    if (args.length > 1) title = text(args[1]);
+    else if (named.has('title')) title = text(named.get('title'));
+    const colour = last(named.get('color'));
+    const width = one(named.get('width'));
+    const style = named.has('style') ? text(named.get('style')) : DEFAULT_STYLE;
+    const single = toNum(value);
+    env.res.plots.push({
+      v: isSeries(value) ? value.map((x) => (isNum(x) ? x : null)) : fill(env.n, isNum(single) ? single : null),
+      title,
+      // Only the colour forms the chart uses reach it; anything else takes the plot's default.
+      c: isColor(colour) ? colour : PALETTE[(3 * k + 6) % PALETTE.length],
+      w: Number.isFinite(width) && width > 0 ? width : DEFAULT_WIDTH,
+      st: style,
+    });
+    return null;
+  },
+  hline(args, named, env) {
+    // A level that is not a number has no place on a scale.
+    const v = one(args[0]);
+    if (Number.isFinite(v)) env.res.hl.push(v);
+    return null;
+  },
+};
+
+function callNode(node, env) {
+  const args = node.args.map((a) => ev(a, env));
+  const named = new Map();
+  for (const [key, e] of node.named) named.set(key, ev(e, env));
+  if (Object.hasOwn(STATEMENTS, node.f)) return STATEMENTS[node.f](args, named, env, node.l);
+  if (!Object.hasOwn(FUNCS, node.f)) throw new QZErr(fm("Noma'lum funksiya: {0}", `${node.f}()`), node.l);
+  return FUNCS[node.f](args, { bars: env.bars, n: env.n, line: node.l });
+}
+
+// Evaluation of each node kind.
+const EVAL = {
+  num: (node) => node.v,
+  str: (node) => node.v,
+  col: (node) => node.v,
+  id: lookup,
+  un: (node, env) => unary(node.op, ev(node.a, env)),
+  bin: (node, env) => binary(node.op, ev(node.a, env), ev(node.b, env), env.n),
+  tern: (node, env) => conditional(ev(node.c, env), ev(node.a, env), ev(node.b, env), env.n),
+  idx: (node, env) => offset(ev(node.a, env), ev(node.k, env)),
+  call: callNode,
+};
+
+function ev(node, env) {
+  return EVAL[node.t](node, env);
+}
+
+function runStatement(st, env) {
+  try {
+    const v = ev(st.e, env);
+    if (st.t === 'set') env.vars.set(st.n, v);
+  } catch (err) {
+    if (err instanceof QZErr) throw err;
+    throw new QZErr(String(err?.message ?? err), st.l);
+  }
+}
+
+/**
+ * Runs a parsed program over the bars with the inputs' parameters ("in0", "in1"… → number, or
+ * nothing) and answers { name, pane, inputs, plots, hl }; raises QZErr.
+ */
+export function qzRun(prog, bars, params) {
+  const list = Array.isArray(bars) ? bars : [];
+  const env = {
+    bars: list,
+    n: list.length,
+    params: params !== null && typeof params === 'object' ? params : null,
+    vars: new Map(),
+    inputs: 0,
+    res: { name: DEFAULT_NAME, pane: false, inputs: [], plots: [], hl: [] },
+  };
+  const statements = Array.isArray(prog) ? prog : [];
+  for (const st of statements) runStatement(st, env);
+  if (!env.res.plots.length) {
+    throw new QZErr(t("Skriptda kamida bitta plot() bo'lishi kerak"), statements.at(-1)?.l ?? 1);
+  }
+  return env.res;
+}
