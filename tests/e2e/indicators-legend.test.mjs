@@ -126,3 +126,52 @@ test('the one-time clean-up empties the stored lists once', async () => {
   await ready(later);
   assert.equal(await later.evaluate(() => window.__t.S.inds.length), 1);
 });
+
+test('the dialog search filters the list as the trader types, across categories', async () => {
+  const page = await s.open({ storage: seeded([]) });
+  await ready(page);
+  await page.click('#indBtn');
+  await page.locator('#iq').waitFor();
+  const kinds = () => page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd));
+  const popular = await kinds();
+  // Each case: [typed text, the kinds listed, in table order].
+  const cases = [['kanal', ['kc', 'dc', 'cci']], ['MACD', ['macd']], ['  rsi ', ['rsi']]];
+  for (const [typed, want] of cases) {
+    await page.fill('#iq', typed);
+    assert.deepEqual(await kinds(), want, `search ${JSON.stringify(typed)}`);
+  }
+  await page.fill('#iq', 'zzzz');
+  assert.equal(await page.locator('#ilist .empty').textContent(), 'Topilmadi');
+  await page.fill('#iq', '');
+  assert.deepEqual(await kinds(), popular, 'an emptied search shows the category again');
+  assert.deepEqual(page.errors, []);
+});
+
+test('the indicator menu rows hide, show, open the settings and delete their indicator', async () => {
+  const page = await s.open({ storage: seeded([{ k: 'ema' }]) });
+  await ready(page);
+  const id = await page.evaluate(() => window.__t.S.inds[0].id);
+  const row = page.locator(`.irow[data-iid="${id}"]`);
+  const menuRow = async (cm) => {
+    await row.locator('.nm').click();
+    await page.locator(`#menu [data-cm="${cm}"][data-iid="${id}"]`).click();
+    assert.ok(await page.locator('#menu').isHidden(), `${cm} closes the menu`);
+  };
+  const vis = () => page.evaluate(() => window.__t.S.inds[0]?.vis);
+  await menuRow('ieye');
+  assert.equal(await vis(), false);
+  assert.match(await row.getAttribute('class'), /\boff\b/);
+  await menuRow('ieye');
+  assert.equal(await vis(), true);
+  await menuRow('iset');
+  // The settings dialog belongs to the style room; where that room is built, the row opens it.
+  if (await page.evaluate(() => typeof window.__t.openDSet === 'function')) {
+    assert.ok(await page.locator('#setM').isVisible(), 'settings dialog shown');
+    await page.keyboard.press('Escape');
+  }
+  await menuRow('idel');
+  assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0);
+  assert.equal(await row.count(), 0);
+  assert.match(await page.locator('#toast').textContent(), /EMA/);
+  assert.deepEqual(page.errors, []);
+});
