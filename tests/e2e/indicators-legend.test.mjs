@@ -175,3 +175,33 @@ test('the indicator menu rows hide, show, open the settings and delete their ind
   assert.match(await page.locator('#toast').textContent(), /EMA/);
   assert.deepEqual(page.errors, []);
 });
+
+test('many overlay rows end above the first pane legend and scroll; legend lines sit on a theme backdrop', async () => {
+  const overlays = ['sma', 'ema', 'bb', 'kc', 'dc', 'psar', 'st', 'ichi'];
+  const list = [...overlays, ...overlays].map((k) => ({ k })).concat([{ k: 'rsi' }, { k: 'macd' }]);
+  const page = await s.open({ storage: seeded(list) });
+  await page.waitForFunction((n) => document.querySelectorAll('#ilg .irow').length === n, overlays.length * 2);
+  await page.waitForFunction(() => document.getElementById('ilg').style.maxHeight !== '');
+  const box = (sel) => page.$eval(sel, (el) => { const r = el.getBoundingClientRect(); return { top: r.top, bottom: r.bottom }; });
+  const rows = await box('#ilg');
+  const pane = await box('#plgs .plg');
+  assert.ok(rows.bottom <= pane.top, `overlay rows end at ${rows.bottom}, the first pane legend starts at ${pane.top}`);
+  // The last row is reached by scrolling the list.
+  await page.$eval('#ilg', (el) => { el.scrollTop = el.scrollHeight; });
+  const last = await box('#ilg .irow:last-child');
+  assert.ok(last.bottom <= rows.bottom + 0.5 && last.top >= rows.top, 'the last row scrolls into the list');
+  // Each theme gives the legend lines its own background colour, a little see-through.
+  const channels = (css) => {
+    const srgb = css.match(/^color\(srgb ([\d.]+) ([\d.]+) ([\d.]+) \/ ([\d.]+)\)$/);
+    if (srgb) return [...srgb.slice(1, 4).map((v) => Math.round(v * 255)), Number(srgb[4])];
+    return css.match(/[\d.]+/g).map(Number);
+  };
+  for (const [light, rgb] of [[false, [9, 21, 45]], [true, [255, 255, 255]]]) {
+    await page.evaluate((on) => document.body.classList.toggle('light', on), light);
+    for (const sel of ['#lgO', '#ilg .irow', '#plgs .irow']) {
+      const [r, g, b, a] = channels(await page.$eval(sel, (el) => getComputedStyle(el).backgroundColor));
+      assert.deepEqual([r, g, b], rgb, `${sel} light=${light}`);
+      assert.ok(a > 0.6 && a < 0.9, `${sel} alpha ${a}`);
+    }
+  }
+});
