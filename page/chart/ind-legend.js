@@ -9,8 +9,9 @@ import { UP, DN } from '../core/colors.js';
 import { hoverI, paneH } from './chart.js';
 import { fmtV, indDef, indTitle, isPane } from './ind-instances.js';
 
-// Pane legends sit this far below the pane's top edge; the main legend ends this far above it.
+// Pane legends sit this far below the pane's top edge.
 const PANE_LEGEND_DY = 4;
+// The main legend's overlay rows end this far above the first pane.
 const LEGEND_GAP = 6;
 // At least one overlay row stays in view however little room the price area leaves.
 const ROW_MIN = 20;
