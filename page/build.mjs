@@ -53,9 +53,10 @@ const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/scrip
 
 export async function buildPage() {
   let html = await readFile(path.join(PAGE, 'index.html'), 'utf8');
-  const [css, fonts, sprite, kit, app, desktop] = await Promise.all([
+  const [css, fonts, cyrillic, sprite, kit, app, desktop] = await Promise.all([
     styles(),
     optionalStep('styles/fonts.mjs', 'fontFaces'),
+    optionalStep('styles/cyrillic-face.mjs', 'cyrillicFaces'),
     optionalStep('icons/sprite.mjs', 'buildSprite'),
     readFile(KIT, 'utf8'),
     bundle('main.js'),
@@ -64,7 +65,7 @@ export async function buildPage() {
   // The desktop layer is a script of its own after the page's, led by its version marker.
   const marker = `window.__QZ_DESK_VERSION = ${JSON.stringify(SETTINGS.TVK_DESK_VERSION)};`;
   const slots = {
-    '<!--STYLES-->': `<style>${fonts}\n${css}</style>`,
+    '<!--STYLES-->': `<style>${fonts}\n${cyrillic}\n${css}</style>`,
     '<!--SPRITE-->': sprite,
     '<!--CHARTKIT-->': inlineScript(kit),
     '<!--APP-->': inlineScript(app),
@@ -79,7 +80,7 @@ export async function buildPage() {
   const tmp = `${OUT}.${process.pid}.tmp`;
   await writeFile(tmp, html);
   await rename(tmp, OUT);
-  return { bytes: Buffer.byteLength(html), fontBytes: Buffer.byteLength(fonts) };
+  return { bytes: Buffer.byteLength(html), fontBytes: Buffer.byteLength(fonts) + Buffer.byteLength(cyrillic) };
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {

@@ -17,7 +17,9 @@ import { delAlert, gotoSym, pickTab } from '../panels/tables.js';
 import { closeMod, openMod, saveMod } from '../panels/modify.js';
 import { placePending } from '../trading/ticket.js';
 import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos } from '../trading/ops.js';
-import { addFromDialog, closeInd, legendDel, legendEye, legendSet, openInd, pickICat } from '../panels/ind-dialog.js';
+import {
+  IND_ACTS, addFromDialog, closeInd, indAct, legendDel, legendEye, legendSet, openInd, pickICat, renderInd,
+} from '../panels/ind-dialog.js';
 import { S } from '../core/state.js';
 import {
   chooseTool, cloneDraw, deleteSelected, drawColourMenu, drawSettings, fitLast, hlineAt, lineStyleMenu, openFlyout,
@@ -106,6 +108,8 @@ const MENU = [
   ['[data-pickt]', closeThen((el) => call('setTool', el.dataset.pickt))],
   ['[data-wv]', (el) => restyle('w', Number(el.dataset.wv))],
   ['[data-lsv]', (el) => restyle('ls', el.dataset.lsv)],
+  // The indicator menu's own rows act here; every other chart-menu row goes to the chart menu.
+  [IND_ACTS, (el) => indAct(el.dataset.cm, el.dataset.iid)],
   ['[data-cm]', (el) => call('cmAct', el.dataset.cm, el)],
   ['[data-l]', closeThen((el) => call('setLang', el.dataset.l))],
   ['*', () => closeMenu()],
@@ -241,6 +245,7 @@ const FIELDS = [
       pickFirst();
     }
   }],
+  ['#iq', 'input', () => renderInd()],
   ['#wq', 'input', () => renderWatch()],
   ['#pType', 'change', (e) => pickPType(e.target.value)],
   ['#pExp', 'change', () => updTicket()],

@@ -14,6 +14,7 @@ import { loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
 import { isType, loadChart } from '../chart/chart.js';
+import { startFitting } from '../panels/fit.js';
 import { fragSym } from './fragment.js';
 import { loadView } from './view.js';
 import { seed } from './seed.js';
@@ -121,5 +122,6 @@ export function startUp(expose) {
   step('updUR', () => call('updUR'));
   step('applyML', () => call('applyML'));
   step('placeFbar', placeFbarOnResize);
+  step('fitting', startFitting);
   expose();
 }

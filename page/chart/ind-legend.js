@@ -11,6 +11,10 @@ import { fmtV, indDef, indTitle, isPane } from './ind-instances.js';
 
 // Pane legends sit this far below the pane's top edge.
 const PANE_LEGEND_DY = 4;
+// The main legend's overlay rows end this far above the first pane.
+const LEGEND_GAP = 6;
+// At least one overlay row stays in view however little room the price area leaves.
+const ROW_MIN = 20;
 
 function button(attr, id, icon, title) {
   return `<button type="button" class="ab" ${attr}="${id}" title="${esc(title)}">${ic(icon)}</button>`;
@@ -71,6 +75,17 @@ export function placePaneLegends() {
     const el = document.getElementById(`pl${inst.id}`);
     if (el) el.style.top = `${h * inst.pane.top + PANE_LEGEND_DY}px`;
   }
+  fitOverlayRows(h * (1 - (S.paneTot ?? 0)));
+}
+
+// Many overlay rows would run into the first pane's legend: the list ends above the panes and
+// scrolls from there.
+function fitOverlayRows(paneTop) {
+  const ilg = $('#ilg');
+  const legend = $('#legend');
+  if (!ilg?.firstElementChild || !legend) return;
+  const room = paneTop - LEGEND_GAP - legend.offsetTop - ilg.offsetTop;
+  ilg.style.maxHeight = `${Math.max(ROW_MIN, Math.floor(room))}px`;
 }
 
 provide({ irowHTML, renderILegend, updILegend, placePaneLegends });

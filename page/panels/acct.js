@@ -25,8 +25,9 @@ export function updAcct() {
 }
 
 // Items carry their text in the interface language already; the document translation skips them.
-const item = (label, value, cls = '') => `<span data-notr>${esc(t(label))}: <b${cls ? ` class="${cls}"` : ''}>`
-  + `${esc(value)}</b></span>`;
+// `own` marks an item the bar may drop when short of room, because the screen shows it elsewhere.
+const item = (label, value, cls = '', own = '') => `<span data-notr${own ? ` class="${own}"` : ''}>`
+  + `${esc(t(label))}: <b${cls ? ` class="${cls}"` : ''}>${esc(value)}</b></span>`;
 
 const fallIf = (low) => (low ? 'down' : '');
 
@@ -44,7 +45,8 @@ function acBarHtml(f, eq) {
     item('Marja', plain(um)),
     item("Bo'sh marja", plain(eq - um)),
     item('Marja darajasi', level),
-    item('Ochiq natija', money(f, true), f >= 0 ? 'up' : 'down'),
+    // The floating result also stands beside the bottom tabs, right above the bar.
+    item('Ochiq natija', money(f, true), f >= 0 ? 'up' : 'down', 'also'),
     '<span class="sep"></span>',
     item("Kunlik limit qoldig'i", `${plain(dLeft)} / ${plain(dayLim())}`, fallIf(dLeft < 0.25 * dayLim())),
     item('Umumiy limitgacha', plain(tLeft), fallIf(tLeft < (0.25 * ACC.start * ACC.max) / 100)),

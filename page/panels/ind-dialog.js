@@ -100,6 +100,9 @@ export function indMenu(inst, x, y) {
   IMSEL = id;
 }
 
+/** The indicator menu's rows, as one selector: each carries its instance's id. */
+export const IND_ACTS = ['iset', 'ieye', 'idel'].map((a) => `[data-cm="${a}"][data-iid]`).join(', ');
+
 /** An indicator-menu action ("iset", "ieye", "idel") for the instance with that id. */
 export function indAct(action, id) {
   closeMenu();

@@ -36,6 +36,8 @@ const sym = (k, bold = false) => cell(bold ? `<b data-notr>${esc(k)}</b>` : `<sp
 const ticket = (id) => `<td class="n" data-notr>${esc(id)}</td>`;
 const price = (k, v) => num(esc(fx(k, v)));
 const live = (id) => `<td id="${esc(id)}" class="n" data-notr></td>`;
+// A row's buttons stay at the table's right edge however far the wider columns scroll.
+const acts = (html) => cell(html, 'n acts');
 const rowBtn = (attrs, title, icon, cls = 'rb') => `<button type="button" class="${cls}" ${attrs} title="${esc(title)}">`
   + `${ic(icon)}</button>`;
 
@@ -50,11 +52,11 @@ const POS_HEADS = [['Instrument'], ['Tiket', 1], ['Vaqt'], ["Yo'nalish"], ['Hajm
   ['Zararni cheklash', 1], ['Foyda olish', 1], ['Joriy narx', 1], ['Natija', 1], ['']];
 
 function posRow(p) {
-  const acts = rowBtn(`data-mod="pos" data-id="${esc(p.id)}"`, "O'zgartirish", 'i-pencil-simple')
+  const btns = rowBtn(`data-mod="pos" data-id="${esc(p.id)}"`, "O'zgartirish", 'i-pencil-simple')
     + rowBtn(`data-closep="${esc(p.id)}"`, 'Yopish', 'i-x', 'rb del');
   return `<tr class="go" data-goto="${esc(p.sym)}">${sym(p.sym, true)}${ticket(p.id)}${cell(esc(fT(p.t)))}`
     + `${cell(tagH(p.dir))}${num(lots2(p.lots))}${price(p.sym, p.entry)}${price(p.sym, p.sl)}${price(p.sym, p.tp)}`
-    + `${live(`pc_${p.id}`)}${live(`pp_${p.id}`)}${num(acts)}</tr>`;
+    + `${live(`pc_${p.id}`)}${live(`pp_${p.id}`)}${acts(btns)}</tr>`;
 }
 
 const ORD_HEADS = [['Instrument'], ['Tiket', 1], ['Vaqt'], ['Turi'], ['Hajm', 1], ['Narx', 1], ['Limit narxi', 1],
@@ -64,11 +66,11 @@ function ordRow(o) {
   // A stop-limit whose stop was reached is listed as the plain limit order it has become.
   const ty = OT[effectiveType(o)];
   const tag = `<span class="tag ${ty.d > 0 ? 'buy' : 'sell'}">${esc(ty.n)}</span>`;
-  const acts = rowBtn(`data-mod="ord" data-id="${esc(o.id)}"`, "O'zgartirish", 'i-pencil-simple')
+  const btns = rowBtn(`data-mod="ord" data-id="${esc(o.id)}"`, "O'zgartirish", 'i-pencil-simple')
     + rowBtn(`data-cancel="${esc(o.id)}"`, 'Bekor qilish', 'i-x', 'rb del');
   return `<tr class="go" data-goto="${esc(o.sym)}">${sym(o.sym)}${ticket(o.id)}${cell(esc(fT(o.t)))}${cell(tag)}`
     + `${num(lots2(o.lots))}${price(o.sym, o.price)}${price(o.sym, o.limit)}${price(o.sym, o.sl)}${price(o.sym, o.tp)}`
-    + `${live(`oc_${o.id}`)}${cell(esc(expTxt(o)))}${num(acts)}</tr>`;
+    + `${live(`oc_${o.id}`)}${cell(esc(expTxt(o)))}${acts(btns)}</tr>`;
 }
 
 const HIST_HEADS = [['Instrument'], ['Tiket', 1], ['Ochilgan'], ['Yopilgan'], ["Yo'nalish"], ['Hajm', 1],
@@ -79,7 +81,7 @@ function histRow(h) {
   const showBtn = rowBtn(`data-show="${esc(h.id)}"`, "Grafikda ko'rsatish", 'i-crosshair');
   return `<tr class="go" data-show="${esc(h.id)}">${sym(h.sym)}${ticket(h.id)}${cell(esc(fT(h.t)))}`
     + `${cell(esc(fT(h.tx)))}${cell(tagH(h.dir))}${num(lots2(h.lots))}${price(h.sym, h.entry)}${price(h.sym, h.exit)}`
-    + `${cell(esc(h.reason))}${result}${num(showBtn)}</tr>`;
+    + `${cell(esc(h.reason))}${result}${acts(showBtn)}</tr>`;
 }
 
 const ALERT_HEADS = [['Instrument'], ['Narx', 1], ['Shart'], ['Holat'], ['']];
@@ -88,7 +90,7 @@ function alertRow(a) {
   const state = a.hit ? '<span class="up">Ishladi</span>' : '<span class="muted">Kutilmoqda</span>';
   const del = rowBtn(`data-delal="${esc(a.id)}"`, "O'chirish", 'i-trash', 'rb del');
   return `<tr>${sym(a.sym)}${price(a.sym, a.price)}${cell(a.above ? 'Narx yuqoriga yetsa' : 'Narx pastga tushsa')}`
-    + `${cell(state)}${num(del)}</tr>`;
+    + `${cell(state)}${acts(del)}</tr>`;
 }
 
 const LOG_HEADS = [['Vaqt'], ['Xabar']];

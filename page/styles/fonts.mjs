@@ -10,7 +10,11 @@ const FACES = [
 
 const BLOCK = /@font-face\s*\{([^}]*)\}/g;
 
-function faceRules(root, { family, pkg, subsets }) {
+/**
+ * @font-face rules of one face's subsets, read from its package, under the family name given;
+ * `weight` replaces the package's weight range when given.
+ */
+export function faceRules(root, { family, pkg, subsets, weight: ownWeight }) {
   const dir = path.join(root, 'node_modules', pkg);
   const css = readFileSync(path.join(dir, 'index.css'), 'utf8');
   const rules = [];
@@ -18,7 +22,7 @@ function faceRules(root, { family, pkg, subsets }) {
   for (const [, body] of css.matchAll(BLOCK)) {
     const file = body.match(/url\(\.\/([^)]+)\)/)[1];
     if (!wanted.has(file)) continue;
-    const weight = body.match(/font-weight:\s*([^;]+);/)[1];
+    const weight = ownWeight ?? body.match(/font-weight:\s*([^;]+);/)[1];
     const range = body.match(/unicode-range:\s*([^;]+);/)[1];
     const data = readFileSync(path.join(dir, file)).toString('base64');
     rules.push(`@font-face{font-family:'${family}';font-style:normal;font-display:swap;font-weight:${weight};`

@@ -126,3 +126,82 @@ test('the one-time clean-up empties the stored lists once', async () => {
   await ready(later);
   assert.equal(await later.evaluate(() => window.__t.S.inds.length), 1);
 });
+
+test('the dialog search filters the list as the trader types, across categories', async () => {
+  const page = await s.open({ storage: seeded([]) });
+  await ready(page);
+  await page.click('#indBtn');
+  await page.locator('#iq').waitFor();
+  const kinds = () => page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd));
+  const popular = await kinds();
+  // Each case: [typed text, the kinds listed, in table order].
+  const cases = [['kanal', ['kc', 'dc', 'cci']], ['MACD', ['macd']], ['  rsi ', ['rsi']]];
+  for (const [typed, want] of cases) {
+    await page.fill('#iq', typed);
+    assert.deepEqual(await kinds(), want, `search ${JSON.stringify(typed)}`);
+  }
+  await page.fill('#iq', 'zzzz');
+  assert.equal(await page.locator('#ilist .empty').textContent(), 'Topilmadi');
+  await page.fill('#iq', '');
+  assert.deepEqual(await kinds(), popular, 'an emptied search shows the category again');
+  assert.deepEqual(page.errors, []);
+});
+
+test('the indicator menu rows hide, show, open the settings and delete their indicator', async () => {
+  const page = await s.open({ storage: seeded([{ k: 'ema' }]) });
+  await ready(page);
+  const id = await page.evaluate(() => window.__t.S.inds[0].id);
+  const row = page.locator(`.irow[data-iid="${id}"]`);
+  const menuRow = async (cm) => {
+    await row.locator('.nm').click();
+    await page.locator(`#menu [data-cm="${cm}"][data-iid="${id}"]`).click();
+    assert.ok(await page.locator('#menu').isHidden(), `${cm} closes the menu`);
+  };
+  const vis = () => page.evaluate(() => window.__t.S.inds[0]?.vis);
+  await menuRow('ieye');
+  assert.equal(await vis(), false);
+  assert.match(await row.getAttribute('class'), /\boff\b/);
+  await menuRow('ieye');
+  assert.equal(await vis(), true);
+  await menuRow('iset');
+  // The settings dialog belongs to the style room; where that room is built, the row opens it.
+  if (await page.evaluate(() => typeof window.__t.openDSet === 'function')) {
+    assert.ok(await page.locator('#setM').isVisible(), 'settings dialog shown');
+    await page.keyboard.press('Escape');
+  }
+  await menuRow('idel');
+  assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0);
+  assert.equal(await row.count(), 0);
+  assert.match(await page.locator('#toast').textContent(), /EMA/);
+  assert.deepEqual(page.errors, []);
+});
+
+test('many overlay rows end above the first pane legend and scroll; legend lines sit on a theme backdrop', async () => {
+  const overlays = ['sma', 'ema', 'bb', 'kc', 'dc', 'psar', 'st', 'ichi'];
+  const list = [...overlays, ...overlays].map((k) => ({ k })).concat([{ k: 'rsi' }, { k: 'macd' }]);
+  const page = await s.open({ storage: seeded(list) });
+  await page.waitForFunction((n) => document.querySelectorAll('#ilg .irow').length === n, overlays.length * 2);
+  await page.waitForFunction(() => document.getElementById('ilg').style.maxHeight !== '');
+  const box = (sel) => page.$eval(sel, (el) => { const r = el.getBoundingClientRect(); return { top: r.top, bottom: r.bottom }; });
+  const rows = await box('#ilg');
+  const pane = await box('#plgs .plg');
+  assert.ok(rows.bottom <= pane.top, `overlay rows end at ${rows.bottom}, the first pane legend starts at ${pane.top}`);
+  // The last row is reached by scrolling the list.
+  await page.$eval('#ilg', (el) => { el.scrollTop = el.scrollHeight; });
+  const last = await box('#ilg .irow:last-child');
+  assert.ok(last.bottom <= rows.bottom + 0.5 && last.top >= rows.top, 'the last row scrolls into the list');
+  // Each theme gives the legend lines its own background colour, a little see-through.
+  const channels = (css) => {
+    const srgb = css.match(/^color\(srgb ([\d.]+) ([\d.]+) ([\d.]+) \/ ([\d.]+)\)$/);
+    if (srgb) return [...srgb.slice(1, 4).map((v) => Math.round(v * 255)), Number(srgb[4])];
+    return css.match(/[\d.]+/g).map(Number);
+  };
+  for (const [light, rgb] of [[false, [9, 21, 45]], [true, [255, 255, 255]]]) {
+    await page.evaluate((on) => document.body.classList.toggle('light', on), light);
+    for (const sel of ['#lgO', '#ilg .irow', '#plgs .irow']) {
+      const [r, g, b, a] = channels(await page.$eval(sel, (el) => getComputedStyle(el).backgroundColor));
+      assert.deepEqual([r, g, b], rgb, `${sel} light=${light}`);
+      assert.ok(a > 0.6 && a < 0.9, `${sel} alpha ${a}`);
+    }
+  }
+});

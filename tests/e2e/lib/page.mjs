@@ -31,12 +31,12 @@ export async function launchBrowser() {
  * One browser and one page server for a test file. `open(opts)` gives a fresh context and page;
  * `opts.storage` seeds local storage before the page script runs, `opts.clock` installs
  * Playwright's clock at that time (ms or Date), `opts.pauseAt` then holds it there,
- * `opts.hash`/`opts.query` shape the address.
+ * `opts.hash`/`opts.query` shape the address, `opts.init` runs in the page before its scripts.
  */
 export async function session() {
   const [browser, srv] = await Promise.all([launchBrowser(), servePage()]);
   const contexts = [];
-  async function open({ storage, clock, pauseAt, hash = '', query = '', viewport = { width: 1440, height: 900 }, errors } = {}) {
+  async function open({ storage, clock, pauseAt, hash = '', query = '', viewport = { width: 1440, height: 900 }, errors, init } = {}) {
     const context = await browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC' });
     contexts.push(context);
     const page = await context.newPage();
@@ -51,6 +51,7 @@ export async function session() {
         for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
       }, storage);
     }
+    if (init) await page.addInitScript(init);
     await page.goto(srv.url + query + hash);
     page.errors = pageErrors;
     return page;

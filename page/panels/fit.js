@@ -1,0 +1,39 @@
+// Rows that must fit their width in every language and window: each turns on its shortening
+// steps (classes whose rules drop or tighten its less needed parts) in a fixed order, only as far
+// as its content still overflows, and takes them back when there is room again.
+import { $ } from '../core/dom.js';
+
+/** The top bar tightens its spacing, then drops what its narrower windows drop, in the same order. */
+export const TOP_STEPS = Object.freeze(['fit0', 'fit1', 'fit2', 'fit3', 'fit4', 'fit5']);
+/** The account bar tightens its spacing, sets its labels in the interface face, then drops the
+ * figures the screen shows elsewhere. */
+export const ACBAR_STEPS = Object.freeze(['fit1', 'fit2', 'fit3']);
+
+const overflows = (el) => el.scrollWidth > el.clientWidth + 1;
+
+/** Turns on `steps` (classes of `el`) in order until `el` no longer overflows; answers how many. */
+export function fitSteps(el, steps) {
+  el.classList.remove(...steps);
+  let n = 0;
+  while (n < steps.length && overflows(el)) el.classList.add(steps[n++]);
+  return n;
+}
+
+/** Keeps `el` fitted whenever it or one of its children changes size, new children included. */
+export function keepFitted(el, steps) {
+  if (!el || typeof ResizeObserver !== 'function') return;
+  const sizes = new ResizeObserver(() => fitSteps(el, steps));
+  const watch = () => {
+    sizes.disconnect();
+    sizes.observe(el);
+    for (const child of el.children) sizes.observe(child);
+  };
+  new MutationObserver(watch).observe(el, { childList: true });
+  watch();
+}
+
+/** Starts fitting the top bar and the account bar. */
+export function startFitting() {
+  keepFitted($('.top'), TOP_STEPS);
+  keepFitted($('#acBar'), ACBAR_STEPS);
+}
