@@ -13,7 +13,7 @@ import { KEYS, SY, TFS, TFM, bStart, fx, isSym, isTF } from '../market/instrumen
 import { bid } from '../market/price.js';
 import { stepBar } from '../trading/tick.js';
 import { genBars } from './bars.js';
-import { chart, act, priceFormat, tickFmt, timeFmt, ts } from './chart.js';
+import { chart, act, hoverTime, priceFormat, tickFmt, timeFmt, ts } from './chart.js';
 import { IND, defaultParams } from './indicators.js';
 import { MINI } from './minis.js';
 import { CP, applyCPmini } from './props.js';
@@ -174,7 +174,10 @@ export function crossAt(at, src) {
   }
   if (!src) return;
   const b = barAt(S.bars, at);
-  if (b) chart.setCrosshairPosition(b.close, b.time, act());
+  if (!b) return;
+  // The kit does not report a crosshair it was told to show, so the legend is set here.
+  chart.setCrosshairPosition(b.close, b.time, act());
+  hoverTime(b.time);
 }
 
 function clearMinis(except = null) {
@@ -191,6 +194,7 @@ function onMiniCross(m, p) {
       return;
     }
     chart.clearCrosshairPosition();
+    hoverTime(null);
     clearMinis(m);
   });
 }
