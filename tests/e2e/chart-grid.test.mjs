@@ -2,7 +2,7 @@
 // maximise, the three synchronisations, the small charts' indicators and stored cells.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, settle } from './lib/page.mjs';
 
 let s;
 before(async () => { s = await session(); });
@@ -10,14 +10,8 @@ after(async () => { await s?.close(); });
 
 const T = Date.UTC(2025, 0, 7, 15);
 
-async function open(storage = {}) {
-  const page = await s.openFrozen(T, { qzt_inds: '[]', qzt_clean1: 'true', ...storage });
-  await frames(page);
-  return page;
-}
-
-/** The kit sizes and paints on its next frames; the held clock runs just long enough. */
-const frames = (page) => page.clock.runFor(50);
+const open = (storage = {}) => s.openSettled(T, { qzt_inds: '[]', qzt_clean1: 'true', ...storage });
+const frames = settle;
 
 async function layout(page, id) {
   await page.click('#mlBtn');

@@ -2,7 +2,7 @@
 // clock held and prices frozen.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, settle } from './lib/page.mjs';
 
 let s;
 before(async () => { s = await session(); });
@@ -10,15 +10,8 @@ after(async () => { await s?.close(); });
 
 // A Tuesday 10:00 in New York: the market is open and no news is near.
 const T = Date.UTC(2025, 0, 7, 15);
-// The start-up's queued steps and the kit's first frames run before each test acts.
-async function open(storage = {}) {
-  const page = await s.openFrozen(T, { qzt_inds: '[]', qzt_clean1: 'true', ...storage });
-  await frames(page);
-  return page;
-}
-
-/** Lets the held clock run a few frames: the kit applies options and sizes on its next frame. */
-const frames = (page) => page.clock.runFor(50);
+const open = (storage = {}) => s.openSettled(T, { qzt_inds: '[]', qzt_clean1: 'true', ...storage });
+const frames = settle;
 
 /** Right-clicks the main chart at a price (the chart's own mapping gives its y); answers the menu's rows. */
 async function menuAtPrice(page, price) {
