@@ -288,3 +288,16 @@ test('period separators mark the first bar of each UTC+5 day on an hourly chart,
   assert.ok(got.want.length > 2, `${got.want.length} days in view`);
   assert.deepEqual(got.xs, got.want);
 });
+
+test('in English the menu, the dialog and its tabs are translated', async () => {
+  const page = await open({ qzlang: 'en' });
+  const { ask } = await prices(page);
+  await menuAtPrice(page, ask);
+  const text = await page.textContent('#menu');
+  for (const word of ['Set alert', 'Chart type', 'Grid', 'Zoom out', 'Properties']) assert.ok(text.includes(word), word);
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('F8');
+  assert.equal(await page.textContent('#gTitle'), 'Properties — XAUUSD,H1');
+  assert.equal(await page.textContent('#gBody [data-cptab="col"]'), 'Colors');
+  assert.equal(await page.textContent('#pdReset'), 'Reset');
+});
