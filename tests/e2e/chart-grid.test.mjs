@@ -145,7 +145,10 @@ test('maximise shows one window alone and a second maximise brings the others ba
 async function hover(page, sel, frac) {
   const box = await rect(page, sel);
   const x = box.x + box.width * frac;
-  const y = box.y + box.height * 0.5;
+  // A height where the chart itself is under the pointer, not a trading level line over it.
+  const y = await page.evaluate(([px, top, h]) => [0.5, 0.3, 0.7, 0.2, 0.8].map((f) => top + h * f)
+    .find((py) => document.elementFromPoint(px, py)?.tagName === 'CANVAS'), [x, box.y, box.height]);
+  assert.ok(y !== undefined, `the chart is under the pointer somewhere at ${sel}`);
   await page.mouse.move(x, y);
   await frames(page);
   return x - box.x;
