@@ -2,7 +2,7 @@
 // build, load and live bars of each, their legend and overlay indicators, and the crosshair and
 // time-range synchronisation with the main chart.
 import { $ } from '../core/dom.js';
-import { esc } from '../core/format.js';
+import { dayChange, esc } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
@@ -25,7 +25,6 @@ const TICK_MS = 1000;
 const IND_EVERY = 5;
 const SHOWN_BARS = 80;
 const RIGHT_SLOTS = 6;
-const MINUS = '\u2212';
 const VOL_UP = 'rgba(43,208,123,.3)';
 const VOL_DN = 'rgba(217,115,90,.3)';
 
@@ -104,10 +103,8 @@ export function miniLegend(m, at = null) {
   }
   const mp = $(`#mp${m.i}`);
   if (!mp) return;
-  const r = SY[k];
-  const ch = ((r.p - r.open) / r.open) * 100;
-  mp.innerHTML = `${esc(fx(k, bid(k)))} <span class="${cls(!(ch < 0))}">${ch < 0 ? MINUS : '+'}`
-    + `${Math.abs(ch).toFixed(2)}%</span>`;
+  const ch = dayChange(SY[k].p, SY[k].open);
+  mp.innerHTML = `${esc(fx(k, bid(k)))} <span class="${ch.cls}">${esc(ch.text)}</span>`;
 }
 
 const volPoint = (b) => ({ time: b.time, value: b.volume, color: b.close >= b.open ? VOL_UP : VOL_DN });
