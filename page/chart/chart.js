@@ -187,10 +187,13 @@ function barIndexAt(time) {
   return null;
 }
 
-chart.subscribeCrosshairMove((p) => {
-  hoverI = p.time == null ? null : barIndexAt(p.time);
+/** Shows the legend for the bar starting at that time (none: the live bar); the crosshair sync sets it. */
+export function hoverTime(time) {
+  hoverI = time == null ? null : barIndexAt(time);
   legend();
-});
+}
+
+chart.subscribeCrosshairMove((p) => hoverTime(p.time));
 
 /** Hands the live bar, changed or just added by the market tick, to every series. */
 export function liveBar(last = S.bars[S.bars.length - 1]) {

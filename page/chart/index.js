@@ -3,6 +3,8 @@ import { provide } from '../core/hooks.js';
 import { loadChart, legend, applyType, setMain, liveBar, scrollToLive } from './chart.js';
 import './ind-instances.js';
 import './ind-legend.js';
+import './props.js';
+import './mini.js';
 
 // The market tick, the feed and the later rooms reach the chart through these.
 provide({ loadChart, legend, applyType, setMain, liveBar, scrollToLive });

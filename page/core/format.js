@@ -53,3 +53,11 @@ export const percent = (v) => (typeof v === 'number' && Number.isFinite(v) ? `${
 export function ic(id) {
   return `<svg class="pi" aria-hidden="true"><use href="#${esc(id)}"/></svg>`;
 }
+
+/** The day change of a mid against the day's opening: "+0.25%" rising (or flat), "−1.10%" falling. */
+export function dayChange(p, open) {
+  const ch = ((p - open) / open) * 100;
+  const up = !(ch < 0);
+  if (!Number.isFinite(ch)) return { text: NO_FIGURE, cls: '' };
+  return { text: `${up ? '+' : MINUS}${Math.abs(ch).toFixed(2)}%`, cls: up ? 'up' : 'down' };
+}

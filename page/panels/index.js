@@ -11,3 +11,7 @@ import './acct.js';
 import './ticket.js';
 import './tables.js';
 import './modify.js';
+import './gen.js';
+import './props-dialog.js';
+import './multi.js';
+import './chart-menu.js';

@@ -1,6 +1,8 @@
 // Figures the watchlist, account bar and order ticket show, from plain numbers. Pure.
 import { NO_FIGURE, money, percent } from '../core/format.js';
 
+export { dayChange } from '../core/format.js';
+
 const MINUS = '\u2212';
 
 /** A signed number with fixed decimals: 1.25 → "+1.3", −0.04 → "0.0", −2 → "−2.0". */
@@ -15,14 +17,6 @@ export function signed(x, digits) {
 export function lotStep(v, dir) {
   const step = v >= 1 ? 0.1 : 0.01;
   return Math.max(0.01, Math.round((v + step * dir) * 100) / 100);
-}
-
-/** The day change of a mid against the day's opening: "+0.25%" rising (or flat), "−1.10%" falling. */
-export function dayChange(p, open) {
-  const ch = ((p - open) / open) * 100;
-  const up = !(ch < 0);
-  if (!Number.isFinite(ch)) return { text: NO_FIGURE, cls: '' };
-  return { text: `${up ? '+' : MINUS}${Math.abs(ch).toFixed(2)}%`, cls: up ? 'up' : 'down' };
 }
 
 /**

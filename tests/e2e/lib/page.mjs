@@ -27,6 +27,9 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS });
 }
 
+/** Lets a held clock run a few frames (the chart kit applies options and sizes on its next frame). */
+export const settle = (page) => page.clock.runFor(50);
+
 /**
  * One browser and one page server for a test file. `open(opts)` gives a fresh context and page;
  * `opts.storage` seeds local storage before the page script runs, `opts.clock` installs
@@ -63,6 +66,15 @@ export async function session() {
     await page.evaluate(() => { window.__freeze = true; });
     return page;
   }
+  /**
+   * As `openFrozen`, then the held clock runs a few frames: the start-up's queued steps run and the
+   * chart kit applies its sizes and options, which it does on its next frame.
+   */
+  async function openSettled(time, storage, opts = {}) {
+    const page = await openFrozen(time, storage, opts);
+    await settle(page);
+    return page;
+  }
   /** The built page as its markup stands, with no script run. */
   async function openStatic(viewport = { width: 1440, height: 900 }) {
     const context = await browser.newContext({ javaScriptEnabled: false, viewport });
@@ -76,5 +88,5 @@ export async function session() {
     await browser.close();
     await srv.close();
   }
-  return { url: srv.url, open, openFrozen, openStatic, close, browser };
+  return { url: srv.url, open, openFrozen, openSettled, openStatic, close, browser };
 }
