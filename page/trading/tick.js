@@ -76,7 +76,7 @@ function growLiveBar(n) {
   safely('liveBar', S.bars[S.bars.length - 1]);
   // The chart properties say whether a new bar scrolls the chart to it.
   if (added && call('cpAuto')) setTimeout(() => safely('scrollToLive'), 0);
-  safely('calcAll');
+  safely('tickInds');
   safely('legend');
 }
 
