@@ -8,7 +8,7 @@ import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { fT, fTs } from '../core/time.js';
 import { fx } from '../market/instruments.js';
-import { ALERTS, HIST, LOG, ORD, OT, POS } from '../trading/records.js';
+import { ALERTS, HIST, LOG, ORD, OT, POS, accountChanged } from '../trading/records.js';
 import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
 import { effectiveType } from '../trading/ops.js';
 import { setCell, setText } from './cells.js';
@@ -178,6 +178,7 @@ export function delAlert(id) {
   const i = ALERTS.findIndex((a) => a.id === id);
   if (i < 0) return;
   ALERTS.splice(i, 1);
+  accountChanged();
   bump();
   renderTable();
   call('renderWid');
