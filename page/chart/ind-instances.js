@@ -167,6 +167,11 @@ export function calcAll() {
   for (const inst of S.inds) tryCalc(inst);
 }
 
+/** Computes the instances that are not computed on the current bars yet. */
+export function calcStale() {
+  for (const inst of S.inds) if (!(inst.run?.bars === S.bars && inst.run.n === S.bars.length)) tryCalc(inst);
+}
+
 /** The market tick's update of every instance: the live bar's values only. */
 export function tickInds() {
   if (!S.bars.length) return;
@@ -334,7 +339,7 @@ chart.subscribeClick((p) => {
   call('chartHit', inst, x, y);
 });
 
-provide({ addInd, removeInd, styleInd, calcInd, calcAll, tickInds, layoutPanes, saveInds, fmtV, indTitle, toggleInd,
+provide({ addInd, removeInd, styleInd, calcInd, calcAll, calcStale, tickInds, layoutPanes, saveInds, fmtV, indTitle, toggleInd,
   clearInds, restoreInds, indPriceFormat, indHit, indDef, isPane });
 
 // Before layouts and stored indicators are read at start-up.

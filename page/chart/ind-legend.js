@@ -97,3 +97,7 @@ function fitOverlayRows(paneTop) {
 }
 
 provide({ irowHTML, renderILegend, updILegend, placePaneLegends });
+
+// A new chart height moves the panes: their legends follow once the kit has taken the new size.
+const cw = $('#cw');
+if (cw && typeof ResizeObserver === 'function') new ResizeObserver(() => placePaneLegends()).observe(cw);
