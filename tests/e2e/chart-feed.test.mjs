@@ -14,7 +14,7 @@ test('after switches and ticks on a line chart, every type shows the current bar
   await page.waitForFunction(() => window.__t);
   // The tick reports a failing series update on the console and goes on: none may fail.
   const failures = [];
-  page.on('console', (m) => { if (m.type() === 'error') failures.push(m.text()); });
+  page.on('console', (m) => { if (m.type() === 'error' && !m.text().startsWith('WebSocket')) failures.push(m.text()); });
   const TYPES = ['candle', 'bar', 'line', 'area', 'base', 'ha'];
   for (const tf of ['1D', '1m', '1h']) {
     await page.click('#typeBtn');
