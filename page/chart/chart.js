@@ -146,6 +146,10 @@ export function loadChart(keep = false, built = false) {
   if (!built) S.bars = genBars(S.sym, S.tf, nowS());
   const pf = priceFormat(S.sym);
   for (const s of SERIES) s.applyOptions({ priceFormat: pf });
+  // A hidden series must not keep the old bars until it is fed: the time scale spans the times of
+  // every series, and old times would shift the logical indices of the new bars.
+  const shown = act();
+  for (const se of fed.keys()) if (se !== shown) se.setData([]);
   fed.clear();
   clearTimeout(feedLater);
   // The hidden series get the bars right after the shown one has painted.
