@@ -1,11 +1,44 @@
-// The page in Chromium: start to the first painted chart, and one switch of instrument and
-// timeframe (bars, indicators and chart data) up to its painted frame. Medians of repeated runs.
-import { session } from '../tests/e2e/lib/page.mjs';
+// The page in Chromium, each figure the median of interleaved runs beside its reference:
+// - start to the first painted chart, against a page with the chart kit alone painting the same bars;
+// - a switch of instrument and timeframe at once (a chart tab), against the kit's setData of the
+//   same series, each up to its painted frame; also the two calls setSym and setTF with four indicators;
+// - one market tick with its interface as main-thread time from a trace (the busy time it adds per
+//   tick over a run of ticks), with the sample account, 1,000 history rows on the history tab, 1,000 positions
+//   and 1,000 orders, and 10,000 of each (with the longest task), beside the engine's own call.
+import http from 'node:http';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
 
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const KIT = readFileSync(path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js'));
 const STARTS = 7;
 const SWITCHES = 15;
+const TICKS = 8;
 const PAIRS = [['EURUSD', '15m'], ['XAUUSD', '1h']];
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const ratio = (a, b) => (a / b).toFixed(3);
+
+// The kit alone in a page of the same size, painting the bars handed to it, with the page's options.
+const kitPage = (bars) => `<!doctype html><meta charset="utf-8"><style>html,body{margin:0;height:100%;background:#09152D}
+#c{position:absolute;inset:0}</style><div id="c"></div><script>${KIT}</script><script>
+const chart = LightweightCharts.createChart(document.getElementById('c'), { autoSize: true,
+  layout: { background: { type: 'solid', color: '#09152D' }, textColor: '#97A6C0', fontSize: 11 },
+  timeScale: { timeVisible: true, secondsVisible: true, rightOffset: 12, barSpacing: 9 },
+  localization: { locale: 'en-US' } });
+window.series = chart.addCandlestickSeries({ upColor: '#2BD07B', downColor: '#D9735A', borderVisible: false });
+window.series.setData(${JSON.stringify(bars)});
+</script>`;
+
+let kitHtml = '';
+const html = readFileSync(PAGE_FILE);
+const server = http.createServer((req, res) => {
+  res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+  res.end(req.url.startsWith('/kit') ? kitHtml : html);
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const base = `http://localhost:${server.address().port}`;
 
 // The kit paints on the first animation frame after the start-up: a frame callback queued once the
 // page script has run lands right after that paint.
@@ -13,25 +46,148 @@ const MARK_PAINT = () => document.addEventListener('DOMContentLoaded', () => {
   requestAnimationFrame(() => { window.__painted = performance.now(); });
 });
 
-const s = await session();
+const browser = await launchBrowser();
+const fresh = async () => {
+  const context = await browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US' });
+  return { context, page: await context.newPage() };
+};
+
+async function paintTime(url) {
+  const { context, page } = await fresh();
+  await page.addInitScript(MARK_PAINT);
+  await page.goto(url);
+  await page.waitForFunction(() => window.__painted !== undefined);
+  const ms = await page.evaluate(() => window.__painted);
+  await context.close();
+  return ms;
+}
+
+// Top-level tasks of a thread, by the names Chromium's trace gives them.
+const TASKS = ['RunTask', 'ThreadControllerImpl::RunTask'];
+
+// Busy time of the page's main thread over `seconds`, and its longest task, from a trace.
+async function traceBusy(page, seconds) {
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'toplevel'] });
+  await page.waitForTimeout(seconds * 1000);
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  const events = trace.traceEvents ?? trace;
+  const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain'
+    && events.some((x) => x.pid === e.pid && x.name === 'TimerFire'));
+  const tasks = events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && e.pid === main?.pid && e.tid === main?.tid);
+  const busy = tasks.reduce((sum, e) => sum + (e.dur ?? 0), 0) / 1000;
+  return { busy, longest: Math.max(0, ...tasks.map((e) => (e.dur ?? 0) / 1000)) };
+}
+
+// The tick's share of the main thread: the busy time of TICKS seconds with the ticks running, less
+// that of as long without them (the page's frames go on), per tick.
+async function traceTicks(page) {
+  const on = await traceBusy(page, TICKS);
+  await page.evaluate(() => { for (let id = 1; id < 10000; id++) clearInterval(id); });
+  const off = await traceBusy(page, TICKS);
+  return { perTick: Math.max(0, on.busy - off.busy) / TICKS, longest: on.longest };
+}
+
+// Books for the tick runs, added to the page's records; the capital keeps every limit far away.
+const BOOKS = [
+  ['sample', null],
+  ['hist_1000', { hist: 1000, tab: 'hist' }],
+  ['pos_1000_ord_1000', { pos: 1000, ord: 1000, tab: 'pos' }],
+  ['pos_10000_ord_10000', { pos: 10000, ord: 10000, tab: 'pos' }],
+];
+
+function fillBook({ hist = 0, pos = 0, ord = 0, tab }) {
+  const t = window.__t;
+  Object.assign(t.ACC, { start: 1e9, balance: 1e9, dayStart: 1e9 });
+  const now = Math.floor(Date.now() / 1000);
+  const px = t.bid('EURUSD');
+  for (let i = 0; i < hist; i++) {
+    t.HIST.push({ id: 700000 + i, sym: 'EURUSD', dir: i % 2 ? 1 : -1, lots: 0.1, entry: px, exit: px, t: now - 7200 - i,
+      tx: now - 3600 - i, pnl: i % 7 - 3, reason: 'Foyda olish' });
+  }
+  for (let i = 0; i < pos; i++) {
+    t.POS.push({ id: 800000 + i, sym: i % 2 ? 'EURUSD' : 'GBPUSD', dir: i % 2 ? 1 : -1, lots: 0.01, entry: px,
+      sl: i % 2 ? px / 2 : px * 2, tp: null, t: now - 60 });
+  }
+  for (let i = 0; i < ord; i++) {
+    t.ORD.push({ id: 900000 + i, sym: 'EURUSD', type: 'buy_limit', lots: 0.01, price: px / 2, limit: null, sl: px / 3,
+      tp: null, exp: { k: 'gtc' }, t: now - 60, stage: null });
+  }
+  document.querySelector(`[data-tab="${tab}"]`).click();
+}
+
 try {
-  const starts = [];
-  for (let i = 0; i < STARTS; i++) {
-    const context = await s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US' });
-    const page = await context.newPage();
-    await page.addInitScript(MARK_PAINT);
-    await page.goto(s.url);
-    await page.waitForFunction(() => window.__painted !== undefined);
-    starts.push(await page.evaluate(() => window.__painted));
+  // Bars of the first chart, for the kit's page.
+  {
+    const { context, page } = await fresh();
+    await page.goto(base);
+    await page.waitForFunction(() => window.__t);
+    kitHtml = kitPage(await page.evaluate(() => window.__t.S.bars));
     await context.close();
   }
-  console.log(`page.start_to_first_chart ${median(starts).toFixed(1)} ms`);
+  const starts = [];
+  const kitStarts = [];
+  for (let i = 0; i < STARTS; i++) {
+    starts.push(await paintTime(`${base}/`));
+    kitStarts.push(await paintTime(`${base}/kit`));
+  }
+  const st = median(starts);
+  const kst = median(kitStarts);
+  console.log(`page.start_to_first_chart ${st.toFixed(1)} ms`);
+  console.log(`page.start_to_first_chart.kit_alone ${kst.toFixed(1)} ms`);
+  console.log(`page.start_to_first_chart.vs_kit_alone ${ratio(st, kst)} ratio`);
 
-  const page = await s.open();
-  const switches = await page.evaluate(async ({ pairs, runs }) => {
+  // The combined switch: two chart tabs, one per pair, clicked in turn.
+  const { context, page } = await fresh();
+  await page.goto(base);
+  await page.waitForFunction(() => window.__t);
+  const series = await page.evaluate(async (pairs) => {
     const t = window.__t;
-    if (typeof t.addInd === 'function') for (const k of ['sma', 'bb', 'rsi', 'macd']) t.addInd(k);
-    const frame = () => new Promise((ok) => requestAnimationFrame(() => ok()));
+    const out = [];
+    for (const [sym, tf] of pairs) {
+      t.setSym(sym);
+      t.setTF(tf);
+      out.push(t.S.bars);
+    }
+    document.querySelector('#ctAdd').click();
+    t.setSym(pairs[0][0]);
+    t.setTF(pairs[0][1]);
+    return out;
+  }, PAIRS);
+  const frame = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+  const tabSwitch = await page.evaluate(async ({ runs, frameSrc }) => {
+    const frame = eval(frameSrc);
+    const times = [];
+    for (let i = 0; i < runs; i++) {
+      const tab = document.querySelector(`#ctabs [data-cti="${i % 2}"]`);
+      const t0 = performance.now();
+      tab.click();
+      await frame();
+      times.push(performance.now() - t0);
+    }
+    return times;
+  }, { runs: SWITCHES, frameSrc: frame.toString() });
+  const kit = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  await kit.goto(`${base}/kit`);
+  const kitSwitch = await kit.evaluate(async ({ runs, data, frameSrc }) => {
+    const frame = eval(frameSrc);
+    const times = [];
+    for (let i = 0; i < runs; i++) {
+      const t0 = performance.now();
+      window.series.setData(data[i % 2]);
+      await frame();
+      times.push(performance.now() - t0);
+    }
+    return times;
+  }, { runs: SWITCHES, data: series, frameSrc: frame.toString() });
+  await kit.close();
+  console.log(`page.switch_tab_symbol_and_timeframe ${median(tabSwitch).toFixed(1)} ms`);
+  console.log(`page.switch.kit_setData ${median(kitSwitch).toFixed(1)} ms`);
+  console.log(`page.switch.vs_kit_setData ${ratio(median(tabSwitch), median(kitSwitch))} ratio`);
+
+  const calls = await page.evaluate(async ({ pairs, runs, frameSrc }) => {
+    const frame = eval(frameSrc);
+    const t = window.__t;
+    for (const k of ['sma', 'bb', 'rsi', 'macd']) t.addInd(k);
     const times = [];
     for (let i = 0; i < runs; i++) {
       const [sym, tf] = pairs[i % pairs.length];
@@ -42,8 +198,34 @@ try {
       times.push(performance.now() - t0);
     }
     return times;
-  }, { pairs: PAIRS, runs: SWITCHES });
-  console.log(`page.switch_symbol_and_timeframe ${median(switches).toFixed(1)} ms`);
+  }, { pairs: PAIRS, runs: SWITCHES, frameSrc: frame.toString() });
+  console.log(`page.switch_symbol_and_timeframe ${median(calls).toFixed(1)} ms`);
+  await context.close();
+
+  for (const [name, book] of BOOKS) {
+    const { context: c, page: p } = await fresh();
+    await p.goto(base);
+    await p.waitForFunction(() => window.__t);
+    if (book) await p.evaluate(fillBook, book);
+    // Four indicators on the chart, as a trader keeps them.
+    await p.evaluate(() => { for (const k of ['sma', 'bb', 'rsi', 'macd']) window.__t.addInd(k); });
+    const engineMs = await p.evaluate(() => {
+      const times = [];
+      for (let i = 0; i < 5; i++) {
+        const t0 = performance.now();
+        window.__t.engine();
+        times.push(performance.now() - t0);
+      }
+      return times.sort((a, b) => a - b)[2];
+    });
+    const { perTick, longest } = await traceTicks(p);
+    console.log(`page.tick.${name} ${perTick.toFixed(2)} ms`);
+    console.log(`page.tick.${name}.engine_call ${engineMs.toFixed(2)} ms`);
+    console.log(`page.tick.${name}.vs_engine_call ${ratio(perTick, engineMs)} ratio`);
+    if (name.startsWith('pos_10000')) console.log(`page.tick.${name}.longest_task ${longest.toFixed(1)} ms`);
+    await c.close();
+  }
 } finally {
-  await s.close();
+  await browser.close();
+  await new Promise((ok) => server.close(ok));
 }

@@ -76,7 +76,7 @@ function showTestAccount() {
 // Regions drawn once the state is in place, in the order each relies on the ones before.
 const RENDER = [
   ['applyTheme'], ['applyTools'], ['applyLayout'], ['renderTop'], ['renderTools'], ['renderFbar'],
-  ['renderPType'], ['renderWatch'], ['loadChart', loadChart], ['layoutPanes'], ['renderTable'], ['updAcct'],
+  ['renderPType'], ['renderWatch'], ['loadChart', () => loadChart(false, true)], ['layoutPanes'], ['renderTable'], ['updAcct'],
   ['setMode', () => call('setMode', 'market')], ['trAll', trAll],
 ];
 
@@ -112,6 +112,7 @@ export function startUp(expose) {
   step('language', showLanguage);
   step('layout', () => applyCurrentLayout(lay));
   step('fragment', () => { S.sym = fragSym(location.hash) ?? S.sym; });
+  // Built once: the chart takes these bars as they are.
   S.bars = genBars(S.sym, S.tf, nowS());
   step('indicators', () => call('restoreInds', savedIndicators(lay)));
   step('feedLabel', wireFeedLabel);

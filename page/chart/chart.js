@@ -65,7 +65,6 @@ export const sBase = chart.addBaselineSeries({ visible: false, topLineColor: UP,
 export const MAIN = Object.freeze({ candle: sCandle, hollow: sCandle, ha: sCandle, bar: sBar, line: sLine,
   area: sArea, base: sBase });
 const SERIES = [sCandle, sBar, sLine, sArea, sBase];
-const CANDLE_TYPES = ['candle', 'hollow', 'ha'];
 // The baseline chart compares with the close this many bars back.
 const BASE_BACK = 120;
 // Empty bar places kept right of the live bar in a fresh view.
@@ -74,7 +73,7 @@ const RIGHT_SPACE = 10;
 /** The series of the current chart type. */
 export const act = () => MAIN[S.type] ?? sCandle;
 
-bindKit({ ts, act, cw: $('#cw'), scale: chart.priceScale('right') });
+bindKit({ ts, act, cw: $('#cw'), scale: chart.priceScale('right'), paneSize: () => chart.paneSize() });
 
 /** Index in S.bars of the bar under the crosshair, or null. */
 export let hoverI = null;
@@ -87,20 +86,49 @@ export function clearHover() {
 /** The instrument's price format for every price series. */
 export const priceFormat = (k) => ({ type: 'price', precision: SY[k].dg, minMove: tick(k) });
 
+// The baseline's reference: the close BASE_BACK bars before the last one at the last load.
+let basePrice = null;
+
+// The bar list each of the bar, line, area and baseline series holds: a load feeds the shown
+// series at once and the hidden ones on a later task, or as soon as one is shown.
+const fed = new Map();
+let feedLater = null;
+
 /** Feeds the candlestick series: Heikin-Ashi bars for that type, else the bars themselves. */
 export function setMain() {
   sCandle.setData(S.type === 'ha' ? heikin(S.bars) : S.bars);
 }
 
-function feedSeries() {
-  const closes = S.bars.map((b) => ({ time: b.time, value: b.close }));
-  setMain();
-  sBar.setData(S.bars);
-  sLine.setData(closes);
-  sArea.setData(closes);
-  sBase.setData(closes);
-  const n = S.bars.length;
-  if (n) sBase.applyOptions({ baseValue: { type: 'price', price: S.bars[Math.max(0, n - BASE_BACK)].close } });
+const closes = () => S.bars.map((b) => ({ time: b.time, value: b.close }));
+
+// How each series is fed with the whole bar list.
+const FEED = new Map([
+  [sCandle, setMain],
+  [sBar, () => sBar.setData(S.bars)],
+  [sLine, () => sLine.setData(closes())],
+  [sArea, () => sArea.setData(closes())],
+  [sBase, () => {
+    sBase.setData(closes());
+    if (basePrice != null) sBase.applyOptions({ baseValue: { type: 'price', price: basePrice } });
+  }],
+]);
+
+const isFed = (s) => fed.get(s)?.bars === S.bars;
+
+function feed(s) {
+  FEED.get(s)();
+  fed.set(s, { bars: S.bars });
+}
+
+function feedHidden() {
+  for (const s of FEED.keys()) if (!isFed(s)) feed(s);
+}
+
+// The shown series holds the current bars.
+function feedShown() {
+  const s = act();
+  // The candlestick series takes its form again on every call (plain or Heikin-Ashi bars).
+  if (s === sCandle || !isFed(s)) feed(s);
 }
 
 function freshView() {
@@ -109,15 +137,28 @@ function freshView() {
   ts.setVisibleLogicalRange({ from: n - nb, to: n + RIGHT_SPACE });
 }
 
-/** Rebuilds the chart for S.sym and S.tf; with `keep` the visible range stays as it was. */
-export function loadChart(keep = false) {
+/**
+ * Rebuilds the chart for S.sym and S.tf; with `keep` the visible range stays as it was. With
+ * `built` the bars in S.bars were just built for them (the start-up) and serve as they are.
+ */
+export function loadChart(keep = false, built = false) {
   const range = keep ? ts.getVisibleLogicalRange() : null;
-  S.bars = genBars(S.sym, S.tf, nowS());
+  if (!built) S.bars = genBars(S.sym, S.tf, nowS());
   const pf = priceFormat(S.sym);
   for (const s of SERIES) s.applyOptions({ priceFormat: pf });
-  feedSeries();
+  // A hidden series must not keep the old bars until it is fed: the time scale spans the times of
+  // every series, and old times would shift the logical indices of the new bars.
+  const shown = act();
+  for (const se of fed.keys()) if (se !== shown) se.setData([]);
+  fed.clear();
+  clearTimeout(feedLater);
+  // The hidden series get the bars right after the shown one has painted.
+  feedLater = setTimeout(feedHidden, 0);
+  const n = S.bars.length;
+  basePrice = n ? S.bars[Math.max(0, n - BASE_BACK)].close : null;
   call('indPriceFormat', pf);
-  call('calcAll');
+  // Instances added on these very bars (the start-up's) are computed already.
+  call(built ? 'calcStale' : 'calcAll');
   applyType();
   if (range) ts.setVisibleLogicalRange(range);
   else freshView();
@@ -139,7 +180,7 @@ export function applyType() {
     s.applyOptions({ visible: on, lastValueVisible: on, priceLineVisible: on });
   }
   sCandle.applyOptions(candleLook());
-  if (CANDLE_TYPES.includes(S.type)) setMain();
+  feedShown();
   const row = TYPES.find(([id]) => id === S.type);
   const use = $('#typeIc use');
   if (row && use) use.setAttribute('href', `#${row[1]}`);
@@ -199,12 +240,9 @@ chart.subscribeCrosshairMove((p) => hoverTime(p.time));
 export function liveBar(last = S.bars[S.bars.length - 1]) {
   if (!last) return;
   // Heikin-Ashi depends on all bars before; sixty are enough for the last body to settle.
-  sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
-  sBar.update(last);
+  if (isFed(sCandle)) sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
   const point = { time: last.time, value: last.close };
-  sLine.update(point);
-  sArea.update(point);
-  sBase.update(point);
+  for (const s of [sBar, sLine, sArea, sBase]) if (isFed(s)) s.update(s === sBar ? last : point);
 }
 
 /** Scrolls the chart so the live bar is in view. */

@@ -35,9 +35,9 @@ export function tAtLg(bars, nom, lg) {
 }
 
 // The kit objects the pixel side reads; the chart binds them once it exists.
-const kit = { ts: null, act: () => null, cw: null, scale: null };
+const kit = { ts: null, act: () => null, cw: null, scale: null, paneSize: null };
 
-/** Binds the time scale, the active-series getter, the chart cell and the right price scale. */
+/** Binds the time scale, the active-series getter, the chart cell, the right price scale and the pane size. */
 export function bindKit(parts) {
   Object.assign(kit, parts);
 }
@@ -95,7 +95,8 @@ export function pOf(y) {
 export const paneW = () => (kit.ts ? kit.ts.width() : 0);
 
 /** Plot height in pixels: the chart cell less the time axis. */
-export const paneH = () => (kit.cw && kit.ts ? kit.cw.clientHeight - kit.ts.height() : 0);
+// The kit keeps the plot's size from its own resize observer: reading it lays nothing out.
+export const paneH = () => (kit.paneSize ? kit.paneSize().height : 0);
 
 /** Width of the price axis in pixels. */
 export const axisW = () => (kit.scale ? kit.scale.width() : 0);

@@ -8,8 +8,9 @@ import { fx } from '../market/instruments.js';
 import { CNT } from '../trading/records.js';
 import { chart, futT, priceFormat } from './chart.js';
 import { IND } from './indicators.js';
+import { Run } from './ta.js';
 import {
-  FUTURE_BARS, checkColours, checkParams, checkWidths, compactVol, linePoints, paneLayout, savedOf,
+  FUTURE_BARS, checkColours, checkParams, checkWidths, compactVol, linePoints, paneLayout, pointAt, savedOf,
 } from './ind-model.js';
 
 const LEVEL_LINE = { color: 'rgba(151,166,192,.5)', lineWidth: 1, lineStyle: 2, axisLabelVisible: false, title: '' };
@@ -95,27 +96,68 @@ export function styleInd(inst) {
   });
 }
 
+// The run an instance's calculation continues: a catalogue kind keeps its lists with the bars
+// they were computed from, and a later call on the same bars, changed only in the live bar or
+// grown by one, recomputes just those; a script kind, or anything else, computes afresh.
+function runOf(inst, fresh) {
+  const n = S.bars.length;
+  const last = inst.run;
+  const goesOn = !fresh && !inst.def && last?.bars === S.bars && (n === last.n || n === last.n + 1);
+  inst.run = inst.def ? null : { bars: S.bars, n, memo: goesOn ? last.memo : {} };
+  return { run: inst.run ? new Run(inst.run.memo, goesOn ? last.n - 1 : 0) : undefined, goesOn, grew: goesOn && n > last.n };
+}
+
+function compute(inst, run) {
+  const D = indDef(inst);
+  inst.vals = D.f(S.bars, inst.p, run) ?? {};
+  inst.sh = D.shift ? D.shift(inst.p) : {};
+  return D;
+}
+
+function setAllPoints(inst, D) {
+  const fut = futT(FUTURE_BARS);
+  D.L.forEach(([key, , , style], j) => {
+    inst.series[j]?.setData(linePoints(S.bars, fut, inst.vals[key] ?? [], inst.sh[key] ?? 0, style));
+  });
+}
+
 /** Computes the instance from the current bars and sets its series data. */
 export function calcInd(inst) {
   if (!S.bars.length) return;
-  const D = indDef(inst);
-  const r = D.f(S.bars, inst.p) ?? {};
-  const sh = D.shift ? D.shift(inst.p) : {};
-  const fut = futT(FUTURE_BARS);
-  inst.vals = r;
-  inst.sh = sh;
-  D.L.forEach(([key, , , style], j) => {
-    inst.series[j]?.setData(linePoints(S.bars, fut, r[key] ?? [], sh[key] ?? 0, style));
-  });
+  setAllPoints(inst, compute(inst, runOf(inst, true).run));
   styleInd(inst);
+}
+
+// The market tick's update: only the live bar's values are computed again, and only the live
+// bar's point of each line is handed to the chart; a new bar moves the shifted points, so then
+// every point is set again (from the values, not computed again).
+function tickInd(inst) {
+  const { run, goesOn, grew } = runOf(inst, false);
+  if (!goesOn) {
+    calcInd(inst);
+    return;
+  }
+  const D = compute(inst, run);
+  if (grew) {
+    setAllPoints(inst, D);
+    return;
+  }
+  const i = S.bars.length - 1;
+  let fut = null;
+  const future = (k) => (fut ??= futT(FUTURE_BARS))[k];
+  D.L.forEach(([key, , , style], j) => {
+    const pt = pointAt(S.bars, future, inst.vals[key] ?? [], i, inst.sh[key] ?? 0, style);
+    if (pt) inst.series[j]?.update(pt);
+  });
 }
 
 // A calculation that fails (a script raising an error) stays with its instance, which keeps its
 // last values; the other instances and the market tick go on.
-function tryCalc(inst) {
+function tryCalc(inst, calc = calcInd) {
   try {
-    calcInd(inst);
+    calc(inst);
   } catch (err) {
+    inst.run = null;
     console.warn(`indicator ${inst.k} #${inst.id} not computed:`, err);
   }
 }
@@ -123,6 +165,17 @@ function tryCalc(inst) {
 /** Recomputes every instance in order. */
 export function calcAll() {
   for (const inst of S.inds) tryCalc(inst);
+}
+
+/** Computes the instances that are not computed on the current bars yet. */
+export function calcStale() {
+  for (const inst of S.inds) if (!(inst.run?.bars === S.bars && inst.run.n === S.bars.length)) tryCalc(inst);
+}
+
+/** The market tick's update of every instance: the live bar's values only. */
+export function tickInds() {
+  if (!S.bars.length) return;
+  for (const inst of S.inds) tryCalc(inst, tickInd);
 }
 
 /** Lays out price chart, volume scale and the panes under them. */
@@ -286,7 +339,7 @@ chart.subscribeClick((p) => {
   call('chartHit', inst, x, y);
 });
 
-provide({ addInd, removeInd, styleInd, calcInd, calcAll, layoutPanes, saveInds, fmtV, indTitle, toggleInd,
+provide({ addInd, removeInd, styleInd, calcInd, calcAll, calcStale, tickInds, layoutPanes, saveInds, fmtV, indTitle, toggleInd,
   clearInds, restoreInds, indPriceFormat, indHit, indDef, isPane });
 
 // Before layouts and stored indicators are read at start-up.

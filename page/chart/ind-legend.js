@@ -57,13 +57,21 @@ function valueSpans(inst, at) {
   }).join('');
 }
 
+// The markup each value area holds now.
+const shownHtml = new WeakMap();
+
 /** Writes the values of the bar under the crosshair (or the live bar) into every legend row. */
 export function updILegend() {
   const at = hoverI ?? S.bars.length - 1;
   for (const inst of S.inds) {
     if (!inst.vals) continue;
     const el = document.getElementById(`iv${inst.id}`);
-    if (el) el.innerHTML = valueSpans(inst, at);
+    const html = el && valueSpans(inst, at);
+    // Written only when the values changed: a tick that leaves them lays nothing out again.
+    if (el && shownHtml.get(el) !== html) {
+      el.innerHTML = html;
+      shownHtml.set(el, html);
+    }
   }
 }
 
@@ -89,3 +97,7 @@ function fitOverlayRows(paneTop) {
 }
 
 provide({ irowHTML, renderILegend, updILegend, placePaneLegends });
+
+// A new chart height moves the panes: their legends follow once the kit has taken the new size.
+const cw = $('#cw');
+if (cw && typeof ResizeObserver === 'function') new ResizeObserver(() => placePaneLegends()).observe(cw);

@@ -45,22 +45,31 @@ function histColour(v, prev) {
 }
 
 /**
- * Chart points of one output line: value i lands on bar i + shift, past the last bar on the
- * given future times; a missing value is a point with its time only.
+ * The chart point of value i of an output line: it lands on bar i + shift, past the last bar on
+ * the given future times (a function of the index past the last bar); a missing value is a point
+ * with its time only. Null before the first bar, undefined beyond the future times.
  */
-export function linePoints(bars, fut, values, shift, style) {
+export function pointAt(bars, fut, values, i, shift, style) {
   const n = bars.length;
+  const at = i + shift;
+  if (at < 0) return null;
+  const time = at < n ? bars[at].time : fut(at - n);
+  if (time === undefined) return undefined;
+  const v = values[i];
+  if (!isNum(v)) return { time };
+  if (style === 'hist') return { time, value: v, color: histColour(v, values[i - 1]) };
+  if (style === 'vol') return { time, value: v, color: bars[i].close >= bars[i].open ? VOL_UP : VOL_DN };
+  return { time, value: v };
+}
+
+/** Chart points of one output line, as `pointAt` places each value; fut is the future times. */
+export function linePoints(bars, fut, values, shift, style) {
   const out = [];
+  const future = (k) => fut[k];
   for (let i = 0; i < values.length; i++) {
-    const at = i + shift;
-    if (at < 0) continue;
-    const time = at < n ? bars[at].time : fut[at - n];
-    if (time === undefined) break;
-    const v = values[i];
-    if (!isNum(v)) out.push({ time });
-    else if (style === 'hist') out.push({ time, value: v, color: histColour(v, values[i - 1]) });
-    else if (style === 'vol') out.push({ time, value: v, color: bars[i].close >= bars[i].open ? VOL_UP : VOL_DN });
-    else out.push({ time, value: v });
+    const pt = pointAt(bars, future, values, i, shift, style);
+    if (pt === undefined) break;
+    if (pt) out.push(pt);
   }
   return out;
 }

@@ -1,172 +1,158 @@
 // The indicator catalogue: 21 kinds, each with its parameters, output lines and calculation
 // (bars, parameter map) → line key → value series, and the dialog's category table.
-import { src, sma, ema, rma, wma, hh, ll, trs, stdev, isNum } from './ta.js';
+import { Run, hh, ll, isNum } from './ta.js';
 import { UP, DN, GOLD, BLUE, MUT } from '../core/colors.js';
 
-const nulls = (len) => new Array(len).fill(null);
+// Every calculation takes (bars, parameters, run): the run keeps its lists, so that a later call
+// with the same run recomputes only the bars from `run.from` on (see `Run`); without one it
+// computes everything.
 
-// fn(x, y) where both series have a value; null elsewhere.
-function zip(fn, a, b) {
-  const out = new Array(a.length);
-  for (let i = 0; i < a.length; i++) {
-    const x = a[i];
-    const y = b[i];
-    out[i] = isNum(x) && isNum(y) ? fn(x, y) : null;
-  }
-  return out;
+const typical = (R, bars) => R.each('tp', bars.length, (i) => (bars[i].high + bars[i].low + bars[i].close) / 3);
+const midRange = (R, key, bars, n) => R.after(key, bars.length, n - 1, (i) => (hh(bars, i, n) + ll(bars, i, n)) / 2);
+
+const average = (fn) => (bars, p, R = new Run()) => ({ v: R[fn]('v', R.src('c', bars), p.len) });
+
+function bollinger(bars, { len, mult }, R = new Run()) {
+  const c = R.src('c', bars);
+  const m = R.sma('m', c, len);
+  const sd = R.stdev('sd', c, len, m);
+  return { u: R.zip('u', (a, d) => a + mult * d, m, sd), m, l: R.zip('l', (a, d) => a - mult * d, m, sd) };
 }
 
-// fn(i) from index `from` on, null before.
-function from(len, start, fn) {
-  const out = nulls(len);
-  for (let i = Math.max(0, start); i < len; i++) out[i] = fn(i);
-  return out;
+function keltner(bars, p, R = new Run()) {
+  const m = R.ema('e', R.src('c', bars), p.len);
+  const a = R.rma('a', R.trs('tr', bars), p.atr);
+  return { u: R.zip('u', (x, r) => x + p.mult * r, m, a), m: R.zip('m', (x) => x, m, a),
+    l: R.zip('l', (x, r) => x - p.mult * r, m, a) };
 }
 
-const typical = (bars) => bars.map((b) => (b.high + b.low + b.close) / 3);
-const midRange = (bars, n) => from(bars.length, n - 1, (i) => (hh(bars, i, n) + ll(bars, i, n)) / 2);
-
-function bollinger(bars, { len, mult }) {
-  const c = src(bars);
-  const m = sma(c, len);
-  const sd = stdev(c, len, m);
-  return { u: zip((a, d) => a + mult * d, m, sd), m, l: zip((a, d) => a - mult * d, m, sd) };
-}
-
-function keltner(bars, p) {
-  const m = ema(src(bars), p.len);
-  const a = rma(trs(bars), p.atr);
-  return { u: zip((x, r) => x + p.mult * r, m, a), m: zip((x) => x, m, a), l: zip((x, r) => x - p.mult * r, m, a) };
-}
-
-function donchian(bars, { len }) {
-  const u = from(bars.length, len - 1, (i) => hh(bars, i, len));
-  const l = from(bars.length, len - 1, (i) => ll(bars, i, len));
-  return { u, m: zip((a, b) => (a + b) / 2, u, l), l };
+function donchian(bars, { len }, R = new Run()) {
+  const u = R.after('u', bars.length, len - 1, (i) => hh(bars, i, len));
+  const l = R.after('l', bars.length, len - 1, (i) => ll(bars, i, len));
+  return { u, m: R.zip('m', (a, b) => (a + b) / 2, u, l), l };
 }
 
 // Sums restart whenever the UTC day number changes, so the line restarts at 00:00 UTC.
-function vwap(bars) {
-  let pv = 0;
-  let vol = 0;
-  let day = null;
-  const v = bars.map((b) => {
-    const d = Math.floor(b.time / 86400);
-    if (d !== day) {
-      pv = 0;
-      vol = 0;
-      day = d;
-    }
-    pv += ((b.high + b.low + b.close) / 3) * b.volume;
-    vol += b.volume;
-    return pv / vol;
-  });
-  return { v };
+function vwap(bars, _p, R = new Run()) {
+  const day = (i) => Math.floor(bars[i].time / 86400);
+  const restarts = (i) => i === 0 || day(i) !== day(i - 1);
+  const tp = typical(R, bars);
+  const pv = R.each('pv', bars.length, (i, list) => (restarts(i) ? 0 : list[i - 1]) + tp[i] * bars[i].volume);
+  const vol = R.each('vs', bars.length, (i, list) => (restarts(i) ? 0 : list[i - 1]) + bars[i].volume);
+  return { v: R.each('v', bars.length, (i) => pv[i] / vol[i]) };
 }
 
-function parabolicSar(bars, { step, max }) {
-  const v = nulls(bars.length);
-  if (bars.length < 3) return { v };
-  let up = bars[1].close >= bars[0].close;
-  let af = step;
-  let ep = up ? bars[0].high : bars[0].low;
-  let sar = up ? bars[0].low : bars[0].high;
-  for (let i = 1; i < bars.length; i++) {
-    const b = bars[i];
-    const p1 = bars[i - 1];
-    const p2 = bars[Math.max(0, i - 2)];
-    sar += af * (ep - sar);
-    if (up) {
-      sar = Math.min(sar, p1.low, p2.low);
-      if (b.low < sar) {
-        up = false;
-        sar = ep;
-        ep = b.low;
-        af = step;
-      } else if (b.high > ep) {
-        ep = b.high;
-        af = Math.min(af + step, max);
-      }
-    } else {
-      sar = Math.max(sar, p1.high, p2.high);
-      if (b.high > sar) {
-        up = true;
-        sar = ep;
-        ep = b.high;
-        af = step;
-      } else if (b.low < ep) {
-        ep = b.low;
-        af = Math.min(af + step, max);
-      }
+// The SAR's state after bar i: direction, acceleration, extreme point and the SAR itself.
+function sarStep(bars, i, prev, { step, max }) {
+  let { up, af, ep, sar } = prev;
+  const b = bars[i];
+  const p1 = bars[i - 1];
+  const p2 = bars[Math.max(0, i - 2)];
+  sar += af * (ep - sar);
+  if (up) {
+    sar = Math.min(sar, p1.low, p2.low);
+    if (b.low < sar) {
+      up = false;
+      sar = ep;
+      ep = b.low;
+      af = step;
+    } else if (b.high > ep) {
+      ep = b.high;
+      af = Math.min(af + step, max);
     }
-    v[i] = sar;
+  } else {
+    sar = Math.max(sar, p1.high, p2.high);
+    if (b.high > sar) {
+      up = true;
+      sar = ep;
+      ep = b.high;
+      af = step;
+    } else if (b.low < ep) {
+      ep = b.low;
+      af = Math.min(af + step, max);
+    }
   }
+  return { up, af, ep, sar };
+}
+
+function parabolicSar(bars, p, R = new Run()) {
+  if (bars.length < 3) return { v: R.each('v', bars.length, () => null) };
+  const up = bars[1].close >= bars[0].close;
+  const first = { up, af: p.step, ep: up ? bars[0].high : bars[0].low, sar: up ? bars[0].low : bars[0].high };
+  const st = R.each('st', bars.length, (i, list) => (i === 0 ? first : sarStep(bars, i, list[i - 1], p)));
+  return { v: R.each('v', bars.length, (i) => (i === 0 ? null : st[i].sar)) };
+}
+
+// The final bands and the direction after bar i; a bar without an ATR leaves them as they were.
+function trendStep(bars, a, i, prev, mult) {
+  if (!isNum(a[i])) return prev;
+  const b = bars[i];
+  let { fu, fl, dir } = prev;
+  const mid = (b.high + b.low) / 2;
+  const bu = mid + mult * a[i];
+  const bl = mid - mult * a[i];
+  const pc = i > 0 ? bars[i - 1].close : b.close;
+  if (fu === null || bu < fu || pc > fu) fu = bu;
+  if (fl === null || bl > fl || pc < fl) fl = bl;
+  if (dir === 1 && b.close < fl) dir = -1;
+  else if (dir === -1 && b.close > fu) dir = 1;
+  return { fu, fl, dir, on: true };
+}
+
+const TREND_START = Object.freeze({ fu: null, fl: null, dir: 1, on: false });
+
+function supertrend(bars, { len, mult }, R = new Run()) {
+  const a = R.rma('a', R.trs('tr', bars), len);
+  const st = R.each('st', bars.length, (i, list) => trendStep(bars, a, i, i ? list[i - 1] : TREND_START, mult));
+  const shown = (i) => isNum(a[i]);
+  return {
+    u: R.each('u', bars.length, (i) => (shown(i) && st[i].dir === 1 ? st[i].fl : null)),
+    d: R.each('d', bars.length, (i) => (shown(i) && st[i].dir === -1 ? st[i].fu : null)),
+  };
+}
+
+function ichimoku(bars, p, R = new Run()) {
+  const tk = midRange(R, 'tk', bars, p.conv);
+  const kj = midRange(R, 'kj', bars, p.base);
+  return { tk, kj, a: R.zip('a', (x, y) => (x + y) / 2, tk, kj), bb: midRange(R, 'bb', bars, p.span),
+    ch: R.src('ch', bars) };
+}
+
+function volume(bars, { ma }, R = new Run()) {
+  const v = R.each('v', bars.length, (i) => bars[i].volume);
+  return { v, m: R.sma('m', v, ma) };
+}
+
+function rsiOf(bars, { len }, R = new Run()) {
+  const c = R.src('c', bars);
+  const g = R.each('g', c.length, (i) => (i === 0 ? null : Math.max(0, c[i] - c[i - 1])));
+  const l = R.each('l', c.length, (i) => (i === 0 ? null : Math.max(0, c[i - 1] - c[i])));
+  const v = R.zip('v', (ag, al) => (al === 0 ? 100 : 100 - 100 / (1 + ag / al)), R.rma('rg', g, len), R.rma('rl', l, len));
   return { v };
 }
 
-function supertrend(bars, { len, mult }) {
-  const a = rma(trs(bars), len);
-  const u = nulls(bars.length);
-  const d = nulls(bars.length);
-  let fu = null;
-  let fl = null;
-  let dir = 1;
-  bars.forEach((b, i) => {
-    if (!isNum(a[i])) return;
-    const mid = (b.high + b.low) / 2;
-    const bu = mid + mult * a[i];
-    const bl = mid - mult * a[i];
-    const pc = i > 0 ? bars[i - 1].close : b.close;
-    if (fu === null || bu < fu || pc > fu) fu = bu;
-    if (fl === null || bl > fl || pc < fl) fl = bl;
-    if (dir === 1 && b.close < fl) dir = -1;
-    else if (dir === -1 && b.close > fu) dir = 1;
-    if (dir === 1) u[i] = fl;
-    else d[i] = fu;
-  });
-  return { u, d };
+function macd(bars, p, R = new Run()) {
+  const c = R.src('c', bars);
+  const m = R.zip('m', (f, s) => f - s, R.ema('f', c, p.fast), R.ema('sl', c, p.slow));
+  const s = R.ema('s', m, p.sig);
+  return { h: R.zip('h', (x, y) => x - y, m, s), m, s };
 }
 
-function ichimoku(bars, p) {
-  const tk = midRange(bars, p.conv);
-  const kj = midRange(bars, p.base);
-  return { tk, kj, a: zip((x, y) => (x + y) / 2, tk, kj), bb: midRange(bars, p.span), ch: src(bars) };
-}
-
-function volume(bars, { ma }) {
-  const v = bars.map((b) => b.volume);
-  return { v, m: sma(v, ma) };
-}
-
-function rsiOf(bars, { len }) {
-  const c = src(bars);
-  const g = c.map((x, i) => (i === 0 ? null : Math.max(0, x - c[i - 1])));
-  const l = c.map((x, i) => (i === 0 ? null : Math.max(0, c[i - 1] - x)));
-  const v = zip((ag, al) => (al === 0 ? 100 : 100 - 100 / (1 + ag / al)), rma(g, len), rma(l, len));
-  return { v };
-}
-
-function macd(bars, p) {
-  const c = src(bars);
-  const m = zip((f, s) => f - s, ema(c, p.fast), ema(c, p.slow));
-  const s = ema(m, p.sig);
-  return { h: zip((x, y) => x - y, m, s), m, s };
-}
-
-function stochastic(bars, p) {
-  const raw = from(bars.length, p.k - 1, (i) => {
+function stochastic(bars, p, R = new Run()) {
+  const raw = R.after('raw', bars.length, p.k - 1, (i) => {
     const hi = hh(bars, i, p.k);
     const lo = ll(bars, i, p.k);
     return hi === lo ? 50 : ((bars[i].close - lo) / (hi - lo)) * 100;
   });
-  const k = sma(raw, p.ks);
-  return { k, d: sma(k, p.d) };
+  const k = R.sma('k', raw, p.ks);
+  return { k, d: R.sma('d', k, p.d) };
 }
 
-function cci(bars, { len }) {
-  const tp = typical(bars);
-  const m = sma(tp, len);
-  const v = m.map((mean, i) => {
+function cci(bars, { len }, R = new Run()) {
+  const tp = typical(R, bars);
+  const m = R.sma('m', tp, len);
+  const v = R.each('v', bars.length, (i) => {
+    const mean = m[i];
     if (!isNum(mean)) return null;
     let dev = 0;
     for (let j = i - len + 1; j <= i; j++) dev += Math.abs(tp[j] - mean);
@@ -176,8 +162,8 @@ function cci(bars, { len }) {
   return { v };
 }
 
-function williams(bars, { len }) {
-  const v = from(bars.length, len - 1, (i) => {
+function williams(bars, { len }, R = new Run()) {
+  const v = R.after('v', bars.length, len - 1, (i) => {
     const hi = hh(bars, i, len);
     const lo = ll(bars, i, len);
     return hi === lo ? -50 : ((hi - bars[i].close) / (hi - lo)) * -100;
@@ -185,35 +171,33 @@ function williams(bars, { len }) {
   return { v };
 }
 
-function adx(bars, { len }) {
-  const pdm = bars.map((b, i) => {
-    if (i === 0) return 0;
-    const u = b.high - bars[i - 1].high;
-    const d = bars[i - 1].low - b.low;
-    return u > d && u > 0 ? u : 0;
-  });
-  const mdm = bars.map((b, i) => {
-    if (i === 0) return 0;
-    const u = b.high - bars[i - 1].high;
-    const d = bars[i - 1].low - b.low;
-    return d > u && d > 0 ? d : 0;
-  });
-  const tr = rma(trs(bars), len);
-  const di = (sm) => zip((s, t) => (t === 0 ? null : (100 * s) / t), sm, tr);
-  const p = di(rma(pdm, len));
-  const m = di(rma(mdm, len));
-  const dx = zip((x, y) => (x + y === 0 ? null : (100 * Math.abs(x - y)) / (x + y)), p, m);
-  return { a: rma(dx, len), p, m };
+// The directional movements of bar i against the bar before: [up move, down move].
+function moves(bars, i) {
+  if (i === 0) return [0, 0];
+  const u = bars[i].high - bars[i - 1].high;
+  const d = bars[i - 1].low - bars[i].low;
+  return [u > d && u > 0 ? u : 0, d > u && d > 0 ? d : 0];
 }
 
-function momentum(bars, { len }) {
-  const c = src(bars);
-  return { v: from(c.length, len, (i) => c[i] - c[i - len]) };
+function adx(bars, { len }, R = new Run()) {
+  const pdm = R.each('pdm', bars.length, (i) => moves(bars, i)[0]);
+  const mdm = R.each('mdm', bars.length, (i) => moves(bars, i)[1]);
+  const tr = R.rma('atr', R.trs('tr', bars), len);
+  const di = (key, sm) => R.zip(key, (s, t) => (t === 0 ? null : (100 * s) / t), sm, tr);
+  const p = di('p', R.rma('sp', pdm, len));
+  const m = di('m', R.rma('sm', mdm, len));
+  const dx = R.zip('dx', (x, y) => (x + y === 0 ? null : (100 * Math.abs(x - y)) / (x + y)), p, m);
+  return { a: R.rma('a', dx, len), p, m };
 }
 
-function moneyFlow(bars, { len }) {
-  const tp = typical(bars);
-  const v = from(bars.length, len, (i) => {
+function momentum(bars, { len }, R = new Run()) {
+  const c = R.src('c', bars);
+  return { v: R.after('v', c.length, len, (i) => c[i] - c[i - len]) };
+}
+
+function moneyFlow(bars, { len }, R = new Run()) {
+  const tp = typical(R, bars);
+  const v = R.after('v', bars.length, len, (i) => {
     let pos = 0;
     let neg = 0;
     for (let j = i - len + 1; j <= i; j++) {
@@ -226,13 +210,13 @@ function moneyFlow(bars, { len }) {
   return { v };
 }
 
-function onBalance(bars) {
-  let sum = 0;
-  const v = bars.map((b, i) => {
-    if (i > 0) sum += b.close > bars[i - 1].close ? b.volume : b.close < bars[i - 1].close ? -b.volume : 0;
-    return sum;
-  });
-  return { v };
+function onBalance(bars, _p, R = new Run()) {
+  const move = (i) => {
+    const b = bars[i];
+    const pc = bars[i - 1].close;
+    return b.close > pc ? b.volume : b.close < pc ? -b.volume : 0;
+  };
+  return { v: R.each('v', bars.length, (i, list) => (i === 0 ? 0 : list[i - 1] + move(i))) };
 }
 
 const LEN = (d, max) => ['len', 'Davr', d, 1, max];
@@ -241,11 +225,11 @@ const line = (key, label, colour, style) => (style ? [key, label, colour, style]
 // Kinds in catalogue order; every list in the terminal follows this order.
 const KINDS = [
   ['sma', { n: "Oddiy sirpanuvchi o'rtacha", s: 'SMA', cat: 'trend', pop: 1, p: [LEN(20, 500)],
-    L: [line('v', 'SMA', GOLD)], f: (b, p) => ({ v: sma(src(b), p.len) }) }],
+    L: [line('v', 'SMA', GOLD)], f: average('sma') }],
   ['ema', { n: "Eksponensial sirpanuvchi o'rtacha", s: 'EMA', cat: 'trend', pop: 1, p: [LEN(21, 500)],
-    L: [line('v', 'EMA', BLUE)], f: (b, p) => ({ v: ema(src(b), p.len) }) }],
+    L: [line('v', 'EMA', BLUE)], f: average('ema') }],
   ['wma', { n: "Vaznli sirpanuvchi o'rtacha", s: 'WMA', cat: 'trend', p: [LEN(20, 500)],
-    L: [line('v', 'WMA', '#B57CF2')], f: (b, p) => ({ v: wma(src(b), p.len) }) }],
+    L: [line('v', 'WMA', '#B57CF2')], f: average('wma') }],
   ['bb', { n: 'Bollinger chiziqlari', s: 'BB', cat: 'vol', pop: 1,
     p: [['len', 'Davr', 20, 2, 500], ['mult', "Standart og'ish", 2, 0.1, 10]],
     L: [line('u', 'Yuqori', BLUE), line('m', "O'rta", '#F2A541'), line('l', 'Pastki', BLUE)], f: bollinger }],
@@ -279,7 +263,7 @@ const KINDS = [
     p: [['k', '%K davri', 14, 1, 200], ['ks', '%K silliqlash', 3, 1, 50], ['d', '%D davri', 3, 1, 50]],
     L: [line('k', '%K', '#4E8BF5'), line('d', '%D', '#F2A541')], f: stochastic }],
   ['atr', { n: "O'rtacha haqiqiy diapazon", s: 'ATR', cat: 'vol', pop: 1, pane: 1, p: [LEN(14, 200)],
-    L: [line('v', 'ATR', '#E5484D')], f: (b, p) => ({ v: rma(trs(b), p.len) }) }],
+    L: [line('v', 'ATR', '#E5484D')], f: (b, p, R = new Run()) => ({ v: R.rma('v', R.trs('tr', b), p.len) }) }],
   ['cci', { n: 'Tovar kanali indeksi', s: 'CCI', cat: 'osc', pane: 1, lv: [100, -100], p: [LEN(20, 200)],
     L: [line('v', 'CCI', '#2EC4C4')], f: cci }],
   ['wr', { n: 'Uilyams %R', s: '%R', cat: 'osc', pane: 1, lv: [-20, -80], p: [LEN(14, 200)],

@@ -9,7 +9,10 @@ import * as L from './lang.js';
 // Recording of every text passed to `t`/`fm`, for collecting what the dictionary must cover.
 if (typeof location !== 'undefined' && location.hash === '#rec') window.__keys = new Set();
 
-const { RU, EN, PAT } = L.splitDict(TR);
+// The Russian and English lookups (with the compiled templates) are built when one of those
+// languages is first used, not at every start.
+let split = null;
+const parts = () => (split ??= L.splitDict(TR));
 
 let protCache = { keys: undefined, re: L.protPattern() };
 
@@ -23,9 +26,15 @@ function prot() {
 export const latOld = (s) => L.latOld(s, prot());
 export const latNew = (s) => L.latNew(s, prot());
 export const cyr = (s) => L.cyr(s, prot());
-export const dictF = (D, ix) => L.dictF(D, ix, PAT);
+export const dictF = (D, ix) => L.dictF(D, ix, parts().PAT);
 
-const FN = { uz: latOld, lat: latNew, cyr, ru: dictF(RU, 0), en: dictF(EN, 1) };
+// A dictionary language's lookup, built on its first text.
+function lazyDict(ix) {
+  let look = null;
+  return (s) => (look ??= dictF(ix ? parts().EN : parts().RU, ix))(s);
+}
+
+const FN = { uz: latOld, lat: latNew, cyr, ru: lazyDict(0), en: lazyDict(1) };
 
 /** The five interface languages by code, in menu order: { code, html, label, btn, f }. */
 export const LANGS = Object.freeze(Object.fromEntries(L.LANG_DEFS.map((d) => [d.code, Object.freeze({ ...d, f: FN[d.code] })])));

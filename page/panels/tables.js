@@ -1,6 +1,7 @@
 // The bottom panel's record tables: open positions, pending orders, closed trades, price alerts
 // and the journal, with the tab counters; the script tab hosts the editor. Prices and results of
-// positions and orders are live cells, refreshed by id every second.
+// positions and orders are live cells, refreshed by id every second. Columns have fixed widths,
+// so a changed cell lays out nothing around it, and a long table draws only the rows in view.
 import { $, $$ } from '../core/dom.js';
 import { esc, fixed, ic, money } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
@@ -8,11 +9,12 @@ import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { fT, fTs } from '../core/time.js';
 import { fx } from '../market/instruments.js';
-import { ALERTS, HIST, LOG, ORD, OT, POS } from '../trading/records.js';
+import { ALERTS, HIST, LOG, ORD, OT, POS, accountChanged } from '../trading/records.js';
 import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
 import { effectiveType } from '../trading/ops.js';
 import { setCell, setText } from './cells.js';
 import { setSym } from './switch.js';
+import { LONG_TABLE, rowsInView, runsOut } from './rows-window.js';
 
 /** The bottom panel's tabs. */
 export const TABS = Object.freeze(['pos', 'ord', 'hist', 'alerts', 'log', 'script']);
@@ -41,15 +43,36 @@ const acts = (html) => cell(html, 'n acts');
 const rowBtn = (attrs, title, icon, cls = 'rb') => `<button type="button" class="${cls}" ${attrs} title="${esc(title)}">`
   + `${ic(icon)}</button>`;
 
-function table(heads, rows) {
+// Narrowest width of a column by what it holds, in px; a heading that needs more gets more.
+const COL_PX = { sym: 84, id: 76, time: 100, tag: 104, lots: 64, px: 92, res: 104, acts: 78, type: 150, exp: 124,
+  why: 150, cond: 160, state: 100, ltime: 84 };
+// Headings are small capitals with wide spacing: about this many px a character, plus the padding.
+const HEAD_CHAR_PX = 7.6;
+const HEAD_PAD_PX = 24;
+
+function colWidth([h, , kind]) {
+  if (!kind) return '';
+  const px = Math.max(COL_PX[kind], Math.ceil(t(h).length * HEAD_CHAR_PX + HEAD_PAD_PX));
+  return `<col style="width:${px}px">`;
+}
+
+// The rows left out above and below the drawn ones keep their height, so the scroll range stays.
+const spacer = (cols, rows, rowH) => (rows > 0
+  ? `<tr class="pad" aria-hidden="true"><td colspan="${cols}" style="height:${rows * rowH}px"></td></tr>` : '');
+
+function table(heads, rows, [before, after] = [0, 0], rowH = 0) {
   const th = heads.map(([h, n]) => `<th${n ? ' class="n"' : ''}>${esc(h)}</th>`).join('');
-  return `<table><thead><tr>${th}</tr></thead><tbody>${rows.join('')}</tbody></table>`;
+  const cols = heads.map(colWidth).join('');
+  return `<table><colgroup>${cols}</colgroup><thead><tr>${th}</tr></thead><tbody>`
+    + `${spacer(heads.length, before, rowH)}${rows.join('')}${spacer(heads.length, after, rowH)}</tbody></table>`;
 }
 
 const empty = (note) => `<div class="empty">${esc(note)}</div>`;
 
-const POS_HEADS = [['Instrument'], ['Tiket', 1], ['Vaqt'], ["Yo'nalish"], ['Hajm', 1], ['Ochilish', 1],
-  ['Zararni cheklash', 1], ['Foyda olish', 1], ['Joriy narx', 1], ['Natija', 1], ['']];
+// Headings: [text, numeric column, what the column holds (its width)].
+const POS_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Vaqt', 0, 'time'], ["Yo'nalish", 0, 'tag'],
+  ['Hajm', 1, 'lots'], ['Ochilish', 1, 'px'], ['Zararni cheklash', 1, 'px'], ['Foyda olish', 1, 'px'],
+  ['Joriy narx', 1, 'px'], ['Natija', 1, 'res'], ['', 0, 'acts']];
 
 function posRow(p) {
   const btns = rowBtn(`data-mod="pos" data-id="${esc(p.id)}"`, "O'zgartirish", 'i-pencil-simple')
@@ -59,8 +82,9 @@ function posRow(p) {
     + `${live(`pc_${p.id}`)}${live(`pp_${p.id}`)}${acts(btns)}</tr>`;
 }
 
-const ORD_HEADS = [['Instrument'], ['Tiket', 1], ['Vaqt'], ['Turi'], ['Hajm', 1], ['Narx', 1], ['Limit narxi', 1],
-  ['Zararni cheklash', 1], ['Foyda olish', 1], ['Joriy narx', 1], ['Muddat'], ['']];
+const ORD_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Vaqt', 0, 'time'], ['Turi', 0, 'type'],
+  ['Hajm', 1, 'lots'], ['Narx', 1, 'px'], ['Limit narxi', 1, 'px'], ['Zararni cheklash', 1, 'px'],
+  ['Foyda olish', 1, 'px'], ['Joriy narx', 1, 'px'], ['Muddat', 0, 'exp'], ['', 0, 'acts']];
 
 function ordRow(o) {
   // A stop-limit whose stop was reached is listed as the plain limit order it has become.
@@ -73,8 +97,9 @@ function ordRow(o) {
     + `${live(`oc_${o.id}`)}${cell(esc(expTxt(o)))}${acts(btns)}</tr>`;
 }
 
-const HIST_HEADS = [['Instrument'], ['Tiket', 1], ['Ochilgan'], ['Yopilgan'], ["Yo'nalish"], ['Hajm', 1],
-  ['Ochilish', 1], ['Yopilish', 1], ['Sabab'], ['Natija', 1], ['']];
+const HIST_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Ochilgan', 0, 'time'], ['Yopilgan', 0, 'time'],
+  ["Yo'nalish", 0, 'tag'], ['Hajm', 1, 'lots'], ['Ochilish', 1, 'px'], ['Yopilish', 1, 'px'], ['Sabab', 0, 'why'],
+  ['Natija', 1, 'res'], ['', 0, 'acts']];
 
 function histRow(h) {
   const result = cell(esc(money(h.pnl, true)), `n ${h.pnl >= 0 ? 'up' : 'down'}`);
@@ -84,7 +109,8 @@ function histRow(h) {
     + `${cell(esc(h.reason))}${result}${acts(showBtn)}</tr>`;
 }
 
-const ALERT_HEADS = [['Instrument'], ['Narx', 1], ['Shart'], ['Holat'], ['']];
+const ALERT_HEADS = [['Instrument', 0, 'sym'], ['Narx', 1, 'px'], ['Shart', 0, 'cond'], ['Holat', 0, 'state'],
+  ['', 0, 'acts']];
 
 function alertRow(a) {
   const state = a.hit ? '<span class="up">Ishladi</span>' : '<span class="muted">Kutilmoqda</span>';
@@ -93,7 +119,8 @@ function alertRow(a) {
     + `${cell(state)}${acts(del)}</tr>`;
 }
 
-const LOG_HEADS = [['Vaqt'], ['Xabar']];
+// The message takes the rest of the width and may run past it, as the table scrolls sideways.
+const LOG_HEADS = [['Vaqt', 0, 'ltime'], ['Xabar']];
 
 // Journal texts are finished in the language of their moment; only the raw ones are translated now.
 function logRow(e) {
@@ -111,11 +138,30 @@ const VIEWS = {
   log: [() => LOG, LOG_HEADS, logRow, null],
 };
 
+// Row heights of the tables before one was measured: rows with buttons, and journal rows.
+const ROW_PX = { btn: 41, log: 31 };
+
+// What the table shows: its tab, the records in their order, the rows drawn [first, end), the row
+// height and the scroll position and view height of #tbl, as the last scroll or resize told them.
+const shown = { tab: null, list: [], rows: [0, 0], rowH: 0, top: 0, viewH: 600 };
+
 function tabHtml(tab) {
   const [records, heads, row, note] = VIEWS[tab] ?? VIEWS.log;
   const list = records();
-  if (!list.length && note) return empty(note);
-  return table(heads, list.map(row));
+  shown.tab = tab;
+  shown.list = list;
+  if (!list.length && note) {
+    shown.rows = [0, 0];
+    return empty(note);
+  }
+  if (list.length <= LONG_TABLE) {
+    shown.rows = [0, list.length];
+    return table(heads, list.map(row));
+  }
+  const rowH = shown.rowH || (tab === 'log' ? ROW_PX.log : ROW_PX.btn);
+  const [first, end] = rowsInView(list.length, shown.top, shown.viewH, rowH);
+  shown.rows = [first, end];
+  return table(heads, list.slice(first, end).map(row), [first, list.length - end], rowH);
 }
 
 function counters() {
@@ -136,24 +182,62 @@ export function renderTable() {
   const tbl = $('#tbl');
   if (!tbl) return;
   if (S.tab === 'script') {
+    shown.tab = 'script';
+    shown.list = [];
     showScript(tbl);
     return;
   }
+  if (shown.tab !== S.tab) shown.rowH = 0;
   tbl.innerHTML = tabHtml(S.tab);
   tr(tbl);
   tickTable();
+}
+
+// The drawn rows of a long table follow the scrolling; the row height is measured once rows exist.
+function followScroll(tbl) {
+  shown.top = tbl.scrollTop;
+  shown.viewH = tbl.clientHeight;
+  const [first, end] = shown.rows;
+  if (end - first === shown.list.length) return;
+  if (!shown.rowH) shown.rowH = tbl.querySelector('tbody tr:not(.pad)')?.getBoundingClientRect().height ?? 0;
+  if (runsOut(shown.rows, shown.list.length, shown.top, shown.viewH, shown.rowH)) renderTable();
+}
+
+function watchScroll() {
+  const tbl = $('#tbl');
+  if (!tbl) return;
+  let queued = false;
+  const onScroll = () => {
+    if (queued) return;
+    queued = true;
+    requestAnimationFrame(() => {
+      queued = false;
+      followScroll(tbl);
+    });
+  };
+  tbl.addEventListener('scroll', onScroll, { passive: true });
+  // The view's height comes from the observer, never from reading it in the tick.
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(([entry]) => {
+      shown.viewH = entry.contentRect.height;
+      onScroll();
+    }).observe(tbl);
+  }
 }
 
 const resultCls = (v) => `n ${v >= 0 ? 'up' : 'down'}`;
 
 /** Refreshes the live price and result cells of the positions and orders shown. */
 export function tickTable() {
-  for (const p of POS) {
+  // Only the drawn rows have cells: those of the positions or orders table when it is shown.
+  const [first, end] = shown.rows;
+  const drawn = (list) => (shown.list === list ? list.slice(first, end) : []);
+  for (const p of drawn(POS)) {
     if (!setCell(`pc_${p.id}`, fx(p.sym, exitQuote(p.sym, p.dir)), 'n')) continue;
     const v = pnl(p);
     setCell(`pp_${p.id}`, money(v, true), resultCls(v));
   }
-  for (const o of ORD) setCell(`oc_${o.id}`, fx(o.sym, entryQuote(o.sym, OT[o.type].d)), 'n');
+  for (const o of drawn(ORD)) setCell(`oc_${o.id}`, fx(o.sym, entryQuote(o.sym, OT[o.type].d)), 'n');
 }
 
 /** A bottom tab button: opens a collapsed panel and shows that tab. */
@@ -178,9 +262,12 @@ export function delAlert(id) {
   const i = ALERTS.findIndex((a) => a.id === id);
   if (i < 0) return;
   ALERTS.splice(i, 1);
+  accountChanged();
   bump();
   renderTable();
   call('renderWid');
 }
 
 provide({ renderTable, tickTable, tagH, expTxt });
+
+watchScroll();

@@ -58,7 +58,19 @@ export function renderCT() {
   const tabs = CT ?? [];
   row.innerHTML = tabs.map((tab, i) => tabButton(tab, i, tabs.length > 1)).join('')
     + (tabs.length < MAX_TABS ? `<button type="button" class="ct add" id="ctAdd" data-notr title="${esc(t('Yangi grafik'))}">+</button>` : '');
-  row.querySelector('[aria-selected="true"]')?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  scrollActiveTab(row);
+}
+
+// The active tab is scrolled into view on the next frame, once per frame, when the row is laid
+// out anyway: scrolling at once would lay the page out in the middle of a switch.
+let scrollQueued = false;
+function scrollActiveTab(row) {
+  if (scrollQueued) return;
+  scrollQueued = true;
+  requestAnimationFrame(() => {
+    scrollQueued = false;
+    row.querySelector('[aria-selected="true"]')?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  });
 }
 
 /** Activates tab i; unless `noSave`, the tab being left keeps its look. */

@@ -8,7 +8,7 @@ import { INST_WIN, bump } from '../core/state.js';
 import { SY, rnd, fx, valOf } from '../market/instruments.js';
 import { mktClosed } from '../market/calendar.js';
 import { CLOCK } from './clock.js';
-import { ACC, POS, ORD, HIST, ALERTS, OT, nextId, newsBlock } from './records.js';
+import { ACC, POS, ORD, HIST, ALERTS, OT, accountChanged, nextId, newsBlock } from './records.js';
 import { aslOf, entryQuote, exitQuote, openRisk, orderPrice, overRisk, riskOf } from './figures.js';
 import { chkPend, chkRules, chkSLTP, riskMessage } from './checks.js';
 import { cents } from './numbers.js';
@@ -38,6 +38,7 @@ const dirWord = (dir) => t(dir > 0 ? 'SOTIB OLISH' : 'SOTISH');
 const priceOrNull = (k, v) => (v == null ? null : rnd(k, v));
 
 function changed() {
+  accountChanged();
   bump();
   call('renderTable');
 }
@@ -190,6 +191,7 @@ export function addAlert(k, p) {
 export function breach(reason) {
   if (ACC.breached) return;
   ACC.breached = reason;
+  accountChanged();
   const text = `${t('Hisob yopildi')}: ${t(reason)}`;
   notifyDesk(text);
   for (const p of [...POS]) closePos(p.id, BREACH_CLOSE);

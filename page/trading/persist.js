@@ -1,11 +1,12 @@
-// Keeping the account across reloads: written every 2000 ms and when the page unloads (never
-// from a window opened on one instrument, which follows what the main window writes instead),
-// read back once at start-up.
+// Keeping the account across reloads: written at the first 2000 ms interval after a record, the
+// balance or the day start changed, and when the page unloads (never from a window opened on one
+// instrument, which follows what the main window writes instead), read back once at start-up. An
+// interval with nothing changed writes nothing.
 import { call } from '../core/hooks.js';
 import { bump } from '../core/state.js';
 import { PREFIX, isNum, store } from '../core/store.js';
 import { CLOCK } from './clock.js';
-import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, SINOV } from './records.js';
+import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, REV, SINOV, accountChanged } from './records.js';
 import { readSaved, toSaved } from './saved.js';
 import { log } from './messages.js';
 import { showFrozen } from './view.js';
@@ -22,6 +23,8 @@ export let ST_KEY = null;
 // Nothing is written before the saved state was read: an early save would replace it.
 let loaded = false;
 let timer = null;
+// The change count of the account as last written.
+let savedRev = -1;
 
 const onUnload = () => saveState();
 
@@ -29,7 +32,13 @@ const onUnload = () => saveState();
 export function saveState() {
   // A balance that is no number would be stored as null and read back as a fresh account.
   if (!ST_KEY || !loaded || !isNum(ACC.balance) || !isNum(ACC.dayStart)) return;
+  savedRev = REV.n;
   store.set(ST_KEY, toSaved(CLOCK.now()));
+}
+
+/** The interval's save: only when the account changed since it was last written. */
+export function saveChanged() {
+  if (REV.n !== savedRev) saveState();
 }
 
 /**
@@ -40,7 +49,7 @@ export function startSaving(instrumentWindow) {
   ST_KEY = instrumentWindow ? null : accountKey(SINOV);
   if (instrumentWindow) globalThis.addEventListener?.('storage', onStorage);
   if (!ST_KEY || timer) return;
-  timer = setInterval(saveState, SAVE_MS);
+  timer = setInterval(saveChanged, SAVE_MS);
   globalThis.addEventListener?.('pagehide', onUnload);
 }
 
@@ -69,11 +78,20 @@ function applySaved(s) {
 /** Restores the saved account state into the (empty) records; answers whether one was restored. */
 export function loadState() {
   loaded = true;
+  savedRev = REV.n;
   const s = readSaved(store.get(accountKey(SINOV), null));
-  if (!s) return false;
+  // A first start writes its fresh account at the first interval, so a reload finds it again.
+  if (!s) {
+    accountChanged();
+    return false;
+  }
   applySaved(s);
   LOG.push({ t: CLOCK.now(), m: t('Hisob holati tiklandi (oxirgi saqlangan holat).'), raw: 1 });
-  if (s.dropped) log(fm("Saqlangan holatdan {0} ta yaroqsiz qiymat tashlab yuborildi.", s.dropped), true);
+  if (s.dropped) {
+    // The store still holds the records that were dropped: the next interval writes the account.
+    accountChanged();
+    log(fm("Saqlangan holatdan {0} ta yaroqsiz qiymat tashlab yuborildi.", s.dropped), true);
+  }
   if (ACC.breached) setTimeout(() => showFrozen(ACC.breached), 0);
   return true;
 }

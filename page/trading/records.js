@@ -63,6 +63,12 @@ export const CNT = { NID: FIRST_NID, DID: 1, IID: 1 };
 /** Takes the next ticket number. */
 export const nextId = () => CNT.NID++;
 
+/** Counts the changes of the saved account (records, balance, day start, closure) in this page. */
+export const REV = { n: 0 };
+
+/** Notes a change of the saved account: the next save interval writes it. */
+export const accountChanged = () => { REV.n++; };
+
 export const POS = [];
 export const ORD = [];
 export const HIST = [];

@@ -8,7 +8,7 @@ import { SY, KEYS, TFM, rnd, fx, valOf, bStart } from '../market/instruments.js'
 import { pxNext } from '../market/feed.js';
 import { nyParts, tradeDayKey, secToNY17, mktClosed } from '../market/calendar.js';
 import { CLOCK } from './clock.js';
-import { ACC, POS, ORD, ALERTS, OT, newsBlock } from './records.js';
+import { ACC, POS, ORD, ALERTS, OT, accountChanged, newsBlock } from './records.js';
 import { entryQuote, exitQuote, equity, dayLim, floor_, riskLim } from './figures.js';
 import { chkRules, chkSLTP } from './checks.js';
 import { breach, cancelOrd, closePos, effectiveType, openPos } from './ops.js';
@@ -76,7 +76,7 @@ function growLiveBar(n) {
   safely('liveBar', S.bars[S.bars.length - 1]);
   // The chart properties say whether a new bar scrolls the chart to it.
   if (added && call('cpAuto')) setTimeout(() => safely('scrollToLive'), 0);
-  safely('calcAll');
+  safely('tickInds');
   safely('legend');
 }
 
@@ -91,6 +91,7 @@ function isDue(o, a, b) {
 function triggerStopLimit(o) {
   const d = OT[o.type].d;
   o.stage = 'limit';
+  accountChanged();
   o.price = o.limit;
   o.limit = null;
   log(fm('Order #{0}: stop narxiga yetdi, {1} {2} ga aylandi', o.id, t(OT[d > 0 ? 'buy_limit' : 'sell_limit'].n),
@@ -103,6 +104,7 @@ function fill(o) {
   const d = OT[o.type].d;
   const px = entryQuote(o.sym, d);
   ORD.splice(ORD.indexOf(o), 1);
+  accountChanged();
   const msg = chkSLTP(o.sym, d, px, o.sl, o.tp) ?? chkRules(o.sym, d, o.lots, px, o.sl);
   if (msg) {
     const text = fm('Order #{0} bajarilmadi: {1}', o.id, msg);
@@ -149,6 +151,7 @@ export function autoSL(p) {
     return;
   }
   p.sl = stop;
+  accountChanged();
   log(fm("#{0}: 2 daqiqada zararni cheklash qo'yilmadi — avtomatik 3% SL qo'yildi: {1}", p.id, fx(p.sym, stop)), true);
   toast(fm("#{0}: avtomatik 3% SL qo'yildi ({1})", p.id, fx(p.sym, stop)), true);
   bump();
@@ -157,6 +160,7 @@ export function autoSL(p) {
 
 function newTradingDay(dk) {
   if (dk === ACC.dayKey) return;
+  accountChanged();
   if (ACC.dayKey != null) {
     ACC.dayStart = ACC.balance;
     log(fm('Yangi savdo kuni (NY 17:00). Kunlik limit kun boshidagi balansdan: {0}', money(ACC.dayStart)));
@@ -217,6 +221,7 @@ function alertsPass() {
     const x = SY[a.sym].p;
     if (a.above ? x >= a.price : x <= a.price) {
       a.hit = true;
+      accountChanged();
       const text = fm('Signal: {0} {1} darajasiga yetdi', a.sym, fx(a.sym, a.price));
       log(text);
       __qzNT(text);

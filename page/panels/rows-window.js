@@ -1,0 +1,31 @@
+// Which rows of a long table are drawn: those in view and a margin around them. The rows outside
+// stand in as two empty spacers of their height, so every record stays reachable by scrolling.
+
+/** Tables with more rows than this draw only the rows in view. */
+export const LONG_TABLE = 150;
+/** Rows drawn above and below the visible part. */
+export const SPARE_ROWS = 40;
+
+/**
+ * The rows to draw [first, end) of a table of `count` rows of height rowH, scrolled to scrollTop
+ * in a view of height viewH; all of them for a short table.
+ */
+export function rowsInView(count, scrollTop, viewH, rowH) {
+  if (count <= LONG_TABLE || !(rowH > 0)) return [0, count];
+  const top = Math.floor(Math.max(0, scrollTop) / rowH);
+  const shown = Math.ceil(Math.max(viewH, rowH) / rowH);
+  const first = Math.max(0, Math.min(top, count - shown) - SPARE_ROWS);
+  return [first, Math.min(count, top + shown + SPARE_ROWS)];
+}
+
+/**
+ * True when the drawn rows [first, end) run out on a side that is not the table's own end: fewer
+ * than a quarter of the margin left beyond the visible part.
+ */
+export function runsOut([first, end], count, scrollTop, viewH, rowH) {
+  if (!(rowH > 0)) return false;
+  const top = Math.floor(Math.max(0, scrollTop) / rowH);
+  const bottom = Math.ceil((Math.max(0, scrollTop) + viewH) / rowH);
+  const slack = SPARE_ROWS / 4;
+  return (first > 0 && top - first < slack) || (end < count && end - bottom < slack);
+}

@@ -1,0 +1,61 @@
+// Long record tables draw only the rows in view, yet every record is reachable by scrolling, in
+// order, with the same row text a short table shows, and the live cells of the drawn rows follow
+// the tick.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+const N = T / 1000;
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+const position = (i) => ({ id: 900000 + i, sym: i % 2 ? 'EURUSD' : 'GBPUSD', dir: i % 3 ? 1 : -1, lots: 0.01,
+  entry: 1.2, sl: i % 3 ? 0.5 : 2.5, tp: null, t: N - 600 - i });
+const stateWith = (count) => JSON.stringify({ v: 1, bal: 15000, ds: 15000, dk: null, br: null, nid: 910000,
+  pos: Array.from({ length: count }, (_, i) => position(i)), ord: [], hist: [], al: [] });
+
+// Text of every drawn position row by its ticket, and how many rows are drawn.
+const drawnRows = (page) => page.evaluate(() => {
+  const rows = [...document.querySelectorAll('#tbl tbody tr:not(.pad)')];
+  return rows.map((r) => [Number(r.cells[1].textContent), r.textContent]);
+});
+
+async function openWith(count) {
+  const page = await s.open({ storage: { qzt_st1: stateWith(count) }, clock: T - 1000, pauseAt: T });
+  await page.waitForFunction(() => window.__t && document.querySelector('#tbl tbody tr'));
+  await page.evaluate(() => { window.__freeze = true; });
+  return page;
+}
+
+test('1,000 positions: a window of rows, every record reachable in order, texts as a short table shows them', async () => {
+  const page = await openWith(1000);
+  const first = await drawnRows(page);
+  assert.ok(first.length < 200, `${first.length} rows drawn`);
+  const seen = new Map(first);
+  for (let step = 0; step < 400 && seen.size < 1000; step++) {
+    await page.evaluate(() => { const t = document.querySelector('#tbl'); t.scrollTop += t.clientHeight; });
+    // The held clock runs the frame that follows the scroll.
+    await page.clock.runFor(50);
+    for (const [id, text] of await drawnRows(page)) seen.set(id, text);
+  }
+  assert.equal(seen.size, 1000, 'every position was drawn on the way down');
+  const ids = [...seen.keys()].sort((a, b) => a - b);
+  assert.deepEqual(ids, Array.from({ length: 1000 }, (_, i) => 900000 + i));
+  const last = await drawnRows(page);
+  assert.equal(last.at(-1)[0], 900999, 'the last record sits at the bottom');
+  // The live cells of the drawn rows are filled by the tick.
+  await page.clock.runFor(1000);
+  const live = await page.evaluate((id) => document.getElementById(`pp_${id}`)?.textContent, last.at(-1)[0]);
+  assert.match(live ?? '', /\d/);
+
+  // The same records in a short table read the same, row for row.
+  const short = await openWith(120);
+  const shortRows = new Map(await drawnRows(short));
+  for (const [id, text] of shortRows) {
+    if (id > 900100) continue;
+    assert.equal(seen.get(id)?.replace(/[-+−$\d., ]+$/, ''), text.replace(/[-+−$\d., ]+$/, ''), `row ${id}`);
+  }
+  assert.deepEqual(page.errors, []);
+});
