@@ -24,6 +24,8 @@ std::string random_key() {
 }
 
 constexpr unsigned kWorkers = 4;
+// Far more than the page ever runs at once; past it, tasks queue.
+constexpr unsigned kMaxWorkers = 64;
 
 // Runs fn on the main thread and waits for its result; on the main thread it just runs.
 template <typename F>
@@ -50,9 +52,9 @@ Shell::Shell(const AppContext& context, ShellOptions options)
       options_(options),
       call_key_(random_key()),
       states_(user_folder(g_get_user_config_dir()) / config::kWindowStateFile),
-      pool_(new TaskPool(kWorkers)),
-      host_(*this),
-      dispatcher_(host_, *pool_) {}
+      pool_(new TaskPool(kWorkers, kMaxWorkers)),
+      host_(*this, *pool_),
+      dispatcher_(host_) {}
 
 Shell::~Shell() {
   windows_.clear();
