@@ -158,7 +158,7 @@ gboolean Window::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* w = static_cast<Window*>(self);
   WindowSnapshot now = w->snapshot();
   w->shell_.states().resized(w->label_, now.width, now.height, now.sized_by_state());
-  w->shell_.states().moved(w->label_, now.x, now.y, now.minimized);
+  w->shell_.states().moved(w->label_, now.x, now.y, now.sized_by_state());
   return FALSE;
 }
 

@@ -89,7 +89,7 @@ TEST(WindowStateStore, FollowsResizesAndMovesByTheRules) {
   store.moved("main", 100, 50, false);
   store.resized("main", 1920, 1080, true);  // maximised: the own size stays
   store.moved("main", 300, 200, false);
-  store.moved("main", 900, 900, true);  // minimised: ignored
+  store.moved("main", 0, 0, true);  // maximised, minimised or in full screen: ignored
   WindowRecord r = *store.saved("main");
   EXPECT_EQ(r.width, 1500u);
   EXPECT_EQ(r.height, 950u);
@@ -108,6 +108,20 @@ TEST(WindowStateStore, ClosingAMaximisedWindowKeepsItsOwnSize) {
   EXPECT_FALSE(r.decorated);
   EXPECT_EQ(r.width, 1400u);
   EXPECT_EQ(r.height, 880u);
+}
+
+TEST(WindowStateStore, ClosingInFullScreenOrMaximisedKeepsTheOwnPlace) {
+  for (bool fullscreen : {true, false}) {
+    WindowStateStore store("/nonexistent/unused");
+    store.refresh("main", WindowSnapshot{1300, 820, 100, 120, false, false, true, false, false});
+    store.moved("main", 0, 0, true);
+    store.refresh("main", WindowSnapshot{1920, 1080, 0, 0, !fullscreen, false, true, false, fullscreen});
+    WindowRecord r = *store.saved("main");
+    EXPECT_EQ(r.fullscreen, fullscreen);
+    EXPECT_EQ(r.maximized, !fullscreen);
+    EXPECT_EQ(std::vector<int64_t>({r.x, r.y, r.width, r.height}), std::vector<int64_t>({100, 120, 1300, 820}))
+        << "full screen: " << fullscreen;
+  }
 }
 
 TEST_F(TempFolder, SavedTableLoadsBackAndACorruptFileStartsEmpty) {
