@@ -8,6 +8,7 @@
 
 #include "host/manifest/config.h"
 #include "host/shell/window.h"
+#include "host/shell/write_whole.h"
 
 namespace tvk {
 
@@ -23,6 +24,7 @@ std::string random_key() {
   return key;
 }
 
+constexpr const char* kUnfinishedWrites = "unfinished-writes";
 constexpr unsigned kWorkers = 4;
 // Far more than the page ever runs at once; past it, tasks queue.
 constexpr unsigned kMaxWorkers = 64;
@@ -70,6 +72,10 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
   shell->web_context_.reset(webkit_web_context_new_with_website_data_manager(shell->data_manager_.get()));
   shell->register_scheme();
   if (options.automation) shell->start_automation_support();
+  // Temporary files of writes that a killed run left unfinished go before anything is written.
+  std::filesystem::path notes = user_folder(g_get_user_config_dir()) / kUnfinishedWrites;
+  remove_unfinished_writes(notes);
+  note_unfinished_writes_in(notes);
   shell->states_.load();
   set_default_window_icon();
   WindowRequest main{std::string(config::kMainLabel),
