@@ -41,13 +41,28 @@ constexpr const char* kBridgeScript = R"JS((() => {
       throw `invalid args for command \`${name}\`: ${e && e.message ? e.message : String(e)}`;
     }
   };
+  // Large arguments are weighed first by their texts, a bound below their JSON's length, so
+  // that the shell can refuse them before they are even made into JSON and carried over.
+  const WEIGH_FROM = 1024 * 1024;
+  const textsLength = (args) => {
+    if (!args || typeof args !== 'object' || Object.getPrototypeOf(args) !== Object.prototype) return 0;
+    if (typeof args.toJSON === 'function') return 0;
+    let n = 0;
+    for (const k of Object.keys(args)) if (typeof args[k] === 'string') n += args[k].length;
+    return n;
+  };
+  const send = (message) =>
+    post(message).catch((e) => { throw e && typeof e.message === 'string' ? e.message : String(e); });
   const invoke = (name, args) => {
     try {
       const command = String(name);
       if (command.includes('\0')) throw 'a command name holds no NUL character';
-      const text = toJson(command, args);
-      return post({ key, name: command, args: text, size: text.length })
-        .catch((e) => { throw e && typeof e.message === 'string' ? e.message : String(e); });
+      const weight = textsLength(args);
+      const weighed = weight > WEIGH_FROM ? send({ key, name: command, size: weight, weigh: true }) : Promise.resolve();
+      return weighed.then(() => {
+        const text = toJson(command, args);
+        return send({ key, name: command, args: text, size: text.length });
+      });
     } catch (e) {
       return Promise.reject(typeof e === 'string' ? e : String(e && e.message ? e.message : e));
     }
@@ -120,6 +135,12 @@ std::optional<size_t> size_member(JSCValue* message) {
   return static_cast<size_t>(size);
 }
 
+// The bridge script asks whether arguments of a given size would be taken before it sends them.
+bool weighing_only(JSCValue* message) {
+  GObj<JSCValue> v(jsc_value_object_get_property(message, "weigh"));
+  return v && jsc_value_is_boolean(v.get()) && jsc_value_to_boolean(v.get());
+}
+
 // The bound of a facility command's arguments, or of the command of that name.
 std::optional<std::string> refusal_for(std::string_view name, size_t size, const CommandRow* row) {
   if (row) return refusal_by_size(*row, size);
@@ -169,6 +190,10 @@ void route(Shell& shell, Window& window, JSCValue* message, Responder& responder
   // Refused by its length alone: an oversized text is never copied out of the page's message.
   if (auto refused = refusal_for(name, *size, row)) {
     responder.reject(*refused);
+    return;
+  }
+  if (weighing_only(message)) {
+    responder.resolve(nullptr);
     return;
   }
   std::string args_json = string_member(message, "args").value_or("");

@@ -133,16 +133,20 @@ void Shell::start_automation_support() {
                      webkit_application_info_set_version(info, config::kVersionMajor, config::kVersionMinor, config::kVersionPatch);
                      webkit_automation_session_set_application_info(session, info);
                      webkit_application_info_unref(info);
+                     // Sessions are told apart by number: a new one may get the address of one gone.
+                     static unsigned sessions = 0;
+                     g_object_set_data(G_OBJECT(session), "tvk-session", GUINT_TO_POINTER(++sessions));
                      g_signal_connect(session, "create-web-view",
-                                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
+                                      G_CALLBACK(+[](WebKitAutomationSession* session, gpointer self) -> WebKitWebView* {
                                         // The session drives "main" first, then windows of its own.
                                         auto* shell = static_cast<Shell*>(self);
+                                        unsigned number = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(session), "tvk-session"));
                                         if (Window* main = shell->window(config::kMainLabel))
-                                          if (WebKitWebView* view = main->take_for_automation()) return view;
+                                          if (WebKitWebView* view = main->take_for_automation(number)) return view;
                                         auto answer = new_window(shell->host_, Call{"new_window", Json::object(), ""});
                                         if (!answer.ok()) return nullptr;
                                         Window* w = shell->window(answer.value().get<std::string>());
-                                        return w ? w->take_for_automation() : nullptr;
+                                        return w ? w->take_for_automation(number) : nullptr;
                                       }),
                                       self);
                    }),

@@ -78,7 +78,6 @@ class Shell final : public Platform {
   GObj<WebKitWebContext> web_context_;
   WindowStateStore states_;
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows_;
-  bool main_handed_to_automation_ = false;
   // Tasks may still wait on the network when the loop ends; they end with the process, so the pool
   // is never joined.
   TaskPool* pool_;
