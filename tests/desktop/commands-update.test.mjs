@@ -145,6 +145,20 @@ test('a package over 256 MiB is refused, its length declared or not, and is neve
   assert.equal(existsSync(ranFile), false);
 });
 
+test('four slow downloads leave new_window answering', async () => {
+  service.packages.set('/packages/slow', { status: 200, stall: true });
+  offer('1.5.0', { url: service.url('/packages/slow'), signature: sign(INSTALLER) });
+  await program.script(`window.__slow = [0, 1, 2, 3].map(() => window.__TVK__.core.invoke('update_install', {})
+    .then((v) => 'answered ' + v, (e) => 'refused'));`);
+  await until(15_000, 'four downloads under way', () => service.stalled() === 4);
+  assert.deepEqual(await program.invoke('new_window', {}), { ok: 'term-1' });
+  service.releaseStalled();
+  const answers = await until(30_000, 'downloads answered', () =>
+    program.script('return Promise.all(window.__slow).then((all) => all)'));
+  assert.deepEqual(answers, ['refused', 'refused', 'refused', 'refused']);
+  assert.deepEqual(leftFolders(), []);
+});
+
 test('a signed package is stored, started with --passive, and the program ends with 0 without answering', async () => {
   offer('1.5.0');
   service.packages.set('/packages/setup', { status: 200, body: INSTALLER });

@@ -61,19 +61,30 @@ function stream(res, reply) {
  * `manifest` — { status, body } answered at MANIFEST_PATH (body: an object sent as JSON, or text);
  * `packages` — path → { status, body, headers } for package downloads, or { status, size,
  * declared } for `size` bytes streamed (with their length declared when `declared`).
+ * or { status, stall: true } for a body that starts and then stalls until `releaseStalled()`.
  * `requests` lists every request as { path, accept }. Any other path, "/broken" included, is 500.
  */
 export async function startUpdateService({ tls = false } = {}) {
+  const stalled = new Set();
   const service = {
     manifest: { status: 204 },
     packages: new Map(),
     requests: [],
+    stalled: () => stalled.size,
+    /** Breaks off every stalled body; their downloads then fail. */
+    releaseStalled: () => { for (const res of stalled) res.destroy(); stalled.clear(); },
   };
   const handle = (req, res) => {
     const { pathname } = new URL(req.url, 'http://x');
     service.requests.push({ path: req.url, accept: req.headers.accept ?? null });
     const reply = pathname === MANIFEST_PATH ? service.manifest : service.packages.get(pathname) ?? { status: 500 };
     if (reply.size !== undefined) return stream(res, reply);
+    if (reply.stall) {
+      res.writeHead(reply.status, { 'content-type': 'application/octet-stream', 'content-length': '1000000' });
+      res.write(CHUNK.subarray(0, 10));
+      stalled.add(res);
+      return undefined;
+    }
     const body = reply.body === undefined ? '' : typeof reply.body === 'object' && !Buffer.isBuffer(reply.body)
       ? JSON.stringify(reply.body) : reply.body;
     res.writeHead(reply.status, { 'content-type': pathname === MANIFEST_PATH ? 'application/json' : 'application/octet-stream', ...reply.headers });
