@@ -14,7 +14,6 @@ export default {
   "Tizim bildirishnomalari": { ru: "Системные уведомления", en: "System notifications" },
   "Yangilanishni tekshirish": { ru: "Проверить обновления", en: "Check for updates" },
   "Dastur haqida": { ru: "О программе", en: "About" },
-  "Terminal qayta yuklandi: veb jarayoni to'xtab qolgan edi": { ru: "Терминал перезагружен: веб-процесс остановился", en: "Terminal reloaded: its web process had stopped" },
   "Bildirishnomalar yoqildi": { ru: "Уведомления включены", en: "Notifications enabled" },
   "Faylga saqlandi": { ru: "Сохранено в файл", en: "Saved to file" },
   "Fayl o'qilmadi: JSON emas": { ru: "Файл не прочитан: это не JSON", en: "Couldn't read the file: not JSON" },
