@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
 
   // 3. Single instance first: a second start hands over and ends before any window exists.
   tvk::SingleInstance instance;
-  auto role = instance.claim(tvk::SingleInstance::socket_name(tvk::config::kIdentifier), this_start(argc, argv));
+  auto place = tvk::SingleInstance::place(tvk::config::kIdentifier);
+  if (!place.ok()) return failed_to_start(place.error());
+  auto role = instance.claim(place.value(), this_start(argc, argv));
   if (!role.ok()) return failed_to_start(role.error());
   if (role.value() == tvk::SingleInstance::Role::handed_over) return kExitOk;
 

@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/commands/platform.h"
 #include "host/shell/responder.h"
+#include "host/shell/task_pool.h"
 
 namespace tvk {
 
@@ -17,20 +19,28 @@ struct Call {
 };
 
 struct CommandHost {
-  explicit CommandHost(Platform& p) : platform(p) {}
+  CommandHost(Platform& p, Tasks& t) : platform(p), tasks(t) {}
   Platform& platform;
+  Tasks& tasks;  // where work that may take long goes, off the main thread
   std::atomic<uint64_t> next_window_number{1};
 };
 
 // A command reads its arguments, does its work and gives a value or an error text.
 using CommandFn = Answer (*)(CommandHost&, const Call&);
+// A command whose answer waits for a system service (a dialog, the notification service): it
+// returns at once and gives its answer to `then` later, once, from any thread.
+using Then = std::function<void(Answer)>;
+using LaterFn = void (*)(CommandHost&, const Call&, Then then);
+
+// Runs `body`; whatever it throws is answered through `then` as an error with its text.
+void guarded(const Then& then, const std::function<void()>& body);
 
 Answer new_window(CommandHost&, const Call&);
-Answer save_file(CommandHost&, const Call&);
-Answer open_file(CommandHost&, const Call&);
+void save_file(CommandHost&, const Call&, Then);
+void open_file(CommandHost&, const Call&, Then);
 Answer update_check(CommandHost&, const Call&);
 Answer update_install(CommandHost&, const Call&);
-Answer notify(CommandHost&, const Call&);
+void notify(CommandHost&, const Call&, Then);
 Answer open_url(CommandHost&, const Call&);
 Answer win_minimize(CommandHost&, const Call&);
 Answer win_toggle_max(CommandHost&, const Call&);

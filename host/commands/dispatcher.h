@@ -1,11 +1,12 @@
 // The application's command dispatcher: the eleven commands, matched exactly by name.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "host/commands/command.h"
-#include "host/shell/task_pool.h"
 
 namespace tvk {
 
@@ -14,22 +15,39 @@ enum class Runs { now, as_task };
 struct CommandRow {
   std::string_view name;
   Runs runs;
-  CommandFn fn;
+  std::variant<CommandFn, LaterFn> fn;
+  size_t max_args;             // the longest argument text read, in characters of the page's JSON
+  std::string_view too_large;  // the answer past max_args; empty: the invalid-argument text
 };
 
+// Most commands take a few short texts at most.
+inline constexpr size_t kSmallArguments = 64 * 1024;
+
 std::span<const CommandRow> command_table();
+// The row named exactly `name`, or none.
+const CommandRow* find_command(std::string_view name);
+// The refusal of an argument text `size` characters long when it is past the row's bound; it is
+// answered before the text is read.
+std::optional<std::string> refusal_by_size(const CommandRow& row, size_t size);
+
+// One call as the bridge gives it: the arguments still as the page's JSON text, read where the
+// command runs (a task command's on its worker).
+struct Message {
+  std::string name;
+  std::string args_json;
+  std::string window;
+};
 
 class Dispatcher {
  public:
-  Dispatcher(CommandHost& host, Tasks& tasks) : host_(host), tasks_(tasks) {}
+  explicit Dispatcher(CommandHost& host) : host_(host) {}
 
   // False for a name outside the table (the responder is left to the caller); otherwise the
-  // responder is taken and answered now or by a task.
-  bool dispatch(Call call, Responder& responder);
+  // responder is taken and answered now or later.
+  bool dispatch(Message message, Responder& responder);
 
  private:
   CommandHost& host_;
-  Tasks& tasks_;
 };
 
 // The shell's text for a name outside the table.

@@ -1,7 +1,10 @@
 #include "host/commands/http_get.h"
 
+#include <cerrno>
+#include <cstring>
 #include <curl/curl.h>
 #include <memory>
+#include <unistd.h>
 #include <mutex>
 #include <utility>
 
@@ -13,9 +16,10 @@ namespace {
 
 constexpr long kConnectTimeoutS = 15;
 constexpr long kManifestTimeoutS = 30;
-// A package may be large: instead of a total limit, give up on a transfer that stalls.
+// A package may be large: a stalled transfer ends soon, a slow one within the overall limit.
 constexpr long kStallBytesPerS = 1;
 constexpr long kStallTimeS = 60;
+constexpr long kPackageTimeoutS = 30 * 60;
 constexpr long kMaxRedirects = 10;
 
 constexpr std::pair<long, std::string_view> kReasons[] = {
@@ -51,19 +55,84 @@ void curl_once() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t append_body(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
+// Where a body goes and how much of it may come.
+struct Sink {
+  std::string* memory = nullptr;
+  int fd = -1;
+  uint64_t max_bytes = 0;
+  uint64_t received = 0;
+  bool too_large = false;
+  std::string write_error;
+};
+
+size_t take_body(char* data, size_t size, size_t count, void* target) {
+  auto* sink = static_cast<Sink*>(target);
+  size_t n = size * count;
+  if (sink->received + n > sink->max_bytes) {
+    sink->too_large = true;
+    return 0;  // curl ends the transfer
+  }
+  sink->received += n;
+  if (sink->memory) {
+    sink->memory->append(data, n);
+    return n;
+  }
+  for (size_t done = 0; done < n;) {
+    ssize_t w = ::write(sink->fd, data + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      sink->write_error = std::string("cannot write the update package: ") + std::strerror(errno);
+      return 0;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return n;
 }
 
-void set_limits(CURL* curl, HttpPurpose purpose) {
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
-  if (purpose == HttpPurpose::manifest) {
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kManifestTimeoutS);
-  } else {
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerS);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallTimeS);
+Result<HttpReply> get(const std::string& url, const HttpOptions& options, Sink& sink, bool package) {
+  curl_once();
+  std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+  if (!curl) return fail("the HTTP client could not start");
+  std::unique_ptr<curl_slist, CurlFree> headers(
+      curl_slist_append(nullptr, ("Accept: " + std::string(options.accept)).c_str()));
+  std::string user_agent = std::string(config::kPackageName) + "/" + std::string(config::kVersion);
+  std::string ca_file(options.ca_file);
+  bool secure = url.starts_with("https://");
+  HttpReply reply;
+  char error[CURL_ERROR_SIZE] = "";
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_USERAGENT, user_agent.c_str());
+  // Addresses come from the manifest: only the web's two protocols, and never from https down
+  // to plain http, where anyone on the way could swap the reply.
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, take_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  // A declared length past the bound is refused before the body comes.
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.max_bytes));
+  if (!ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.c_str());
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, package ? kPackageTimeoutS : kManifestTimeoutS);
+  if (package) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerS);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallTimeS);
   }
+  CURLcode code = curl_easy_perform(c);
+  if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED)
+    return fail(std::string(package ? "the update package" : "the update manifest") + " is larger than " +
+                std::to_string(sink.max_bytes) + " bytes");
+  if (!sink.write_error.empty()) return fail(sink.write_error);
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && secure)
+    return fail("the update service redirected from https to another protocol; refused");
+  if (code != CURLE_OK) return fail(error[0] ? std::string(error) : curl_easy_strerror(code));
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+  return reply;
 }
 
 }  // namespace
@@ -74,33 +143,21 @@ std::string status_text(long status) {
   return std::to_string(status);
 }
 
-Result<HttpReply> http_get(const std::string& url, std::string_view accept, HttpPurpose purpose) {
-  curl_once();
-  std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-  if (!curl) return fail("the HTTP client could not start");
-  std::unique_ptr<curl_slist, CurlFree> headers(
-      curl_slist_append(nullptr, ("Accept: " + std::string(accept)).c_str()));
-  std::string user_agent = std::string(config::kPackageName) + "/" + std::string(config::kVersion);
-  HttpReply reply;
-  char error[CURL_ERROR_SIZE] = "";
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_USERAGENT, user_agent.c_str());
-  // Addresses come from the manifest: only the web's two protocols, also after a redirect.
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
-  set_limits(c, purpose);
-  CURLcode code = curl_easy_perform(c);
-  if (code != CURLE_OK) return fail(error[0] ? std::string(error) : curl_easy_strerror(code));
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+Result<HttpReply> http_get(const std::string& url, const HttpOptions& options) {
+  std::string body;
+  Sink sink;
+  sink.memory = &body;
+  sink.max_bytes = kMaxManifestSize;
+  auto reply = get(url, options, sink, false);
+  if (reply.ok()) reply.value().body = std::move(body);
   return reply;
+}
+
+Result<HttpReply> http_download(const std::string& url, const HttpOptions& options, int fd, uint64_t max_bytes) {
+  Sink sink;
+  sink.fd = fd;
+  sink.max_bytes = max_bytes;
+  return get(url, options, sink, true);
 }
 
 }  // namespace tvk

@@ -2,14 +2,15 @@
 
 namespace tvk {
 
-Answer notify(CommandHost& host, const Call& call) {
+// The notification service may be slow or hung: the answer comes when it has answered.
+void notify(CommandHost& host, const Call& call, Then then) {
   auto title = read_text(call, "title");
-  if (!title.ok()) return fail(title.error());
+  if (!title.ok()) return then(fail(title.error()));
   auto body = read_text(call, "body");
-  if (!body.ok()) return fail(body.error());
-  if (std::string error = host.platform.show_notification(title.value(), body.value()); !error.empty())
-    return fail(error);
-  return Json(nullptr);
+  if (!body.ok()) return then(fail(body.error()));
+  host.platform.show_notification(title.value(), body.value(), [then](std::string error) {
+    then(error.empty() ? Answer(Json(nullptr)) : Answer(fail(std::move(error))));
+  });
 }
 
 }  // namespace tvk

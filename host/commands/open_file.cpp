@@ -3,13 +3,12 @@
 
 namespace tvk {
 
-Answer open_file(CommandHost& host, const Call&) {
-  auto chosen = host.platform.choose_file(settings_dialog(FileDialog::open));
-  if (!chosen.ok()) return fail(chosen.error());
-  if (!chosen.value()) return Json(nullptr);
-  auto text = read_settings_text(chosen.value()->path);
-  if (!text.ok()) return fail(text.error());
-  return Json(std::move(text.value()));
+void open_file(CommandHost& host, const Call&, Then then) {
+  after_dialog(host, settings_dialog(FileDialog::open), std::move(then), [](const ChosenFile& chosen) -> Answer {
+    auto text = read_settings_text(chosen.path);
+    if (!text.ok()) return fail(text.error());
+    return Json(std::move(text.value()));
+  });
 }
 
 }  // namespace tvk

@@ -8,12 +8,12 @@ std::string not_available(std::string_view service) { return std::string(service
 
 }  // namespace
 
-Result<std::optional<ChosenFile>> Platform::choose_file(const FileDialogRequest&) {
-  return fail(not_available("a file dialog"));
+void Platform::choose_file(const FileDialogRequest&, std::function<void(Chosen)> done) {
+  done(fail(not_available("a file dialog")));
 }
 
-std::string Platform::show_notification(std::string_view, std::string_view) {
-  return not_available("a notification service");
+void Platform::show_notification(std::string_view, std::string_view, std::function<void(std::string)> done) {
+  done(not_available("a notification service"));
 }
 
 std::string Platform::open_with_default_handler(std::string_view) { return not_available("a default handler"); }

@@ -1,6 +1,7 @@
 // What the commands need from the windowing side; the shell implements it, tests pass a fake.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,10 +54,14 @@ class Platform {
   virtual void close(std::string_view label) = 0;
 
   // The services below answer "not available" on a platform that has none.
-  // Any thread: blocks until the user closes the dialog; none when cancelled.
-  virtual Result<std::optional<ChosenFile>> choose_file(const FileDialogRequest& request);
-  // Main thread; an empty text when shown, otherwise the notification service's text.
-  virtual std::string show_notification(std::string_view title, std::string_view body);
+  using Chosen = Result<std::optional<ChosenFile>>;
+  // Any thread; returns at once. `done` runs once, on the main thread, when the user closes the
+  // dialog (none when cancelled); no thread waits meanwhile.
+  virtual void choose_file(const FileDialogRequest& request, std::function<void(Chosen)> done);
+  // Any thread; returns at once. `done` runs once, on any thread, with an empty text when the
+  // notification was shown, otherwise the notification service's text.
+  virtual void show_notification(std::string_view title, std::string_view body,
+                                 std::function<void(std::string)> done);
   // Main thread; an empty text when the system's default handler took the address.
   virtual std::string open_with_default_handler(std::string_view url);
   // Any thread; starts `program` (a path, or a name looked up on PATH) without waiting for it.

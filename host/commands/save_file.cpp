@@ -4,17 +4,18 @@
 
 namespace tvk {
 
-Answer save_file(CommandHost& host, const Call& call) {
+void save_file(CommandHost& host, const Call& call, Then then) {
   auto name = read_text(call, "name");
-  if (!name.ok()) return fail(name.error());
+  if (!name.ok()) return then(fail(name.error()));
   auto content = read_text(call, "content");
-  if (!content.ok()) return fail(content.error());
-  if (content.value().size() > kMaxFileSize) return fail(std::string(kTooLarge));
-  auto chosen = host.platform.choose_file(settings_dialog(FileDialog::save, name.value()));
-  if (!chosen.ok()) return fail(chosen.error());
-  if (!chosen.value()) return Json(nullptr);
-  if (std::string error = write_whole(chosen.value()->path, content.value()); !error.empty()) return fail(error);
-  return Json(chosen.value()->display);
+  if (!content.ok()) return then(fail(content.error()));
+  if (content.value().size() > kMaxFileSize) return then(fail(std::string(kTooLarge)));
+  auto text = std::make_shared<std::string>(std::move(content.value()));
+  after_dialog(host, settings_dialog(FileDialog::save, name.value()), std::move(then),
+               [text](const ChosenFile& chosen) -> Answer {
+                 if (std::string error = write_whole(chosen.path, *text); !error.empty()) return fail(error);
+                 return Json(chosen.display);
+               });
 }
 
 }  // namespace tvk

@@ -23,6 +23,19 @@ FileDialogRequest settings_dialog(FileDialog kind, std::string_view proposed_nam
   return {kind, std::string(kFilterName), std::string(kFilterExtension), std::string(proposed_name)};
 }
 
+void after_dialog(CommandHost& host, const FileDialogRequest& request, Then then,
+                  std::function<Answer(const ChosenFile&)> with_choice) {
+  Tasks& tasks = host.tasks;
+  host.platform.choose_file(request, [&tasks, then = std::move(then),
+                                      with_choice = std::move(with_choice)](Platform::Chosen chosen) mutable {
+    if (!chosen.ok()) return then(fail(chosen.error()));
+    if (!chosen.value()) return then(Json(nullptr));
+    tasks.run([then = std::move(then), with_choice = std::move(with_choice), file = *chosen.value()] {
+      guarded(then, [&] { then(with_choice(file)); });
+    });
+  });
+}
+
 Result<std::string> read_settings_text(const std::filesystem::path& path) {
   std::error_code ec;
   uintmax_t size = std::filesystem::file_size(path, ec);
@@ -30,11 +43,14 @@ Result<std::string> read_settings_text(const std::filesystem::path& path) {
   if (size > kMaxFileSize) return fail(std::string(kTooLarge));
   std::ifstream in(path, std::ios::binary);
   if (!in) return file_error("cannot open", path);
-  // Read one byte past the bound: a file that grew after its size was asked is still refused.
-  std::string text(kMaxFileSize + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  // Room for what the file holds and one byte more: a file that grew after its size was asked is
+  // still refused, and no more is allocated than it holds.
+  std::string text;
+  text.reserve(static_cast<size_t>(size) + 1);
+  char chunk[64 * 1024];
+  while (text.size() <= kMaxFileSize && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<size_t>(in.gcount()));
   if (in.bad()) return file_error("cannot read", path);
-  text.resize(static_cast<size_t>(in.gcount()));
   if (text.size() > kMaxFileSize) return fail(std::string(kTooLarge));
   if (!valid_utf8(text)) return fail(std::string(kNotUtf8));
   return text;

@@ -21,12 +21,7 @@ Answer update_install(CommandHost& host, const Call&) {
   auto update = check_for_update(settings);
   if (!update.ok()) return fail(update.error());
   if (!update.value()) return Json(nullptr);
-  const Release& release = update.value()->release;
-  auto package = download_package(release);
-  if (!package.ok()) return fail(package.error());
-  // Nothing from the package is stored or started unless its signature holds.
-  if (std::string error = verify_package(settings, release, package.value()); !error.empty()) return fail(error);
-  auto installer = store_installer(package.value());
+  auto installer = fetch_installer(settings, update.value()->release);
   if (!installer.ok()) return fail(installer.error());
   std::string error = host.platform.start_program(installer.value().string(), {"--" + settings.install_mode});
   if (!error.empty()) return fail(error);

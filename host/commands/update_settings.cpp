@@ -7,13 +7,16 @@ namespace tvk {
 
 namespace {
 
-// The test variant of the program names its own endpoints and key at compile time.
+// The test variant of the program names its own endpoints, key and trusted certificate at
+// compile time; the program trusts the system's certificates.
 #ifdef TVK_VARIANT_UPDATE_ENDPOINT
 constexpr std::string_view kEndpoints = TVK_VARIANT_UPDATE_ENDPOINT;
 constexpr std::string_view kPubkey = TVK_VARIANT_UPDATE_PUBKEY;
+constexpr std::string_view kCaFile = TVK_VARIANT_UPDATE_CA;
 #else
 constexpr std::string_view kEndpoints = config::kUpdateEndpoint;
 constexpr std::string_view kPubkey = config::kUpdatePubkey;
+constexpr std::string_view kCaFile = "";
 #endif
 
 // Addresses hold no blanks, so the setting lists several endpoints separated by them.
@@ -28,7 +31,8 @@ std::vector<std::string> endpoints_of(std::string_view setting) {
 
 const UpdaterSettings& updater_settings() {
   static const UpdaterSettings settings{endpoints_of(kEndpoints), std::string(kPubkey),
-                                        std::string(config::kInstallMode), std::string(config::kVersion)};
+                                        std::string(config::kInstallMode), std::string(config::kVersion),
+                                        std::string(kCaFile)};
   return settings;
 }
 

@@ -1,6 +1,9 @@
 #include "host/shell/bridge.h"
 
+#include <optional>
 #include <string>
+
+#include "host/commands/args.h"
 
 #include "host/manifest/permissions.h"
 #include "host/shell/facilities.h"
@@ -12,14 +15,58 @@ namespace tvk {
 namespace {
 
 // Defined at document start in the top frame only. The per-run key stays in this closure, so a
-// frame that cannot reach the top page's bridge cannot call either.
+// frame that cannot reach the top page's bridge cannot call either. The arguments travel as JSON
+// text that this script makes itself: what JSON cannot carry is refused here, at once, and the
+// shell can weigh a message by its length before reading it.
 constexpr const char* kBridgeScript = R"JS((() => {
   const key = %KEY%;
   const handler = window.webkit.messageHandlers.tvk;
   const post = handler.postMessage.bind(handler);
-  const invoke = (name, args) =>
-    post({ key, name: String(name), args: args === undefined || args === null ? {} : args })
-      .catch((e) => { throw e && typeof e.message === 'string' ? e.message : String(e); });
+  const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+  const wellFormed = (s) => (typeof s.isWellFormed === 'function' ? s.isWellFormed() : !LONE_SURROGATE.test(s));
+  const textFault = (s) => (s.includes('\0') ? 'a NUL character' : wellFormed(s) ? '' : 'a lone surrogate');
+  const check = (k, v) => {
+    const fault = textFault(k) || (typeof v === 'string' ? textFault(v) : '');
+    if (fault) throw new TypeError(`a text holds ${fault}`);
+    if (typeof v === 'function' || typeof v === 'symbol') throw new TypeError(`a ${typeof v} is no JSON value`);
+    if (typeof Node === 'function' && v instanceof Node) throw new TypeError('a document node is no JSON value');
+    return v;
+  };
+  const toJson = (name, args) => {
+    try {
+      const text = JSON.stringify(args === undefined || args === null ? {} : args, check);
+      if (typeof text !== 'string') throw new TypeError('the arguments are no JSON value');
+      return text;
+    } catch (e) {
+      throw `invalid args for command \`${name}\`: ${e && e.message ? e.message : String(e)}`;
+    }
+  };
+  // Large arguments are weighed first by their texts, a bound below their JSON's length, so
+  // that the shell can refuse them before they are even made into JSON and carried over.
+  const WEIGH_FROM = 1024 * 1024;
+  const textsLength = (args) => {
+    if (!args || typeof args !== 'object' || Object.getPrototypeOf(args) !== Object.prototype) return 0;
+    if (typeof args.toJSON === 'function') return 0;
+    let n = 0;
+    for (const k of Object.keys(args)) if (typeof args[k] === 'string') n += args[k].length;
+    return n;
+  };
+  const send = (message) =>
+    post(message).catch((e) => { throw e && typeof e.message === 'string' ? e.message : String(e); });
+  const invoke = (name, args) => {
+    try {
+      const command = String(name);
+      if (command.includes('\0')) throw 'a command name holds no NUL character';
+      const weight = textsLength(args);
+      const weighed = weight > WEIGH_FROM ? send({ key, name: command, size: weight, weigh: true }) : Promise.resolve();
+      return weighed.then(() => {
+        const text = toJson(command, args);
+        return send({ key, name: command, args: text, size: text.length });
+      });
+    } catch (e) {
+      return Promise.reject(typeof e === 'string' ? e : String(e && e.message ? e.message : e));
+    }
+  };
   Object.defineProperty(window, '__TVK__', {
     value: Object.freeze({ core: Object.freeze({ invoke }) }),
   });
@@ -65,33 +112,93 @@ Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* js) {
   });
 }
 
-Json read_message(JSCValue* message) {
-  GStr text(jsc_value_to_json(message, 0));
-  if (!text) return Json();
-  return Json::parse(text.get(), nullptr, false);
+constexpr const char* kNotOurPage = "Calls are accepted only from the terminal's own page";
+
+// A member of the message, when it is there and a string (NUL characters kept).
+std::optional<std::string> string_member(JSCValue* message, const char* name) {
+  GObj<JSCValue> v(jsc_value_object_get_property(message, name));
+  if (!v || !jsc_value_is_string(v.get())) return std::nullopt;
+  GBytes* bytes = jsc_value_to_string_as_bytes(v.get());
+  gsize size = 0;
+  const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string text(data ? data : "", size);
+  g_bytes_unref(bytes);
+  return text;
 }
 
-void route(Shell& shell, Window& window, const Json& message, Responder& responder) {
-  if (!message.is_object() || !message.contains("key") || message["key"] != shell.call_key() ||
-      !shell_served(webkit_web_view_get_uri(window.view()) ?: "")) {
-    responder.reject("Calls are accepted only from the terminal's own page");
-    return;
-  }
-  auto name_it = message.find("name");
-  std::string name = name_it != message.end() && name_it->is_string() ? name_it->get<std::string>() : "";
-  Json args = message.contains("args") ? message["args"] : Json::object();
+// The length the bridge script gave for the argument text, without reading the text.
+std::optional<size_t> size_member(JSCValue* message) {
+  GObj<JSCValue> v(jsc_value_object_get_property(message, "size"));
+  if (!v || !jsc_value_is_number(v.get())) return std::nullopt;
+  double size = jsc_value_to_double(v.get());
+  if (!(size >= 0) || size > 1e15) return std::nullopt;
+  return static_cast<size_t>(size);
+}
+
+// The bridge script asks whether arguments of a given size would be taken before it sends them.
+bool weighing_only(JSCValue* message) {
+  GObj<JSCValue> v(jsc_value_object_get_property(message, "weigh"));
+  return v && jsc_value_is_boolean(v.get()) && jsc_value_to_boolean(v.get());
+}
+
+// The bound of a facility command's arguments, or of the command of that name.
+std::optional<std::string> refusal_for(std::string_view name, size_t size, const CommandRow* row) {
+  if (row) return refusal_by_size(*row, size);
+  if (size > kSmallArguments) return arguments_too_large(name, kSmallArguments);
+  return std::nullopt;
+}
+
+void run_facility_call(Shell& shell, Window& window, const std::string& name, const std::string& args_json,
+                       Responder& responder) {
   size_t colon = name.find(':');
-  if (colon != std::string::npos) {
-    std::string facility = name.substr(0, colon), command = name.substr(colon + 1);
-    if (auto refused = permissions::refusal(facility, command, window.label(), window.origin())) {
-      responder.reject(*refused);
-      return;
-    }
-    responder.answer(run_facility(shell, window, facility, command, args));
+  std::string facility = name.substr(0, colon), command = name.substr(colon + 1);
+  if (auto refused = permissions::refusal(facility, command, window.label(), window.origin())) {
+    responder.reject(*refused);
     return;
   }
-  if (!shell.dispatcher().dispatch(Call{name, std::move(args), window.label()}, responder))
+  auto args = read_arguments(name, args_json);
+  if (!args.ok()) {
+    responder.reject(args.error());
+    return;
+  }
+  guarded([&](Answer a) { responder.answer(std::move(a)); },
+          [&] { responder.answer(run_facility(shell, window, facility, command, args.value())); });
+}
+
+void route(Shell& shell, Window& window, JSCValue* message, Responder& responder) {
+  auto key = jsc_value_is_object(message) ? string_member(message, "key") : std::nullopt;
+  if (!key || *key != shell.call_key() || !shell_served(webkit_web_view_get_uri(window.view()) ?: "")) {
+    responder.reject(kNotOurPage);
+    return;
+  }
+  std::string name = string_member(message, "name").value_or("");
+  if (name.find('\0') != std::string::npos) {
+    responder.reject("a command name holds no NUL character");
+    return;
+  }
+  bool facility = name.find(':') != std::string::npos;
+  const CommandRow* row = facility ? nullptr : find_command(name);
+  if (!facility && !row) {
     responder.reject(command_not_found(name));
+    return;
+  }
+  auto size = size_member(message);
+  if (!size) {
+    responder.reject(read_arguments(name, "").error());
+    return;
+  }
+  // Refused by its length alone: an oversized text is never copied out of the page's message.
+  if (auto refused = refusal_for(name, *size, row)) {
+    responder.reject(*refused);
+    return;
+  }
+  if (weighing_only(message)) {
+    responder.resolve(nullptr);
+    return;
+  }
+  std::string args_json = string_member(message, "args").value_or("");
+  if (facility) return run_facility_call(shell, window, name, args_json, responder);
+  shell.dispatcher().dispatch(Message{name, std::move(args_json), window.label()}, responder);
 }
 
 struct BridgeTarget {
@@ -103,7 +210,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
                     gpointer data) {
   auto* target = static_cast<BridgeTarget*>(data);
   Responder responder = responder_for(reply, jsc_value_get_context(message));
-  route(*target->shell, *target->window, read_message(message), responder);
+  route(*target->shell, *target->window, message, responder);
   return TRUE;  // answered, now or later: never left to resolve as undefined
 }
 

@@ -1,22 +1,26 @@
 // The system services behind the commands: file dialogs, notifications, the default handler,
 // starting programs and ending the program.
-#include <future>
+#include <condition_variable>
+#include <deque>
 #include <gtk/gtk.h>
 #include <libnotify/notify.h>
+#include <mutex>
+#include <thread>
 
 #include "host/manifest/config.h"
 #include "host/shell/gobj.h"
+#include "host/shell/markup.h"
 #include "host/shell/shell.h"
 
 namespace tvk {
 
 namespace {
 
-using Chosen = Result<std::optional<ChosenFile>>;
+using Chosen = Platform::Chosen;
 
 struct DialogJob {
   FileDialogRequest request;
-  std::promise<Chosen> done;
+  std::function<void(Chosen)> done;
 };
 
 std::string take_error(GError* error) {
@@ -41,10 +45,10 @@ Chosen chosen_file(GtkFileChooser* chooser) {
 }
 
 void dialog_answered(GtkNativeDialog* dialog, gint response, gpointer data) {
-  auto* job = static_cast<DialogJob*>(data);
-  g_signal_handlers_disconnect_by_data(dialog, job);  // the waiting task and its job go with the answer
-  if (response == GTK_RESPONSE_ACCEPT) job->done.set_value(chosen_file(GTK_FILE_CHOOSER(dialog)));
-  else job->done.set_value(std::optional<ChosenFile>());
+  std::unique_ptr<DialogJob> job(static_cast<DialogJob*>(data));
+  g_signal_handlers_disconnect_by_data(dialog, job.get());  // the job goes with the answer
+  if (response == GTK_RESPONSE_ACCEPT) job->done(chosen_file(GTK_FILE_CHOOSER(dialog)));
+  else job->done(std::optional<ChosenFile>());
   // The dialog may not be freed inside its own signal.
   g_idle_add([](gpointer d) -> gboolean {
     g_object_unref(d);
@@ -74,24 +78,82 @@ gboolean show_dialog(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// libnotify waits for the notification service on the calling thread, so every call goes to one
+// thread of its own, in order; a service that hangs holds up notifications, never the windows.
+class NotificationThread {
+ public:
+  struct Job {
+    std::string title, body;
+    std::function<void(std::string)> done;
+  };
+
+  void add(Job job) {
+    std::unique_lock guard(lock_);
+    if (jobs_.size() >= kMaxWaiting) {
+      guard.unlock();
+      job.done("the notification service is not answering");
+      return;
+    }
+    jobs_.push_back(std::move(job));
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { work(); }).detach();  // lives as long as the program
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  static constexpr size_t kMaxWaiting = 16;
+
+  void work() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock guard(lock_);
+        wake_.wait(guard, [this] { return !jobs_.empty(); });
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job.done(show(job.title, job.body));
+    }
+  }
+
+  // Servers that read markup in a body would take "<b>" or "&" in a message as markup.
+  bool server_reads_markup() {
+    if (reads_markup_) return *reads_markup_;
+    GList* caps = notify_get_server_caps();
+    if (!caps) return true;  // unknown yet: escaped text is the safe form; asked again next time
+    reads_markup_ = g_list_find_custom(caps, "body-markup", reinterpret_cast<GCompareFunc>(g_strcmp0)) != nullptr;
+    g_list_free_full(caps, g_free);
+    return *reads_markup_;
+  }
+
+  std::string show(const std::string& title, const std::string& body) {
+    if (!notify_is_initted() && !notify_init(config::kProductName.data())) return "the notification library could not start";
+    std::string shown = server_reads_markup() ? markup_escaped(body) : body;
+    GObj<NotifyNotification> note(notify_notification_new(title.c_str(), shown.c_str(), nullptr));
+    GError* error = nullptr;
+    if (!notify_notification_show(note.get(), &error)) return take_error(error);
+    return "";
+  }
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool started_ = false;
+  std::optional<bool> reads_markup_;  // touched by the notification thread only
+};
+
 }  // namespace
 
-Result<std::optional<ChosenFile>> Shell::choose_file(const FileDialogRequest& request) {
-  // The dialog lives on the main loop; waiting for it there would stop the loop.
-  if (g_main_context_is_owner(g_main_context_default())) return fail("a file dialog cannot wait on the main thread");
-  DialogJob job{request, {}};
-  std::future<Chosen> answer = job.done.get_future();
-  g_main_context_invoke(nullptr, show_dialog, &job);
-  return answer.get();
+void Shell::choose_file(const FileDialogRequest& request, std::function<void(Chosen)> done) {
+  // The dialog lives on the main loop and answers there; nobody waits for it.
+  g_main_context_invoke(nullptr, show_dialog, new DialogJob{request, std::move(done)});
 }
 
-std::string Shell::show_notification(std::string_view title, std::string_view body) {
-  if (!notify_is_initted() && !notify_init(config::kProductName.data())) return "the notification library could not start";
-  GObj<NotifyNotification> note(
-      notify_notification_new(std::string(title).c_str(), std::string(body).c_str(), nullptr));
-  GError* error = nullptr;
-  if (!notify_notification_show(note.get(), &error)) return take_error(error);
-  return "";
+void Shell::show_notification(std::string_view title, std::string_view body, std::function<void(std::string)> done) {
+  static NotificationThread* thread = new NotificationThread;  // never destroyed: it may be waiting
+  thread->add({std::string(title), std::string(body), std::move(done)});
 }
 
 std::string Shell::open_with_default_handler(std::string_view url) {

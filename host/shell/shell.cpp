@@ -8,6 +8,7 @@
 
 #include "host/manifest/config.h"
 #include "host/shell/window.h"
+#include "host/shell/write_whole.h"
 
 namespace tvk {
 
@@ -23,7 +24,10 @@ std::string random_key() {
   return key;
 }
 
+constexpr const char* kUnfinishedWrites = "unfinished-writes";
 constexpr unsigned kWorkers = 4;
+// Far more than the page ever runs at once; past it, tasks queue.
+constexpr unsigned kMaxWorkers = 64;
 
 // Runs fn on the main thread and waits for its result; on the main thread it just runs.
 template <typename F>
@@ -50,9 +54,9 @@ Shell::Shell(const AppContext& context, ShellOptions options)
       options_(options),
       call_key_(random_key()),
       states_(user_folder(g_get_user_config_dir()) / config::kWindowStateFile),
-      pool_(new TaskPool(kWorkers)),
-      host_(*this),
-      dispatcher_(host_, *pool_) {}
+      pool_(new TaskPool(kWorkers, kMaxWorkers)),
+      host_(*this, *pool_),
+      dispatcher_(host_) {}
 
 Shell::~Shell() {
   windows_.clear();
@@ -68,6 +72,10 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
   shell->web_context_.reset(webkit_web_context_new_with_website_data_manager(shell->data_manager_.get()));
   shell->register_scheme();
   if (options.automation) shell->start_automation_support();
+  // Temporary files of writes that a killed run left unfinished go before anything is written.
+  std::filesystem::path notes = user_folder(g_get_user_config_dir()) / kUnfinishedWrites;
+  remove_unfinished_writes(notes);
+  note_unfinished_writes_in(notes);
   shell->states_.load();
   set_default_window_icon();
   WindowRequest main{std::string(config::kMainLabel),
@@ -125,16 +133,20 @@ void Shell::start_automation_support() {
                      webkit_application_info_set_version(info, config::kVersionMajor, config::kVersionMinor, config::kVersionPatch);
                      webkit_automation_session_set_application_info(session, info);
                      webkit_application_info_unref(info);
+                     // Sessions are told apart by number: a new one may get the address of one gone.
+                     static unsigned sessions = 0;
+                     g_object_set_data(G_OBJECT(session), "tvk-session", GUINT_TO_POINTER(++sessions));
                      g_signal_connect(session, "create-web-view",
-                                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
+                                      G_CALLBACK(+[](WebKitAutomationSession* session, gpointer self) -> WebKitWebView* {
                                         // The session drives "main" first, then windows of its own.
                                         auto* shell = static_cast<Shell*>(self);
+                                        unsigned number = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(session), "tvk-session"));
                                         if (Window* main = shell->window(config::kMainLabel))
-                                          if (WebKitWebView* view = main->take_for_automation()) return view;
+                                          if (WebKitWebView* view = main->take_for_automation(number)) return view;
                                         auto answer = new_window(shell->host_, Call{"new_window", Json::object(), ""});
                                         if (!answer.ok()) return nullptr;
                                         Window* w = shell->window(answer.value().get<std::string>());
-                                        return w ? w->take_for_automation() : nullptr;
+                                        return w ? w->take_for_automation(number) : nullptr;
                                       }),
                                       self);
                    }),

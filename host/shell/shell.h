@@ -46,8 +46,9 @@ class Shell final : public Platform {
   void set_fullscreen(std::string_view label, bool on) override;
   void close(std::string_view label) override;
   // System services (desktop_services.cpp).
-  Result<std::optional<ChosenFile>> choose_file(const FileDialogRequest& request) override;
-  std::string show_notification(std::string_view title, std::string_view body) override;
+  void choose_file(const FileDialogRequest& request, std::function<void(Chosen)> done) override;
+  void show_notification(std::string_view title, std::string_view body,
+                         std::function<void(std::string)> done) override;
   std::string open_with_default_handler(std::string_view url) override;
   std::string start_program(const std::string& program, const std::vector<std::string>& args) override;
   void end_program() override;
@@ -77,8 +78,7 @@ class Shell final : public Platform {
   GObj<WebKitWebContext> web_context_;
   WindowStateStore states_;
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows_;
-  bool main_handed_to_automation_ = false;
-  // Tasks may still wait on a dialog when the loop ends; they end with the process, so the pool
+  // Tasks may still wait on the network when the loop ends; they end with the process, so the pool
   // is never joined.
   TaskPool* pool_;
   CommandHost host_;

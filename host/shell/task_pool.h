@@ -1,4 +1,4 @@
-// Worker threads for the commands that may wait (dialogs, network, window building).
+// Worker threads for the commands that may take long (network, files, window building).
 #pragma once
 
 #include <condition_variable>
@@ -16,22 +16,27 @@ class Tasks {
   virtual void run(std::function<void()> task) = 0;
 };
 
+// Starts with `threads` workers and adds one whenever a task arrives while every worker is busy,
+// up to `max_threads`: slow tasks of one kind never keep the others waiting.
 class TaskPool final : public Tasks {
  public:
-  explicit TaskPool(unsigned threads);
+  TaskPool(unsigned threads, unsigned max_threads);
   ~TaskPool() override;  // waits for running tasks; queued ones are dropped
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
 
   void run(std::function<void()> task) override;
+  unsigned threads() const;
 
  private:
   void work();
 
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   bool stopping_ = false;
+  unsigned idle_ = 0;
+  unsigned max_threads_;
   std::vector<std::thread> threads_;
 };
 

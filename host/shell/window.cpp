@@ -71,6 +71,8 @@ Window::Window(Shell& shell, const WindowRequest& request, bool centred) : shell
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_press), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_policy), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_ended), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load), this);
   g_signal_connect(gtk_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(gtk_, "window-state-event", G_CALLBACK(on_state), this);
   g_signal_connect(gtk_, "delete-event", G_CALLBACK(on_delete), this);
@@ -84,6 +86,7 @@ Window::Window(Shell& shell, const WindowRequest& request, bool centred) : shell
 }
 
 Window::~Window() {
+  if (reload_timer_) g_source_remove(reload_timer_);
   if (last_press_) gdk_event_free(last_press_);
   remove_bridge(content_.get());
   // Also when GTK is destroying the window (on_destroy): its view is still alive then and may
@@ -139,9 +142,9 @@ void Window::start_drag() {
                              static_cast<int>(b.y_root), b.time);
 }
 
-WebKitWebView* Window::take_for_automation() {
-  if (handed_to_automation_) return nullptr;
-  handed_to_automation_ = true;
+WebKitWebView* Window::take_for_automation(unsigned session) {
+  if (automation_session_ == session) return nullptr;
+  automation_session_ = session;
   return view_;
 }
 
@@ -158,7 +161,7 @@ gboolean Window::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* w = static_cast<Window*>(self);
   WindowSnapshot now = w->snapshot();
   w->shell_.states().resized(w->label_, now.width, now.height, now.sized_by_state());
-  w->shell_.states().moved(w->label_, now.x, now.y, now.minimized);
+  w->shell_.states().moved(w->label_, now.x, now.y, now.sized_by_state());
   return FALSE;
 }
 
@@ -192,6 +195,34 @@ gboolean Window::on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKi
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && own) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+// A page whose web process ended shows its last prices as if they were live: load it again, and
+// let it say why once it runs.
+void Window::on_web_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;  // ended on purpose
+  auto* w = static_cast<Window*>(self);
+  if (w->reload_timer_) return;  // a reload is already on its way
+  auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(w->reloads_.next_reload(ReloadLimit::Clock::now()));
+  w->reload_timer_ = g_timeout_add(static_cast<guint>(wait.count()), +[](gpointer self) -> gboolean {
+    auto* w = static_cast<Window*>(self);
+    w->reload_timer_ = 0;
+    w->reload_after_crash();
+    return G_SOURCE_REMOVE;
+  }, w);
+}
+
+void Window::reload_after_crash() {
+  tell_page_of_crash_ = true;
+  webkit_web_view_reload(view_);
+}
+
+void Window::on_load(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  auto* w = static_cast<Window*>(self);
+  if (event != WEBKIT_LOAD_FINISHED || !w->tell_page_of_crash_) return;
+  w->tell_page_of_crash_ = false;
+  static constexpr const char* kTell = "window.dispatchEvent(new Event('tvk-web-process-ended'))";
+  webkit_web_view_evaluate_javascript(view, kTell, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace tvk

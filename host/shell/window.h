@@ -8,6 +8,7 @@
 
 #include "host/commands/platform.h"
 #include "host/shell/gobj.h"
+#include "host/shell/reload_limit.h"
 #include "host/shell/window_state.h"
 
 namespace tvk {
@@ -35,8 +36,8 @@ class Window {
   WindowSnapshot snapshot() const;
   // Moves the window by the pointer from the last primary press on its page.
   void start_drag();
-  // Hands the view to a WebDriver session once.
-  WebKitWebView* take_for_automation();
+  // Hands the view to a WebDriver session, once per session (a later session may drive it again).
+  WebKitWebView* take_for_automation(unsigned session);
 
  private:
   void apply_saved(const std::optional<WindowRecord>& record, bool centred);
@@ -48,6 +49,9 @@ class Window {
   static void on_view_close(WebKitWebView*, gpointer self);
   static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                             gpointer self);
+  static void on_web_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+  static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  void reload_after_crash();
 
   Shell& shell_;
   std::string label_;
@@ -56,7 +60,10 @@ class Window {
   GObj<WebKitUserContentManager> content_;
   GdkEvent* last_press_ = nullptr;
   GdkWindowState state_ = GdkWindowState(0);
-  bool handed_to_automation_ = false;
+  unsigned automation_session_ = 0;  // the session that drives this view, by number
+  ReloadLimit reloads_;
+  unsigned reload_timer_ = 0;
+  bool tell_page_of_crash_ = false;  // once the reloaded page has loaded
 };
 
 // True for an address of the page scheme's own host.

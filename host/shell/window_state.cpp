@@ -127,8 +127,8 @@ void WindowStateStore::resized(std::string_view label, uint32_t width, uint32_t 
   r.height = height;
 }
 
-void WindowStateStore::moved(std::string_view label, int32_t x, int32_t y, bool minimized) {
-  if (minimized) return;
+void WindowStateStore::moved(std::string_view label, int32_t x, int32_t y, bool held) {
+  if (held) return;
   std::lock_guard guard(lock_);
   WindowRecord& r = at(label);
   if (r.x == x && r.y == y) return;
@@ -145,11 +145,11 @@ void WindowStateStore::refresh(std::string_view label, const WindowSnapshot& now
   r.fullscreen = now.fullscreen;
   r.decorated = now.decorated;
   r.visible = now.visible;
-  if (now.maximized || now.minimized) return;
-  if (!now.fullscreen) {
-    r.width = now.width;
-    r.height = now.height;
-  }
+  // Maximised, minimised or in full screen, the window's size and place are not its own: the
+  // saved ones are where leaving that state returns it.
+  if (now.sized_by_state()) return;
+  r.width = now.width;
+  r.height = now.height;
   if (r.x != now.x || r.y != now.y) {
     r.prev_x = r.x;
     r.prev_y = r.y;

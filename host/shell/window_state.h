@@ -55,7 +55,8 @@ class WindowStateStore {
   void ensure(std::string_view label);
   // `sized_by_state`: maximised, minimised or in full screen, when the size is not the window's own.
   void resized(std::string_view label, uint32_t width, uint32_t height, bool sized_by_state);
-  void moved(std::string_view label, int32_t x, int32_t y, bool minimized);
+  // `held`: minimised, maximised or in full screen, when the place is not the window's own.
+  void moved(std::string_view label, int32_t x, int32_t y, bool held);
   void refresh(std::string_view label, const WindowSnapshot& now);
   const std::filesystem::path& file() const { return file_; }
 

@@ -7,6 +7,7 @@ import { startMenuCloser } from './menu.js';
 import { startDailyCheck } from './update.js';
 import { startShortcuts } from './keys.js';
 import { startLinks } from './links.js';
+import { startCrashNotice } from './crash.js';
 
 function start() {
   document.documentElement.classList.add('desk');
@@ -16,6 +17,7 @@ function start() {
   startDailyCheck();
   startShortcuts();
   startLinks();
+  startCrashNotice();
 }
 
 if (inShell()) start();

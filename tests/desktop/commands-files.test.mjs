@@ -1,7 +1,7 @@
 // save_file and open_file in the real program through GTK's own file dialogs, answered by xdotool.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, symlinkSync, lstatSync, readlinkSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { endProgram, startProgram, until, answerFileDialog, cancelDialog, SAVE_DIALOG, OPEN_DIALOG } from './lib/program.mjs';
 
@@ -46,6 +46,22 @@ test('saving over an existing file replaces it whole once the replace question i
   await answer(SAVE, file, { replace: true });
   assert.deepEqual(await saved, { ok: file });
   assert.equal(readFileSync(file, 'utf8'), '{}');
+});
+
+test('saving over a symbolic link writes the file it names and leaves the link', async () => {
+  const real = path.join(folder, 'real');
+  mkdirSync(real);
+  const target = path.join(real, 'settings.json');
+  writeFileSync(target, 'the older settings, longer than the new ones');
+  const link = path.join(folder, 'link.json');
+  symlinkSync('real/settings.json', link);
+  const saved = pending('save_file', { name: 'x.json', content: '{"new": 1}' });
+  await answer(SAVE, link, { replace: true });
+  assert.deepEqual(await saved, { ok: link });
+  assert.ok(lstatSync(link).isSymbolicLink(), 'still a link');
+  assert.equal(readlinkSync(link), 'real/settings.json');
+  assert.equal(readFileSync(target, 'utf8'), '{"new": 1}');
+  assert.deepEqual(readdirSync(real), ['settings.json'], 'nothing left beside the file');
 });
 
 test('cancelled dialogs answer null', async () => {

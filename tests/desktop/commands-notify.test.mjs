@@ -29,10 +29,18 @@ function start(cmd, args, env) {
   return child;
 }
 
-/** A session bus of our own whose service folder is empty, so nothing starts on demand. */
-async function privateBus(name) {
+/**
+ * A session bus of our own whose service folder is empty, so nothing starts on demand; or, with
+ * `hung`, names a notification service whose program never takes its name, so that a call to it
+ * waits as long as the bus lets a service start.
+ */
+async function privateBus(name, { hung = false } = {}) {
   const dir = path.join(xdg.base, name);
   mkdirSync(path.join(dir, 'services'), { recursive: true });
+  if (hung) {
+    writeFileSync(path.join(dir, 'services', 'org.freedesktop.Notifications.service'),
+      '[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/sleep 600\n');
+  }
   const config = path.join(dir, 'bus.conf');
   writeFileSync(config, `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -41,6 +49,7 @@ async function privateBus(name) {
   <listen>unix:tmpdir=${dir}</listen>
   <servicedir>${path.join(dir, 'services')}</servicedir>
   <auth>EXTERNAL</auth>
+  <limit name="service_start_timeout">600000</limit>
   <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
 </busconfig>`);
   const bus = start('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address=1'], { PATH: process.env.PATH });
@@ -68,10 +77,18 @@ test('with a notification service on the bus the notification shows and notify a
     (await run('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
       'org.freedesktop.DBus.NameHasOwner', 'string:org.freedesktop.Notifications'],
     { PATH: process.env.PATH, DBUS_SESSION_BUS_ADDRESS: address }).catch(() => '')).includes('boolean true'));
+  // What reaches the service: the server reads markup, so the body comes escaped.
+  const monitor = start('dbus-monitor', ['--address', address, "interface='org.freedesktop.Notifications',member='Notify'"],
+    { PATH: process.env.PATH });
+  let seen = '';
+  monitor.stdout.on('data', (d) => { seen += d; });
+  await until(10_000, 'monitor listening', () => seen.includes('NameAcquired'));
   await notifyOn(address, async (program) => {
     assert.deepEqual(await popups(), []);
     assert.deepEqual(await program.invoke('notify', { title: 'TELVAROK', body: 'EURUSD: buy limit 0.10 filled' }), { ok: null });
     await until(10_000, 'notification popup', async () => (await popups()).length > 0);
+    assert.deepEqual(await program.invoke('notify', { title: 'TELVAROK', body: '<b>XAUUSD</b> & "co"' }), { ok: null });
+    await until(10_000, 'the escaped body seen on the bus', () => seen.includes('string "&lt;b&gt;XAUUSD&lt;/b&gt; &amp; &quot;co&quot;"'));
   });
 });
 
@@ -86,4 +103,18 @@ test('without a notification service, or without a bus, notify answers the servi
       assert.deepEqual(await program.invoke('notify', { title: 'TELVAROK', body: 'x' }), { err: text }, address);
     });
   }
+});
+
+test('a notification service that never answers leaves the window and the bridge answering', async () => {
+  const address = await privateBus('hung', { hung: true });
+  await notifyOn(address, async (program) => {
+    await program.script(`window.__notified = undefined;
+      window.__TVK__.core.invoke('notify', { title: 'TELVAROK', body: 'x' })
+        .then(() => { window.__notified = 'answered'; }, () => { window.__notified = 'refused'; });`);
+    // Answered while the notification still waits for its service.
+    assert.deepEqual(await program.invoke('app:version', {}), { ok: '1.4.3' });
+    assert.deepEqual(await program.invoke('win_minimize', {}), { ok: null });
+    assert.deepEqual(await program.invoke('window:list', {}), { ok: ['main'] });
+    assert.equal(await program.script('return window.__notified === undefined'), true);
+  });
 });

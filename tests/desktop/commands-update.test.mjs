@@ -17,10 +17,11 @@ const { startDisplay, makeXdg, launch, until } = await import('./lib/program.mjs
 const PLATFORM = `linux-${{ x64: 'x86_64', arm64: 'aarch64', ia32: 'i686', arm: 'armv7' }[process.arch]}`;
 const INSTALLER = '#!/bin/sh\nprintf \'%s\\n\' "$0" "$@" > "$HOME/installer-ran"\n';
 
-let display, xdg, program, service, tmp, exitFile, ranFile;
+let display, xdg, program, service, secure, tmp, exitFile, ranFile;
 
 before(async () => {
   service = await startUpdateService();
+  secure = await startUpdateService({ tls: true });
   display = await startDisplay();
   xdg = makeXdg();
   tmp = path.join(xdg.base, 'tmp');
@@ -38,6 +39,7 @@ after(async () => {
   await program?.quit();
   await display?.close();
   await service?.close();
+  await secure?.close();
   xdg?.remove();
 });
 
@@ -102,6 +104,59 @@ test('a tampered package or a garbage signature is refused and nothing is stored
   assert.deepEqual(await program.invoke('update_install', {}), { err: 'the update signature is not a minisign signature' });
   assert.equal(existsSync(ranFile), false);
   assert.deepEqual(readdirSync(tmp).filter((f) => f.startsWith('telvarok-update-')), []);
+});
+
+const leftFolders = () => readdirSync(tmp).filter((f) => f.startsWith('telvarok-update-'));
+
+test('a package is fetched over https, but a redirect from https to plain http is refused', async () => {
+  const tampered = INSTALLER.replace('installer-ran', 'installer-run');
+  secure.packages.set('/direct', { status: 200, body: tampered });
+  secure.packages.set('/moved', { status: 302, headers: { location: service.url('/packages/setup') } });
+  service.packages.set('/packages/setup', { status: 200, body: INSTALLER });
+  // Reached over https: the package arrives and only its signature stops it.
+  offer('1.5.0', { url: secure.url('/direct'), signature: sign(INSTALLER) });
+  assert.deepEqual(await program.invoke('update_install', {}), { err: 'the update package does not match its signature' });
+  offer('1.5.0', { url: secure.url('/moved'), signature: sign(INSTALLER) });
+  service.requests.length = 0;
+  assert.deepEqual(await program.invoke('update_install', {}),
+    { err: 'the update service redirected from https to another protocol; refused' });
+  assert.ok(secure.requests.some((r) => r.path === '/moved'));
+  assert.deepEqual(service.requests.filter((r) => r.path === '/packages/setup'), [], 'plain http never asked');
+  assert.deepEqual(leftFolders(), []);
+  assert.equal(existsSync(ranFile), false);
+});
+
+const peakKiB = (pid) => Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+
+test('a package over 256 MiB is refused, its length declared or not, and is never held in memory', async () => {
+  const limit = 256 * 1024 * 1024;
+  const [pid] = program.pids;
+  const before = peakKiB(pid);
+  for (const declared of [true, false]) {
+    service.packages.set('/packages/huge', { status: 200, size: limit + 1024 * 1024, declared });
+    offer('1.5.0', { url: service.url('/packages/huge'), signature: sign(INSTALLER) });
+    assert.deepEqual(await program.invoke('update_install', {}),
+      { err: `the update package is larger than ${limit} bytes` }, `declared: ${declared}`);
+    assert.deepEqual(leftFolders(), [], `declared: ${declared}`);
+  }
+  // Streamed to its file, the package never sat in the program's memory.
+  const grownMiB = (peakKiB(pid) - before) / 1024;
+  assert.ok(grownMiB < 64, `peak memory grew by ${grownMiB.toFixed(0)} MiB`);
+  assert.equal(existsSync(ranFile), false);
+});
+
+test('four slow downloads leave new_window answering', async () => {
+  service.packages.set('/packages/slow', { status: 200, stall: true });
+  offer('1.5.0', { url: service.url('/packages/slow'), signature: sign(INSTALLER) });
+  await program.script(`window.__slow = [0, 1, 2, 3].map(() => window.__TVK__.core.invoke('update_install', {})
+    .then((v) => 'answered ' + v, (e) => 'refused'));`);
+  await until(15_000, 'four downloads under way', () => service.stalled() === 4);
+  assert.deepEqual(await program.invoke('new_window', {}), { ok: 'term-1' });
+  service.releaseStalled();
+  const answers = await until(30_000, 'downloads answered', () =>
+    program.script('return Promise.all(window.__slow).then((all) => all)'));
+  assert.deepEqual(answers, ['refused', 'refused', 'refused', 'refused']);
+  assert.deepEqual(leftFolders(), []);
 });
 
 test('a signed package is stored, started with --passive, and the program ends with 0 without answering', async () => {

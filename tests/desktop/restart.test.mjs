@@ -2,7 +2,7 @@
 // the page's local storage.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, existsSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { startDisplay, makeXdg, launch, xwindow, run, until } from './lib/program.mjs';
 
@@ -73,5 +73,30 @@ test('a corrupted or misplaced state file gives a normal centred start and a new
     }
     const rewritten = JSON.parse(readFileSync(xdg.stateFile, 'utf8'));
     assert.equal(rewritten.main.decorated, false, what);
+  }
+});
+
+test('temporary files of writes that a killed program left are gone after the next start', async (t) => {
+  const xdg = makeXdg();
+  t.after(() => xdg.remove());
+  const own = path.dirname(xdg.stateFile);
+  const notes = path.join(own, 'unfinished-writes');
+  const exports = path.join(xdg.base, 'exports');
+  mkdirSync(notes, { recursive: true });
+  mkdirSync(exports);
+  // What a program killed while writing leaves: each temporary file beside its target, and its note.
+  const left = [`${xdg.stateFile}.tmp-4242`, path.join(exports, 'QZ-terminal-2026-12-15.json.tmp-77')];
+  left.forEach((file, i) => {
+    writeFileSync(file, 'half a write');
+    writeFileSync(path.join(notes, `${i}.note`), file);
+  });
+  writeFileSync(path.join(exports, 'QZ-terminal-2026-12-14.json'), '{}');
+  const program = await launch(display, xdg);
+  try {
+    for (const file of left) assert.equal(existsSync(file), false, file);
+    assert.deepEqual(readdirSync(exports), ['QZ-terminal-2026-12-14.json']);
+    assert.deepEqual(readdirSync(notes), []);
+  } finally {
+    await program.quit();
   }
 });

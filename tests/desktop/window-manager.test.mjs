@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { endProgram, startProgram, launch, startPlain, programPids, xwindow, until } from './lib/program.mjs';
+import { endProgram, startProgram, launch, startPlain, programPids, xwindow, until, run } from './lib/program.mjs';
 
 let display, xdg, program;
 
@@ -63,4 +63,29 @@ test('a maximised main window is saved with its own size and opens maximised aga
     return g.width === 1440 && g;
   });
   assert.equal(w.height, 900);
+});
+
+test('after a restart in full screen or maximised, leaving that state returns the window to its own place', async () => {
+  for (const [command, query] of [['win_fullscreen', 'is_fullscreen'], ['win_toggle_max', 'is_maximized']]) {
+    const xid = await program.xid();
+    await run('xdotool', ['windowmove', xid, '100', '120'], display.env);
+    await until(3000, 'placed', async () => {
+      const w = await xwindow(display, xid);
+      return w.x === 100 && w.y === 120;
+    });
+    await program.invoke(command, {});
+    await until(3000, `${query} on`, () => state(query));
+    await program.quit();
+    const saved = JSON.parse(readFileSync(xdg.stateFile, 'utf8')).main;
+    assert.deepEqual([saved.x, saved.y, saved[query === 'is_fullscreen' ? 'fullscreen' : 'maximized']], [100, 120, true], command);
+    program = await launch(display, xdg);
+    await until(3000, `${query} at start`, () => state(query));
+    await program.invoke(command, {});
+    await until(3000, `${query} off`, async () => !(await state(query)));
+    const back = await until(3000, 'own place', async () => {
+      const w = await xwindow(display, await program.xid());
+      return w.width === 1440 && w;
+    });
+    assert.deepEqual([back.x, back.y, back.height], [100, 120, 900], command);
+  }
 });

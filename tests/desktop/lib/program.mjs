@@ -37,7 +37,7 @@ export async function until(ms, what, check, gap = 50) {
   }
 }
 
-function freePort() {
+export function freePort() {
   return new Promise((ok, no) => {
     const srv = createServer();
     srv.unref();
@@ -113,7 +113,7 @@ export async function startDisplay({ openbox = false } = {}) {
 }
 
 /** PIDs of running processes whose executable passes `isOurs` and that use these folders. */
-function pidsUsing(xdg, isOurs) {
+export function pidsUsing(xdg, isOurs) {
   const pids = [];
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;

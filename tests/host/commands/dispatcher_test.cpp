@@ -29,14 +29,14 @@ struct Answers {
 class DispatcherTest : public ::testing::Test {
  protected:
   testing::FakePlatform platform;
-  CommandHost host{platform};
   HeldTasks tasks;
-  Dispatcher dispatcher{host, tasks};
+  CommandHost host{platform, tasks};
+  Dispatcher dispatcher{host};
   Answers answers;
 
-  bool dispatch(const char* name, const char* args, const char* window = "main") {
+  bool dispatch(const char* name, std::string args, const char* window = "main") {
     Responder r = answers.responder();
-    bool known = dispatcher.dispatch(Call{name, Json::parse(args), window}, r);
+    bool known = dispatcher.dispatch(Message{name, std::move(args), window}, r);
     if (!known) r.reject(command_not_found(name));
     return known;
   }
@@ -92,6 +92,63 @@ TEST_F(DispatcherTest, ATaskDroppedUnrunStillAnswersOnce) {
   tasks.held.clear();
   ASSERT_EQ(answers.got.size(), 1u);
   EXPECT_EQ(answers.got[0].error(), Responder::kUnanswered);
+}
+
+TEST_F(DispatcherTest, ArgumentsThatAreNoObjectOrNoJsonGetTheInvalidArgumentTextAndRunNothing) {
+  struct Case {
+    const char* args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"5", "expected an object of arguments, found a number"},
+      {R"("s=EURUSD")", "expected an object of arguments, found a string"},
+      {"[]", "expected an object of arguments, found an array"},
+      {"null", "expected an object of arguments, found null"},
+      {"{", "the arguments are not JSON"},
+      {"", "the arguments are not JSON"},
+  };
+  for (const Case& c : cases) {
+    answers.got.clear();
+    EXPECT_TRUE(dispatch("new_window", c.args));
+    EXPECT_TRUE(dispatch("win_close", c.args));
+    tasks.run_all();
+    ASSERT_EQ(answers.got.size(), 2u) << c.args;
+    EXPECT_EQ(answers.got[0].error(), std::string("invalid args for command `win_close`: ") + c.reason) << c.args;
+    EXPECT_EQ(answers.got[1].error(), std::string("invalid args for command `new_window`: ") + c.reason) << c.args;
+  }
+  EXPECT_TRUE(platform.opened.empty());
+  EXPECT_TRUE(platform.log.empty());
+}
+
+TEST_F(DispatcherTest, ArgumentTextsPastTheirBoundAreRefusedWithTheCommandsSizeText) {
+  const CommandRow* save = find_command("save_file");
+  const CommandRow* notify = find_command("notify");
+  ASSERT_TRUE(save && notify);
+  EXPECT_EQ(refusal_by_size(*save, 24 * 1024 * 1024), "Fayl juda katta");
+  // A content of exactly the file bound, with its name and escapes, still reaches the command.
+  EXPECT_EQ(refusal_by_size(*save, 20 * 1024 * 1024 + 4096), std::nullopt);
+  EXPECT_EQ(refusal_by_size(*notify, kSmallArguments), std::nullopt);
+  EXPECT_EQ(refusal_by_size(*notify, kSmallArguments + 1),
+            "invalid args for command `notify`: the arguments are larger than 65536 bytes");
+  EXPECT_EQ(find_command("Notify"), nullptr);
+}
+
+TEST_F(DispatcherTest, ATextHoldingANulIsRefusedNotCut) {
+  EXPECT_TRUE(dispatch("open_url", R"({"url":"https://a\u0000b"})"));
+  ASSERT_EQ(answers.got.size(), 1u);
+  EXPECT_EQ(answers.got[0].error(), "invalid args `url` for command `open_url`: the text holds a NUL character");
+}
+
+TEST(Guarded, AnExceptionOfAnyTypeIsAnsweredAsAnError) {
+  std::vector<Answer> got;
+  Then then = [&got](Answer a) { got.push_back(std::move(a)); };
+  guarded(then, [] { throw std::runtime_error("disk on fire"); });
+  guarded(then, [] { throw 42; });
+  guarded(then, [] { throw std::string("a text"); });
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].error(), "disk on fire");
+  EXPECT_EQ(got[1].error(), "the command failed with an unknown error");
+  EXPECT_EQ(got[2].error(), "the command failed with an unknown error");
 }
 
 }  // namespace

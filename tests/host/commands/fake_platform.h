@@ -5,9 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "host/commands/platform.h"
+#include "host/commands/command.h"
 
 namespace tvk::testing {
+
+// Runs every task at once, on the calling thread.
+class InlineTasks : public Tasks {
+ public:
+  void run(std::function<void()> task) override { task(); }
+};
+
+inline Tasks& inline_tasks() {
+  static InlineTasks tasks;
+  return tasks;
+}
+
+// The answer of a command that answers through `then`, given by the time it returned.
+inline Answer answer_of(LaterFn fn, CommandHost& host, const Call& call) {
+  std::optional<Answer> got;
+  fn(host, call, [&got](Answer a) { got = std::move(a); });
+  return got ? *got : Answer(fail("no answer yet"));
+}
 
 class FakePlatform : public Platform {
  public:

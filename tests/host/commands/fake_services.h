@@ -14,13 +14,14 @@ class FakeServices : public FakePlatform {
   std::vector<std::string> opened_urls;
   std::vector<std::vector<std::string>> started;  // program, then its arguments
 
-  Result<std::optional<ChosenFile>> choose_file(const FileDialogRequest& request) override {
+  void choose_file(const FileDialogRequest& request, std::function<void(Chosen)> done) override {
     dialogs.push_back(request);
-    return dialog_answer;
+    done(dialog_answer);
   }
-  std::string show_notification(std::string_view title, std::string_view body) override {
+  void show_notification(std::string_view title, std::string_view body,
+                         std::function<void(std::string)> done) override {
     notifications.push_back(std::string(title) + "|" + std::string(body));
-    return notification_error;
+    done(notification_error);
   }
   std::string open_with_default_handler(std::string_view url) override {
     opened_urls.emplace_back(url);

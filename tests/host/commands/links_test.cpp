@@ -20,7 +20,7 @@ TEST(OpenUrl, OnlyLowerCaseHttpsReachesTheSystem) {
   };
   for (const Case& c : cases) {
     testing::FakeServices platform;
-    CommandHost host(platform);
+    CommandHost host(platform, testing::inline_tasks());
     auto answer = open(host, c.url);
     if (c.passes) {
       EXPECT_TRUE(answer.ok()) << c.url;
@@ -34,7 +34,7 @@ TEST(OpenUrl, OnlyLowerCaseHttpsReachesTheSystem) {
 
 TEST(OpenUrl, FallsBackToXdgOpenAndJoinsBothFailures) {
   testing::FakeServices platform;
-  CommandHost host(platform);
+  CommandHost host(platform, testing::inline_tasks());
   platform.default_handler_error = "No application is registered as handling this file";
   EXPECT_EQ(open(host, "https://telvarok.example/").value(), nullptr);
   ASSERT_EQ(platform.started.size(), 1u);
@@ -48,25 +48,25 @@ TEST(OpenUrl, FallsBackToXdgOpenAndJoinsBothFailures) {
 
 TEST(OpenUrl, TheFallbackIsNotTriedWhenTheDefaultHandlerTookTheAddress) {
   testing::FakeServices platform;
-  CommandHost host(platform);
+  CommandHost host(platform, testing::inline_tasks());
   EXPECT_EQ(open(host, "https://telvarok.example/").value(), nullptr);
   EXPECT_TRUE(platform.started.empty());
 }
 
 TEST(Notify, ShowsTitleAndBodyAndPassesTheServiceTextOn) {
   testing::FakeServices platform;
-  CommandHost host(platform);
+  CommandHost host(platform, testing::inline_tasks());
   auto call = Call{"notify", Json{{"title", "TELVAROK"}, {"body", "EURUSD buy 0.10 filled"}, {"icon", 5}}, "main"};
-  EXPECT_EQ(notify(host, call).value(), nullptr);
+  EXPECT_EQ(testing::answer_of(notify, host, call).value(), nullptr);
   EXPECT_EQ(platform.notifications, std::vector<std::string>{"TELVAROK|EURUSD buy 0.10 filled"});
   platform.notification_error = "Could not connect: No such file or directory";
-  EXPECT_EQ(notify(host, call).error(), "Could not connect: No such file or directory");
+  EXPECT_EQ(testing::answer_of(notify, host, call).error(), "Could not connect: No such file or directory");
 }
 
 TEST(Notify, TitleIsReadBeforeBody) {
   testing::FakeServices platform;
-  CommandHost host(platform);
-  EXPECT_EQ(notify(host, Call{"notify", Json::object(), "main"}).error(),
+  CommandHost host(platform, testing::inline_tasks());
+  EXPECT_EQ(testing::answer_of(notify, host, Call{"notify", Json::object(), "main"}).error(),
             "invalid args `title` for command `notify`: command notify missing required key title");
   EXPECT_TRUE(platform.notifications.empty());
 }

@@ -29,7 +29,7 @@ TEST(HashAcceptance, AcceptsOnlyAsciiLettersDigitsAndEquals) {
 
 TEST(NewWindow, NumbersWindowsFromOneWithLabelsAndTitles) {
   testing::FakePlatform platform;
-  CommandHost host(platform);
+  CommandHost host(platform, testing::inline_tasks());
   auto first = new_window(host, Call{"new_window", Json::parse(R"({"hash":"s=EURUSD"})"), "main"});
   auto second = new_window(host, Call{"new_window", Json::parse(R"({"hash":null})"), "term-1"});
   ASSERT_TRUE(first.ok() && second.ok());
@@ -47,7 +47,7 @@ TEST(NewWindow, NumbersWindowsFromOneWithLabelsAndTitles) {
 
 TEST(NewWindow, AWindowThatFailsToBuildUsesUpItsNumber) {
   testing::FakePlatform platform;
-  CommandHost host(platform);
+  CommandHost host(platform, testing::inline_tasks());
   platform.build_error = "a window labelled term-1 already exists";
   auto failed = new_window(host, Call{"new_window", Json::object(), "main"});
   ASSERT_FALSE(failed.ok());
@@ -58,7 +58,7 @@ TEST(NewWindow, AWindowThatFailsToBuildUsesUpItsNumber) {
 
 TEST(NewWindow, ABadHashOpensNothingAndKeepsTheCounter) {
   testing::FakePlatform platform;
-  CommandHost host(platform);
+  CommandHost host(platform, testing::inline_tasks());
   EXPECT_FALSE(new_window(host, Call{"new_window", Json::parse(R"({"hash":5})"), "main"}).ok());
   EXPECT_TRUE(platform.opened.empty());
   EXPECT_EQ(new_window(host, Call{"new_window", Json::object(), "main"}).value(), "term-1");
@@ -66,7 +66,7 @@ TEST(NewWindow, ABadHashOpensNothingAndKeepsTheCounter) {
 
 TEST(WindowCommands, ActOnTheCallingWindowAndToggleBack) {
   testing::FakePlatform platform;
-  CommandHost host(platform);
+  CommandHost host(platform, testing::inline_tasks());
   Call call{"", Json::parse(R"({"any":"member"})"), "term-3"};
   for (CommandFn fn : {win_toggle_max, win_toggle_max, win_fullscreen, win_fullscreen, win_minimize, win_close}) {
     auto answer = fn(host, call);

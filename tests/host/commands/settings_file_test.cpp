@@ -28,13 +28,13 @@ class SettingsFileTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
   Answer save(const std::string& content) {
-    return save_file(host, Call{"save_file", Json{{"name", "QZ-terminal-2026-01-02.json"}, {"content", content}}, "main"});
+    return testing::answer_of(save_file, host, Call{"save_file", Json{{"name", "QZ-terminal-2026-01-02.json"}, {"content", content}}, "main"});
   }
-  Answer open() { return open_file(host, Call{"open_file", Json::object(), "main"}); }
+  Answer open() { return testing::answer_of(open_file, host, Call{"open_file", Json::object(), "main"}); }
 
   fs::path folder;
   testing::FakeServices platform;
-  CommandHost host{platform};
+  CommandHost host{platform, testing::inline_tasks()};
 };
 
 TEST_F(SettingsFileTest, SaveWritesContentOfExactlyTheBoundAndRefusesOneByteMoreWithoutADialog) {
@@ -144,8 +144,8 @@ TEST_F(SettingsFileTest, OpenOfAFileThatIsGoneAnswersTheFileSystemText) {
 }
 
 TEST_F(SettingsFileTest, ABadArgumentRejectsBeforeAnyDialog) {
-  auto no_name = save_file(host, Call{"save_file", Json{{"content", "{}"}}, "main"});
-  auto number_content = save_file(host, Call{"save_file", Json{{"name", "a.json"}, {"content", 5}}, "main"});
+  auto no_name = testing::answer_of(save_file, host, Call{"save_file", Json{{"content", "{}"}}, "main"});
+  auto number_content = testing::answer_of(save_file, host, Call{"save_file", Json{{"name", "a.json"}, {"content", 5}}, "main"});
   EXPECT_EQ(no_name.error(), "invalid args `name` for command `save_file`: command save_file missing required key name");
   EXPECT_NE(number_content.error().find("invalid args `content` for command `save_file`"), std::string::npos);
   EXPECT_TRUE(platform.dialogs.empty());

@@ -89,7 +89,7 @@ TEST(WindowStateStore, FollowsResizesAndMovesByTheRules) {
   store.moved("main", 100, 50, false);
   store.resized("main", 1920, 1080, true);  // maximised: the own size stays
   store.moved("main", 300, 200, false);
-  store.moved("main", 900, 900, true);  // minimised: ignored
+  store.moved("main", 0, 0, true);  // maximised, minimised or in full screen: ignored
   WindowRecord r = *store.saved("main");
   EXPECT_EQ(r.width, 1500u);
   EXPECT_EQ(r.height, 950u);
@@ -108,6 +108,20 @@ TEST(WindowStateStore, ClosingAMaximisedWindowKeepsItsOwnSize) {
   EXPECT_FALSE(r.decorated);
   EXPECT_EQ(r.width, 1400u);
   EXPECT_EQ(r.height, 880u);
+}
+
+TEST(WindowStateStore, ClosingInFullScreenOrMaximisedKeepsTheOwnPlace) {
+  for (bool fullscreen : {true, false}) {
+    WindowStateStore store("/nonexistent/unused");
+    store.refresh("main", WindowSnapshot{1300, 820, 100, 120, false, false, true, false, false});
+    store.moved("main", 0, 0, true);
+    store.refresh("main", WindowSnapshot{1920, 1080, 0, 0, !fullscreen, false, true, false, fullscreen});
+    WindowRecord r = *store.saved("main");
+    EXPECT_EQ(r.fullscreen, fullscreen);
+    EXPECT_EQ(r.maximized, !fullscreen);
+    EXPECT_EQ(std::vector<int64_t>({r.x, r.y, r.width, r.height}), std::vector<int64_t>({100, 120, 1300, 820}))
+        << "full screen: " << fullscreen;
+  }
 }
 
 TEST_F(TempFolder, SavedTableLoadsBackAndACorruptFileStartsEmpty) {
@@ -131,6 +145,49 @@ TEST_F(TempFolder, WriteWholeReplacesTheFileAndLeavesNoTemporaryBehind) {
   ASSERT_EQ(write_whole(file, "new text"), "");
   EXPECT_EQ(read(file), "new text");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(TempFolder, WriteWholeThroughASymbolicLinkWritesTheFileItNamesAndKeepsTheLink) {
+  fs::create_directories(dir / "real");
+  fs::create_directories(dir / "links");
+  write_whole(dir / "real" / "settings.json", "old");
+  struct {
+    fs::path link, points_to, written;
+  } cases[] = {
+      {dir / "links" / "absolute.json", dir / "real" / "settings.json", dir / "real" / "settings.json"},
+      {dir / "links" / "relative.json", "../real/settings.json", dir / "real" / "settings.json"},
+      {dir / "links" / "chain.json", "absolute.json", dir / "real" / "settings.json"},
+      {dir / "links" / "dangling.json", "../real/not-yet.json", dir / "real" / "not-yet.json"},
+  };
+  for (const auto& c : cases) {
+    fs::create_symlink(c.points_to, c.link);
+    ASSERT_EQ(write_whole(c.link, "through " + c.link.filename().string()), "") << c.link;
+    EXPECT_TRUE(fs::is_symlink(c.link)) << c.link;
+    EXPECT_EQ(read(c.written), "through " + c.link.filename().string()) << c.link;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "links"), fs::directory_iterator()), 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 2);
+}
+
+TEST_F(TempFolder, TemporaryFilesOfUnfinishedWritesAreRemovedAndNothingElse) {
+  fs::path notes = dir / "notes";
+  note_unfinished_writes_in(notes);
+  ASSERT_EQ(write_whole(dir / "done.json", "whole"), "");
+  EXPECT_TRUE(fs::is_empty(notes)) << "a finished write leaves no note";
+  // What a killed write leaves: its note and its temporary file; beside them notes that name
+  // files that are not temporaries of ours.
+  fs::path left = dir / "settings.json.tmp-1234";
+  std::ofstream(left) << "half";
+  std::ofstream(dir / "keep.json") << "mine";
+  std::ofstream(notes / "1.note") << left.string();
+  std::ofstream(notes / "2.note") << (dir / "keep.json").string();
+  std::ofstream(notes / "3.note") << (dir / "gone.json.tmp-9").string();
+  note_unfinished_writes_in("");
+  remove_unfinished_writes(notes);
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_EQ(read(dir / "keep.json"), "mine");
+  EXPECT_EQ(read(dir / "done.json"), "whole");
+  EXPECT_TRUE(fs::is_empty(notes));
 }
 
 TEST_F(TempFolder, WriteWholeGivesANewFileTheUmaskModeAndKeepsAReplacedFilesMode) {
