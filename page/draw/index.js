@@ -1,1 +1,30 @@
 // Modules of this room that the page loads, in their order.
+import { provide } from '../core/hooks.js';
+import { TOOLS, dash } from './catalogue.js';
+import { readDraws } from './records.js';
+import { defStyle, readDefaults, saveStyle } from './style.js';
+import { flyout, placeFbar, reFlyout, renderFbar, renderTools, wireFbar } from './strip.js';
+import { LB, MF, P2, dragged, hl, lbl, place, plOf, tag, tw } from './prims.js';
+import { clipLine } from './geom.js';
+import { shapeSVG } from './shapes.js';
+import { loop, render } from './compose.js';
+import { clearPal, dbarHTML, palCallback, palMenu, placeDbar, selD } from './dbar.js';
+import { endTool, finishPath, newDraw, setTool } from './make.js';
+import { dropDrag, ovAct, ptAt, snap, wirePointer } from './pointer.js';
+
+wireFbar();
+wirePointer();
+
+/** Reads a list of drawings from outside the page with the current defaults. */
+const readDrawList = (list) => readDraws(list, readDefaults());
+
+// The start-up, the click and key tables and the later rooms reach the drawings through these;
+// the shape renderers of the next rooms use the overlay's builders.
+provide({
+  TOOLS, dash, defStyle, saveStyle, readDraws: readDrawList,
+  renderTools, renderFbar, placeFbar, flyout, reFlyout,
+  setTool, newDraw, endTool, finishPath, render, loop,
+  selD, placeDbar, dbarHTML, palMenu, PALCB: palCallback, clearPal,
+  ptAt, snap, dropDrag, ovAct,
+  LB, MF, tw, place, lbl, tag, hl, plOf, dragged, clipLine, P2, shapeSVG,
+});
