@@ -1,5 +1,7 @@
 // Dictionary texts of the drawing room that the shared files lack.
 export default {
+  // The Fibonacci group's name (strip title, flyout header).
+  Fibonachchi: { ru: 'Фибоначчи', en: 'Fibonacci' },
   "Chizma o'qilmadi va tashlab ketildi: #{0} ({1})": {
     ru: "Рисунок не прочитан и пропущен: #{0} ({1})",
     en: "Drawing could not be read and was dropped: #{0} ({1})",
