@@ -122,8 +122,9 @@ export function render() {
   const cp = props();
   ov.innerHTML = `<defs><clipPath id="pane"><rect x="0" y="0" width="${n2(W)}" height="${n2(H)}"/></clipPath></defs>`
     + `<g clip-path="url(#pane)">${plotLayer(k, W, H, cp)}</g>${axisLayer(k, W, H, cp)}`;
-  placePaneLegends();
-  placeDbar();
+  // With the sizes read before the write, so neither forces a layout of the new overlay.
+  placePaneLegends(H);
+  placeDbar(W);
 }
 
 /** The view as the overlay depends on it; a new text means the overlay must be drawn again. */

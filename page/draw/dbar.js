@@ -54,8 +54,11 @@ function hideBar(bar) {
   bar.dataset.id = '';
 }
 
-/** Shows, fills and places the selected-drawing bar above its drawing, or hides it. */
-export function placeDbar() {
+// The bar's width, measured once each time it is rebuilt.
+let barW = 0;
+
+/** Shows, fills and places the selected-drawing bar above its drawing, or hides it; W is the plot width. */
+export function placeDbar(W = paneW()) {
   const bar = $('#dbar');
   if (!bar) return;
   const d = selD();
@@ -73,14 +76,15 @@ export function placeDbar() {
     bar.innerHTML = dbarHTML(d);
     tr(bar);
     bar.hidden = false;
+    barW = bar.offsetWidth;
   } else {
     const sw = bar.querySelector('.sw');
     if (sw) sw.style.background = d.st.c;
   }
-  const bw = bar.offsetWidth || BAR_W;
+  const bw = barW || BAR_W;
   const mx = q.reduce((s, p) => s + p.x, 0) / q.length;
   const y = d.type === 'vline' ? VLINE_Y : Math.min(...q.map((p) => p.y));
-  bar.style.left = `${Math.max(EDGE, Math.min(paneW() - bw - EDGE, mx - bw / 2))}px`;
+  bar.style.left = `${Math.max(EDGE, Math.min(W - bw - EDGE, mx - bw / 2))}px`;
   bar.style.top = `${Math.max(EDGE, y - ABOVE)}px`;
 }
 

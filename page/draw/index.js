@@ -7,7 +7,7 @@ import { flyout, placeFbar, reFlyout, renderFbar, renderTools, wireFbar } from '
 import { LB, MF, P2, dragged, hl, lbl, place, plOf, tag, tw } from './prims.js';
 import { clipLine } from './geom.js';
 import { shapeSVG } from './shapes.js';
-import { loop, render } from './compose.js';
+import { frame, loop, render } from './compose.js';
 import { clearPal, dbarHTML, palCallback, palMenu, placeDbar, selD } from './dbar.js';
 import { endTool, finishPath, newDraw, setTool } from './make.js';
 import { dropDrag, ovAct, ptAt, snap, wirePointer } from './pointer.js';
@@ -23,7 +23,7 @@ const readDrawList = (list) => readDraws(list, readDefaults());
 provide({
   TOOLS, dash, defStyle, saveStyle, readDraws: readDrawList,
   renderTools, renderFbar, placeFbar, flyout, reFlyout,
-  setTool, newDraw, endTool, finishPath, render, loop,
+  setTool, newDraw, endTool, finishPath, render, loop, overlayFrame: frame,
   selD, placeDbar, dbarHTML, palMenu, PALCB: palCallback, clearPal,
   ptAt, snap, dropDrag, ovAct,
   LB, MF, tw, place, lbl, tag, hl, plOf, dragged, clipLine, P2, shapeSVG,

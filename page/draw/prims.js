@@ -19,10 +19,15 @@ const DRAG_HIT = 10;
 
 // One canvas context measures every label of the page.
 const measure = document.createElement('canvas').getContext('2d');
+let lastFont = '';
 
 /** Width in pixels of a text in a font (the overlay's sans-serif label font by default). */
 export function tw(text, font = FONT) {
-  measure.font = font;
+  // Setting the font parses it again each time, even the same one.
+  if (lastFont !== font) {
+    measure.font = font;
+    lastFont = font;
+  }
   return measure.measureText(String(text)).width;
 }
 
