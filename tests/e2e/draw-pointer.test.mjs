@@ -119,19 +119,22 @@ test('the path takes points until a second press within 350 ms, then ends with t
   await page.context().close();
 });
 
-test('the brush samples every 3 px of travel; a press without travel draws nothing', async () => {
-  const page = await open();
+// Starts a brush stroke at (300, 200) of the chart area and moves by each step; answers the start.
+async function stroke(page, steps) {
   await setTool(page, 'brush');
   const a = await cwAt(page, 300, 200);
   await page.mouse.move(a.x, a.y);
   await page.mouse.down();
-  await page.mouse.move(a.x + 2, a.y);
+  for (const [dx, dy] of steps) await page.mouse.move(a.x + dx, a.y + dy);
+  return a;
+}
+
+test('the brush samples every 3 px of travel; a press without travel draws nothing', async () => {
+  const page = await open();
+  await stroke(page, [[2, 0]]);
   await page.mouse.up();
   assert.equal((await draws(page)).length, 0, 'under 3 px: nothing');
-  await setTool(page, 'brush');
-  await page.mouse.move(a.x, a.y);
-  await page.mouse.down();
-  for (let i = 1; i <= 10; i++) await page.mouse.move(a.x + i * 2, a.y + i);
+  await stroke(page, Array.from({ length: 10 }, (_, i) => [(i + 1) * 2, i + 1]));
   await page.mouse.up();
   const [d] = await draws(page);
   assert.equal(d.type, 'brush');
@@ -144,11 +147,7 @@ test('the brush samples every 3 px of travel; a press without travel draws nothi
 
 test('choosing another tool during a stroke ends the stroke first', async () => {
   const page = await open();
-  await setTool(page, 'brush');
-  const a = await cwAt(page, 300, 200);
-  await page.mouse.move(a.x, a.y);
-  await page.mouse.down();
-  for (let i = 1; i <= 6; i++) await page.mouse.move(a.x + i * 5, a.y);
+  const a = await stroke(page, Array.from({ length: 6 }, (_, i) => [(i + 1) * 5, 0]));
   await page.keyboard.press('Alt+t');
   await page.mouse.move(a.x + 80, a.y + 30);
   await page.mouse.up();
