@@ -1,5 +1,6 @@
 // Modules of this room that the page loads, in their order.
 import { provide } from '../core/hooks.js';
+import { paneH, paneW } from '../chart/chart.js';
 import { TOOLS, dash } from './catalogue.js';
 import { readDraws } from './records.js';
 import { defStyle, readDefaults, saveStyle } from './style.js';
@@ -15,6 +16,9 @@ import { dropDrag, ovAct, ptAt, snap, wirePointer } from './pointer.js';
 wireFbar();
 wirePointer();
 
+/** A segment extended left and/or right beyond the current plot. */
+const clipPlot = (x1, y1, x2, y2, lx, rx) => clipLine(x1, y1, x2, y2, lx, rx, paneW(), paneH());
+
 /** Reads a list of drawings from outside the page with the current defaults. */
 const readDrawList = (list) => readDraws(list, readDefaults());
 
@@ -26,5 +30,5 @@ provide({
   setTool, newDraw, endTool, finishPath, render, loop, overlayFrame: frame,
   selD, placeDbar, dbarHTML, palMenu, PALCB: palCallback, clearPal,
   ptAt, snap, dropDrag, ovAct,
-  LB, MF, tw, place, lbl, tag, hl, plOf, dragged, clipLine, P2, shapeSVG,
+  LB, MF, tw, place, lbl, tag, hl, plOf, dragged, clipLine: clipPlot, P2, shapeSVG,
 });
