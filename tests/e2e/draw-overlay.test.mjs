@@ -234,3 +234,41 @@ test('the strip: a flyout picks a tool and stars it; the emoji grid sets the nex
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside and stored as dragged', async () => {
+  const page = await open();
+  await page.evaluate(() => { window.__t.S.favT = []; });
+  await page.click('#favBtn');
+  await page.click('#favBtn');
+  assert.match(await page.$eval('#fbar', (el) => el.textContent), /Asboblar menyusida ☆ bosib qo.shing/);
+  const grip = await page.$eval('#fgrip', (el) => {
+    const b = el.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+  });
+  await drag(page, grip, { x: grip.x - 3000, y: grip.y - 3000 });
+  const at = await page.evaluate(() => {
+    const bar = document.querySelector('#fbar');
+    return { left: bar.offsetLeft, top: bar.offsetTop, stored: JSON.parse(localStorage.getItem('qzt_fbar')) };
+  });
+  assert.deepEqual([at.left, at.top], [4, 4]);
+  assert.ok(at.stored.x < -1000 && at.stored.y < -1000, `the stored place keeps the dragged value: ${JSON.stringify(at.stored)}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('with the magnet a press just above a candle lands on its high at the middle of the bar', async () => {
+  const page = await open();
+  const bar = await page.evaluate(() => {
+    const { S } = window.__t;
+    S.magnet = true;
+    const i = S.bars.length - 30;
+    return { i, ...S.bars[i], next: S.bars[i + 1].time };
+  });
+  const at = await chartAt(page, bar.time + (bar.next - bar.time) / 2, bar.high);
+  await page.evaluate(() => window.__t.setTool('hline'));
+  await page.mouse.click(at.x, at.y - 2);
+  const d = await page.evaluate(() => window.__t.S.draw.at(-1));
+  assert.deepEqual(d.pts[0], { t: bar.time + (bar.next - bar.time) / 2, p: bar.high });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
