@@ -10,7 +10,7 @@ import { clipLine } from './geom.js';
 import { shapeSVG } from './shapes.js';
 import { frame, loop, render } from './compose.js';
 import { clearPal, dbarHTML, palCallback, palMenu, placeDbar, selD } from './dbar.js';
-import { endTool, finishPath, newDraw, setTool } from './make.js';
+import { endTool, finishPath, newDraw, setTool, showHint } from './make.js';
 import { dropDrag, ovAct, ptAt, snap, wirePointer } from './pointer.js';
 
 wireFbar();
@@ -26,7 +26,7 @@ const readDrawList = (list) => readDraws(list, readDefaults());
 // the shape renderers of the next rooms use the overlay's builders.
 provide({
   TOOLS, dash, defStyle, saveStyle, readDraws: readDrawList,
-  renderTools, renderFbar, placeFbar, flyout, reFlyout,
+  renderTools, renderFbar, placeFbar, flyout, reFlyout, renderHint: () => showHint(),
   setTool, newDraw, endTool, finishPath, render, loop, overlayFrame: frame,
   selD, placeDbar, dbarHTML, palMenu, PALCB: palCallback, clearPal,
   ptAt, snap, dropDrag, ovAct,

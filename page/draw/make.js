@@ -24,7 +24,8 @@ const isPoint = (p) => p != null && isNum(p.t) && isNum(p.p);
 /** The journal line of a new drawing. */
 export const logAdded = (type) => log(fm("Chizma qo'shildi: {0}", t(TOOLS[type].n)));
 
-function showHint(tl) {
+/** Shows the hint of the tool (the active one by default) in the current language. */
+export function showHint(tl = S.tool) {
   const el = $('#hint');
   if (!el) return;
   const h = hintOf(tl);

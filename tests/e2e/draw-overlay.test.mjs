@@ -219,6 +219,9 @@ test('the strip: a flyout picks a tool and stars it; the emoji grid sets the nex
     strip: document.querySelector('#tools [data-tool="ell"]')?.getAttribute('aria-pressed'),
     hint: document.querySelector('#hint').textContent }));
   assert.deepEqual(st, { tool: 'ell', last: 'ell', strip: 'true', hint: 'Ikkita nuqtani bosing' });
+  await page.evaluate(() => window.__t.setLang('en'));
+  assert.equal(await page.$eval('#hint', (el) => el.textContent), 'Click two points', 'the hint follows the language');
+  await page.evaluate(() => window.__t.setLang('uz'));
   await page.click('#tools [data-flyout="shapes"]');
   await page.click('#menu [data-tstar="ell"]');
   assert.ok(await page.evaluate(() => window.__t.S.favT.includes('ell')));
