@@ -9,8 +9,8 @@ import { chart, tickFmt, timeFmt } from '../chart/chart.js';
 import { staleDbar } from './tool-acts.js';
 
 // Regions that show language, redrawn in this order once the language has changed.
-const REDRAW = ['renderTop', 'renderTools', 'renderCT', 'renderFbar', 'renderPType', 'renderWatch', 'renderTable',
-  'renderILegend', 'updTicket', 'legend', 'staleDbar', 'renderWid', 'renderLayName'];
+const REDRAW = ['renderTop', 'renderTools', 'renderCT', 'renderFbar', 'renderHint', 'renderPType', 'renderWatch',
+  'renderTable', 'renderILegend', 'updTicket', 'legend', 'staleDbar', 'renderWid', 'renderLayName'];
 const OWN = { staleDbar };
 
 function redraw(name) {

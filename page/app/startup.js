@@ -3,13 +3,14 @@
 // clocks. Rooms that are not part of this build answer their hooks with nothing.
 import { $, $$ } from '../core/dom.js';
 import { call, hooks, provide } from '../core/hooks.js';
-import { LANG, LANGS, t, trAll } from '../core/i18n.js';
+import { LANG, LANGS, fm, t, trAll } from '../core/i18n.js';
 import { INST_WIN, S } from '../core/state.js';
-import { isArr, isNum, isObj, isStr, store } from '../core/store.js';
+import { isArr, isObj, store } from '../core/store.js';
 import { nowS } from '../core/time.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { feedLabelRefresh, feedListen, feedStart } from '../market/feed.js';
 import { CNT, SINOV } from '../trading/records.js';
+import { log } from '../trading/messages.js';
 import { loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
@@ -36,14 +37,20 @@ function showLanguage() {
   document.title = `${t('Savdo terminali')} — TELVAROK`;
 }
 
-const isDrawing = (d) => isObj(d) && isNum(d.id) && isStr(d.type) && isArr(d.pts);
+/** A stored list of drawings, checked: the bad ones are dropped with one journal line each. */
+function readStoredDraws(list) {
+  const read = call('readDraws', list);
+  if (!read) return [];
+  for (const [i, fault] of read.bad) log(fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", i + 1, fault), true);
+  return read.draws;
+}
 
 /** The current layout's drawings, instrument, timeframe and chart type, where each is valid. */
 function applyCurrentLayout(lay) {
   if (!isObj(lay)) return;
-  const draw = isArr(lay.draw) ? lay.draw.filter(isDrawing) : [];
+  const draw = isArr(lay.draw) ? readStoredDraws(lay.draw) : [];
   if (draw.length) {
-    S.draw = structuredClone(draw);
+    S.draw = draw;
     CNT.DID = Math.max(CNT.DID, ...draw.map((d) => d.id + 1));
   }
   if (isSym(lay.sym)) S.sym = lay.sym;

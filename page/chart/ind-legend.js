@@ -75,9 +75,8 @@ export function updILegend() {
   }
 }
 
-/** Puts each pane legend at the top of its pane. */
-export function placePaneLegends() {
-  const h = paneH();
+/** Puts each pane legend at the top of its pane; `h` is the plot height when the caller has it. */
+export function placePaneLegends(h = paneH()) {
   for (const inst of S.inds) {
     if (!inst.pane) continue;
     const el = document.getElementById(`pl${inst.id}`);

@@ -268,6 +268,6 @@ export function delAlert(id) {
   call('renderWid');
 }
 
-provide({ renderTable, tickTable, tagH, expTxt });
+provide({ renderTable, tickTable, tagH, expTxt, delAlert });
 
 watchScroll();

@@ -15,7 +15,8 @@ const EMPTY = JSON.stringify({ v: 1, bal: 15000, ds: 15000, pos: [], ord: [], hi
 
 // The page at T with its clock held and prices frozen.
 async function openHeld(opts = {}) {
-  const page = await s.open({ clock: T, storage: { qzt_st1: EMPTY }, ...opts });
+  // Installed a minute early, so the pause lies ahead however slowly the page loads.
+  const page = await s.open({ clock: T + 1000 - 60000, storage: { qzt_st1: EMPTY }, ...opts });
   await page.clock.pauseAt(T + 1000);
   await page.evaluate(() => { window.__freeze = true; });
   return page;

@@ -11,7 +11,8 @@ before(async () => { s = await session(); });
 after(() => s.close());
 
 async function openHeld() {
-  const page = await s.open({ clock: T });
+  // Installed a minute early, so the pause lies ahead however slowly the page loads.
+  const page = await s.open({ clock: T + 1000 - 60000 });
   await page.clock.pauseAt(T + 1000);
   // Keys that reach the window's bubbling phase, the ones no page listener stopped (modifiers aside).
   await page.evaluate(() => {

@@ -16,6 +16,7 @@ import ticket from './ticket.js';
 import panels from './panels.js';
 import market from './market.js';
 import script from './script.js';
+import draw from './draw.js';
 
 /** The dictionary files by name, in dictionary order; rooms add theirs at the end. */
 export const FILES = {
@@ -32,6 +33,7 @@ export const FILES = {
   'panels.js': panels,
   'market.js': market,
   'script.js': script,
+  'draw.js': draw,
 };
 
 // The general " · " template goes after every file, so every more specific template wins.

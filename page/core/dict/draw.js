@@ -1,0 +1,10 @@
+// Dictionary texts of the drawing room that the shared files lack.
+export default {
+  // The Fibonacci group's name (strip title, flyout header).
+  Fibonachchi: { ru: 'Фибоначчи', en: 'Fibonacci' },
+  "Chizma o'qilmadi va tashlab ketildi: #{0} ({1})": {
+    ru: "Рисунок не прочитан и пропущен: #{0} ({1})",
+    en: "Drawing could not be read and was dropped: #{0} ({1})",
+  },
+  "Grafik qatlami chizilmadi: {0}": { ru: "Слой графика не отрисован: {0}", en: "Chart overlay not drawn: {0}" },
+};

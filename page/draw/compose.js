@@ -1,0 +1,160 @@
+// The overlay composer: `render` rebuilds the whole of #ov as one SVG text from the state, and
+// `loop` runs on every animation frame and renders only when the view's signature has changed.
+import { DN, TXT, UP } from '../core/colors.js';
+import { $ } from '../core/dom.js';
+import { call, hooks } from '../core/hooks.js';
+import { LANG, fm, t } from '../core/i18n.js';
+import { S } from '../core/state.js';
+import { SY, bNext, fx } from '../market/instruments.js';
+import { ask } from '../market/price.js';
+import { CLOCK } from '../trading/clock.js';
+import { HIST, POS } from '../trading/records.js';
+import { log } from '../trading/messages.js';
+import { axisW, paneH, paneW, ts, yOf, xOf } from '../chart/chart.js';
+import { placePaneLegends } from '../chart/ind-legend.js';
+import { countdownText, n2 } from './geom.js';
+import { levelLabels, levelLines } from './levels.js';
+import { paneScales, paneSeparators } from './panes.js';
+import { LB, hl, tag } from './prims.js';
+import { shapeSVG } from './shapes.js';
+import { placeDbar } from './dbar.js';
+import { fT } from '../core/time.js';
+
+// The chart properties the overlay reads, while the chart-properties room is absent.
+const PROPS = { ask: false, sep: false, lvl: true, cd: true };
+const props = () => hooks.CP ?? PROPS;
+const askColour = () => call('cpc', 'askc') ?? DN;
+const DARK = '#09152D';
+
+/** The signature of the last rendered frame. */
+let sig = '';
+// Failures already written to the journal: each is written once, not every frame.
+const reported = new Set();
+
+const shownDraws = (k) => (S.hideDraw ? [] : S.draw.filter((d) => d.sym === k && !d.hidden));
+
+function drawingsSVG(k) {
+  let out = shownDraws(k).map((d) => shapeSVG(d, d.id === S.sel)).join('');
+  // The ruler under construction is no drawing: it shows through the ruler alone.
+  if (S.tmp && S.tmp.type !== 'measure') out += shapeSVG(S.tmp, false, true);
+  if (S.measure) out += call('measureSVG', S.measure) ?? '';
+  return out;
+}
+
+function historySVG(k) {
+  if (!S.hist) return '';
+  let out = HIST.filter((h) => h.sym === k).map((h) => call('tradeSVG', h) ?? '').join('');
+  for (const p of POS) {
+    if (p.sym !== k) continue;
+    const x = xOf(p.t);
+    const y = yOf(p.entry);
+    if (x == null || y == null) continue;
+    const tip = `${t(p.dir > 0 ? 'SOTIB OLISH' : 'SOTISH')} ${p.lots.toFixed(2)} · ${fx(k, p.entry)} · ${fT(p.t)}`;
+    out += call('arrow', x, y, p.dir, p.dir > 0 ? UP : DN, true, tip) ?? '';
+  }
+  return out;
+}
+
+const clouds = () => S.inds.filter((inst) => inst.k === 'ichi').map((inst) => call('ichiCloud', inst) ?? '').join('');
+
+function plotLayer(k, W, H, cp) {
+  let out = cp.sep ? call('sepSVG', W, H) ?? '' : '';
+  if (cp.ask) {
+    const y = yOf(ask(k));
+    if (y != null) out += hl(y, askColour(), '4 3', 0.9);
+  }
+  out += paneSeparators(W, H) + clouds() + drawingsSVG(k) + historySVG(k);
+  return out + levelLines(k, cp.lvl);
+}
+
+function lineTags(k, H) {
+  let out = '';
+  for (const d of shownDraws(k)) {
+    if (d.type !== 'hline' && d.type !== 'hray') continue;
+    const y = yOf(d.pts[0].p);
+    if (y == null || y <= 0 || y >= H) continue;
+    out += tag(y, fx(k, d.pts[0].p), d.st.c, d.st.c === DARK ? TXT : DARK);
+  }
+  return out;
+}
+
+// The close the chart shows for the last bar: Heikin-Ashi's own close on that chart type.
+const shownClose = (b) => (S.type === 'ha' ? (b.open + b.high + b.low + b.close) / 4 : b.close);
+
+function countdown(W) {
+  const last = S.bars[S.bars.length - 1];
+  const y = yOf(shownClose(last));
+  if (S.rp || y == null) return '';
+  const rem = Math.max(0, Math.ceil(bNext(S.tf, last.time) - CLOCK.now()));
+  const col = last.close >= last.open ? UP : DN;
+  return `<rect x="${n2(W)}" y="${n2(y + 9)}" width="${n2(axisW())}" height="16" fill="${col}" fill-opacity="0.85"/>`
+    + `<text x="${n2(W + 6)}" y="${n2(y + 17.5)}" class="m" fill="${DARK}" font-size="10.5">${countdownText(rem, t)}</text>`;
+}
+
+function axisLayer(k, W, H, cp) {
+  let out = '';
+  if (cp.ask) {
+    const y = yOf(ask(k));
+    if (y != null && y > 0 && y < H) out += tag(y, fx(k, ask(k)), askColour());
+  }
+  out += levelLabels(k, H, cp.lvl);
+  if (!S.hideDraw) out += lineTags(k, H);
+  out += paneScales(W, H);
+  if (cp.cd) out += countdown(W);
+  if (S.tool !== 'cursor') {
+    out += `<rect class="cap" data-cap="1" x="0" y="0" width="${n2(W)}" height="${n2(H)}" fill="transparent"/>`;
+  }
+  return out;
+}
+
+/** Rebuilds the overlay from the state, then places the pane legends and the selected-drawing bar. */
+export function render() {
+  const ov = $('#ov');
+  if (!ov) return;
+  const W = paneW();
+  const H = paneH();
+  const k = S.sym;
+  LB.length = 0;
+  if (!W || !S.bars.length || !SY[k]) {
+    ov.innerHTML = '';
+    return;
+  }
+  const cp = props();
+  ov.innerHTML = `<defs><clipPath id="pane"><rect x="0" y="0" width="${n2(W)}" height="${n2(H)}"/></clipPath></defs>`
+    + `<g clip-path="url(#pane)">${plotLayer(k, W, H, cp)}</g>${axisLayer(k, W, H, cp)}`;
+  // With the sizes read before the write, so neither forces a layout of the new overlay.
+  placePaneLegends(H);
+  placeDbar(W);
+}
+
+/** The view as the overlay depends on it; a new text means the overlay must be drawn again. */
+export function signature() {
+  const r = ts.getVisibleLogicalRange();
+  const last = S.bars[S.bars.length - 1];
+  const y1 = last ? yOf(last.close) : null;
+  const y2 = last ? yOf(last.close * 1.01) : null;
+  return [r ? r.from.toFixed(3) : '', r ? r.to.toFixed(3) : '', y1, y2, paneW(), paneH(), S.ver,
+    JSON.stringify(S.drag), JSON.stringify(S.tmp?.pts ?? null), JSON.stringify(S.measure), S.sel, LANG].join('|');
+}
+
+/** Redraws when the signature changed. */
+export function frame() {
+  const next = signature();
+  if (next === sig) return;
+  sig = next;
+  render();
+}
+
+/** The overlay loop: one check a frame for the life of the page; the next frame is asked for first. */
+export function loop() {
+  requestAnimationFrame(loop);
+  try {
+    frame();
+  } catch (err) {
+    const text = String(err?.message ?? err);
+    if (reported.has(text)) return;
+    reported.add(text);
+    console.error('overlay frame failed', err);
+    log(fm('Grafik qatlami chizilmadi: {0}', text), true);
+  }
+}

@@ -1,0 +1,108 @@
+// The bar that floats above the selected drawing (colour, width, line style, settings, clone,
+// delete) and the colour palette popup it shares with the style dialog. The buttons' clicks reach
+// their effects through the click dispatch.
+import { GOLD, PALETTE } from '../core/colors.js';
+import { $ } from '../core/dom.js';
+import { esc, ic } from '../core/format.js';
+import { call } from '../core/hooks.js';
+import { tr } from '../core/i18n.js';
+import { S } from '../core/state.js';
+import { paneW } from '../chart/chart.js';
+import { TOOLS, dash } from './catalogue.js';
+import { P2 } from './prims.js';
+
+const EDGE = 6;
+const ABOVE = 50;
+const VLINE_Y = 60;
+const BAR_W = 220;
+const HEX6 = /^#[0-9a-fA-F]{6}$/;
+
+/** The pending colour callback of the palette popup, or null. */
+let PALCB = null;
+
+/** The selected drawing when it belongs to the instrument shown, else undefined. */
+export const selD = () => S.draw.find((d) => d.id === S.sel && d.sym === S.sym);
+
+// Drawings whose look is set by their levels or figures: no colour, width or line style here.
+const figured = (type) => (TOOLS[type].g === 'fib' && type !== 'fibsp')
+  || ['gbox', 'gfan', 'long', 'short', 'range'].includes(type);
+
+const button = (attr, title, inner, cls = '') => `<button type="button"${cls ? ` class="${cls}"` : ''} ${attr}`
+  + ` title="${esc(title)}">${inner}</button>`;
+
+/** The bar's markup for one drawing. */
+export function dbarHTML(d) {
+  let out = '';
+  if (!figured(d.type)) {
+    const w = Number(d.st.w) || 1;
+    out += button('data-dcol', 'Rang', `<span class="sw" style="background:${esc(d.st.c)}"></span>`)
+      + button('data-dw', 'Chiziq qalinligi', `<span class="wline" style="height:${Math.max(1, w)}px"></span>`
+        + `<span data-notr>${esc(w)}px</span>`);
+    if (d.type !== 'text') {
+      out += button('data-dls', 'Chiziq uslubi', '<svg width="22" height="6" aria-hidden="true"><line x1="1" y1="3"'
+        + ` x2="21" y2="3" stroke="currentColor" stroke-width="2" ${dash(d.st.ls)}/></svg>`);
+    }
+    out += '<span class="sep"></span>';
+  }
+  return out + button('data-dset', 'Sozlamalar', ic('i-gear-six'))
+    + button('data-dclone', 'Nusxa olish', ic('i-plus'))
+    + button('data-ddel', "O'chirish", ic('i-trash'), 'del');
+}
+
+function hideBar(bar) {
+  bar.hidden = true;
+  bar.dataset.id = '';
+}
+
+// The bar's width, measured once each time it is rebuilt.
+let barW = 0;
+
+/** Shows, fills and places the selected-drawing bar above its drawing, or hides it; W is the plot width. */
+export function placeDbar(W = paneW()) {
+  const bar = $('#dbar');
+  if (!bar) return;
+  const d = selD();
+  if (!d || S.hideDraw) {
+    hideBar(bar);
+    return;
+  }
+  const q = P2(d).filter((p) => p.x != null && p.y != null);
+  if (!q.length) {
+    hideBar(bar);
+    return;
+  }
+  if (bar.hidden || bar.dataset.id !== String(d.id)) {
+    bar.dataset.id = String(d.id);
+    bar.innerHTML = dbarHTML(d);
+    tr(bar);
+    bar.hidden = false;
+    barW = bar.offsetWidth;
+  } else {
+    const sw = bar.querySelector('.sw');
+    if (sw) sw.style.background = d.st.c;
+  }
+  const bw = barW || BAR_W;
+  const mx = q.reduce((s, p) => s + p.x, 0) / q.length;
+  const y = d.type === 'vline' ? VLINE_Y : Math.min(...q.map((p) => p.y));
+  bar.style.left = `${Math.max(EDGE, Math.min(W - bw - EDGE, mx - bw / 2))}px`;
+  bar.style.top = `${Math.max(EDGE, y - ABOVE)}px`;
+}
+
+/** Opens the palette popup at (x, y) with the current colour marked; a choice goes to `cb`. */
+export function palMenu(x, y, current, cb) {
+  const cur = typeof current === 'string' ? current.toLowerCase() : null;
+  const start = HEX6.test(current ?? '') ? current : GOLD;
+  const swatches = PALETTE.map((c) => `<button type="button" data-pc="${c}" data-notr style="background:${c}"`
+    + ` title="${c}" aria-current="${c.toLowerCase() === cur}"></button>`).join('');
+  call('openMenu', x, y, `<div class="pal">${swatches}<input type="color" data-pcc value="${esc(start)}"`
+    + ' aria-label="Boshqa rang"></div>');
+  PALCB = typeof cb === 'function' ? cb : null;
+}
+
+/** The palette's pending callback (the click dispatch calls it with the chosen colour). */
+export const palCallback = () => PALCB;
+
+/** Drops the pending callback; the menu's closing calls it. */
+export function clearPal() {
+  PALCB = null;
+}

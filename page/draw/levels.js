@@ -1,0 +1,178 @@
+// The trading layer of the overlay: price alerts, pending orders and positions as level lines the
+// pointer drags, the ticket's price preview, and their right-aligned labels with inline buttons and
+// price-axis tags.
+import { BLUE, DN, MUT, TXT, UP } from '../core/colors.js';
+import { money } from '../core/format.js';
+import { t } from '../core/i18n.js';
+import { S } from '../core/state.js';
+import { fx } from '../market/instruments.js';
+import { ACC, ALERTS, ORD, OT, POS } from '../trading/records.js';
+import { pnl } from '../trading/figures.js';
+import { num } from '../trading/numbers.js';
+import { slLeft } from '../trading/tick.js';
+import { fieldValue } from '../trading/view.js';
+import { yOf } from '../chart/chart.js';
+import { dragged, hl, lbl, plOf, tag } from './prims.js';
+
+const SLTP_DASH = '3 4';
+const lots2 = (lots) => lots.toFixed(2);
+const sideColour = (dir) => (dir > 0 ? UP : DN);
+const isStopLimit = (o) => OT[o.type].k === 'sl';
+
+/** A level line at a price, or nothing where the price has no pixel. */
+function lineAt(price, colour, dash, opacity, kind, id, title) {
+  const y = price == null ? null : yOf(price);
+  return y == null ? '' : hl(y, colour, dash, opacity, kind, id, title);
+}
+
+const liveAlerts = (k) => ALERTS.filter((a) => a.sym === k && !a.hit);
+
+/** The live price of a position's entry line being dragged, or null. */
+function entryDrag(p) {
+  const d = S.drag;
+  return d && d.kind === 'pe' && d.id === p.id && d.price != null ? d.price : null;
+}
+
+function alertLines(k) {
+  return liveAlerts(k).map((a) => lineAt(dragged('al', a.id, a.price), BLUE, '2 3', 0.9, 'al', a.id, t('Signal')))
+    .join('');
+}
+
+function orderLines(o) {
+  const col = sideColour(OT[o.type].d);
+  let out = lineAt(dragged('op', o.id, o.price), col, '6 4', 0.95, 'op', o.id, t("Narxni o'zgartirish uchun sudrang"));
+  if (isStopLimit(o) && o.stage !== 'limit') {
+    out += lineAt(dragged('ol', o.id, o.limit), col, '2 4', 0.6, 'ol', o.id, t('Limit narxi'));
+  }
+  if (o.sl != null) out += lineAt(dragged('os', o.id, o.sl), DN, SLTP_DASH, 0.5, 'os', o.id, t('Zararni cheklash'));
+  if (o.tp != null) out += lineAt(dragged('ot', o.id, o.tp), UP, SLTP_DASH, 0.5, 'ot', o.id, t('Foyda olish'));
+  return out;
+}
+
+function positionLines(p) {
+  let out = lineAt(p.entry, sideColour(p.dir), '', 0.9, 'pe', p.id, t("Sudrab zararni cheklash yoki foyda olish qo'ying"));
+  const v = entryDrag(p);
+  if (v != null) out += lineAt(v, (v - p.entry) * p.dir > 0 ? UP : DN, SLTP_DASH, 0.9);
+  if (p.sl != null) out += lineAt(dragged('ps', p.id, p.sl), DN, SLTP_DASH, 0.9, 'ps', p.id, t('Zararni cheklash'));
+  if (p.tp != null) out += lineAt(dragged('pt', p.id, p.tp), UP, SLTP_DASH, 0.9, 'pt', p.id, t('Foyda olish'));
+  return out;
+}
+
+function ticketPreview() {
+  if (S.mode !== 'pending' || ACC.breached || !S.secs?.tk) return '';
+  const price = num(fieldValue('pPrice'));
+  if (!Number.isFinite(price)) return '';
+  return lineAt(price, OT[S.ptype]?.d > 0 ? UP : DN, '1 4', 0.7);
+}
+
+/** The level lines of k's alerts, orders and positions and the ticket's preview, in painting order. */
+export function levelLines(k, showLevels) {
+  let out = alertLines(k);
+  if (showLevels) {
+    for (const o of ORD) if (o.sym === k) out += orderLines(o);
+    for (const p of POS) if (p.sym === k) out += positionLines(p);
+  }
+  return out + ticketPreview();
+}
+
+// ---- labels ----
+
+const within = (y, H) => y != null && y >= 0 && y <= H;
+const inside = (y, H) => y != null && y > 0 && y < H;
+const moneyPart = (v, c) => ({ t: money(v, true), c, mono: true });
+
+/** A right-aligned pill with its price-axis tag at the same height. */
+const pill = (k, y, price, parts, colour, tagBg = colour, tagText) => lbl('R', y, parts, colour)
+  + tag(y, fx(k, price), tagBg, tagText);
+
+function alertLabels(k, H) {
+  let out = '';
+  for (const a of liveAlerts(k)) {
+    const v = dragged('al', a.id, a.price);
+    const y = yOf(v);
+    if (!within(y, H)) continue;
+    out += pill(k, y, v, [{ t: `🔔 ${t('Signal')}`, c: BLUE },
+      { t: '✕', c: MUT, b: 'delAl', id: a.id, title: t("O'chirish") }], BLUE);
+  }
+  return out;
+}
+
+function stopLabels(k, id, entry, dir, lots, legs, H, button) {
+  let out = '';
+  for (const [kind, name, c, price, act] of legs) {
+    if (price == null) continue;
+    const v = dragged(kind, id, price);
+    const y = yOf(v);
+    if (!within(y, H)) continue;
+    const parts = [{ t: t(name), c }, moneyPart(plOf(k, dir, lots, entry, v), c)];
+    if (button) parts.push({ t: '✕', c: MUT, b: act, id, title: t('Olib tashlash') });
+    out += pill(k, y, v, parts, c);
+  }
+  return out;
+}
+
+function orderName(o) {
+  if (isStopLimit(o) && o.stage === 'limit') return t(OT[OT[o.type].d > 0 ? 'buy_limit' : 'sell_limit'].n);
+  return t(OT[o.type].n);
+}
+
+function orderLabels(o, H) {
+  const k = o.sym;
+  const v = dragged('op', o.id, o.price);
+  const y = yOf(v);
+  if (!within(y, H)) return '';
+  const dir = OT[o.type].d;
+  const col = sideColour(dir);
+  let out = pill(k, y, v, [{ t: orderName(o), c: col }, { t: lots2(o.lots), mono: true },
+    { t: '✎', c: MUT, b: 'modOrd', id: o.id, title: t("O'zgartirish") },
+    { t: '✕', c: MUT, b: 'delOrd', id: o.id, title: t('Bekor qilish') }], col);
+  const waiting = isStopLimit(o) && o.stage !== 'limit';
+  if (waiting) {
+    const lv = dragged('ol', o.id, o.limit);
+    const ly = lv == null ? null : yOf(lv);
+    if (inside(ly, H)) out += pill(k, ly, lv, [{ t: t('Limit narxi'), c: col }], col, '#24395E', TXT);
+  }
+  const entry = waiting ? dragged('ol', o.id, o.limit) : dragged('op', o.id, o.price);
+  return out + stopLabels(k, o.id, entry, dir, o.lots, [
+    ['os', 'Zararni cheklash', DN, o.sl], ['ot', 'Foyda olish', UP, o.tp]], H, false);
+}
+
+function positionLabels(p, H) {
+  const k = p.sym;
+  const y = yOf(p.entry);
+  if (y == null) return '';
+  const col = sideColour(p.dir);
+  let out = '';
+  if (inside(y, H)) {
+    const parts = [{ t: t(p.dir > 0 ? 'SOTIB OLISH' : 'SOTISH'), c: col }, { t: lots2(p.lots), mono: true }];
+    if (p.sl == null) {
+      parts.push({ t: `SL ${slLeft(p)}`, c: DN, mono: true,
+        title: t("2 daqiqada SL qo'yilmasa, avtomatik 3% SL qo'yiladi") });
+    }
+    const f = pnl(p);
+    parts.push(moneyPart(f, f >= 0 ? UP : DN),
+      { t: '✎', c: MUT, b: 'modPos', id: p.id, title: t("O'zgartirish") },
+      { t: '✕', c: MUT, b: 'closePos', id: p.id, title: t('Yopish') });
+    out += pill(k, y, p.entry, parts, col);
+  }
+  out += stopLabels(k, p.id, p.entry, p.dir, p.lots, [
+    ['ps', 'Zararni cheklash', DN, p.sl, 'rmSL'], ['pt', 'Foyda olish', UP, p.tp, 'rmTP']], H, true);
+  const v = entryDrag(p);
+  const vy = v == null ? null : yOf(v);
+  if (vy != null) {
+    const gain = (v - p.entry) * p.dir > 0;
+    const c = gain ? UP : DN;
+    out += pill(k, vy, v, [{ t: t(gain ? 'Foyda olish' : 'Zararni cheklash'), c },
+      moneyPart(plOf(k, p.dir, p.lots, p.entry, v), c)], c);
+  }
+  return out;
+}
+
+/** The labels of k's alerts, orders and positions, in that order, over a plot H px high. */
+export function levelLabels(k, H, showLevels) {
+  let out = alertLabels(k, H);
+  if (!showLevels) return out;
+  for (const o of ORD) if (o.sym === k) out += orderLabels(o, H);
+  for (const p of POS) if (p.sym === k) out += positionLabels(p, H);
+  return out;
+}

@@ -1,0 +1,107 @@
+// The small builders every overlay layer uses: text measurement, label pills with buttons, the
+// price-axis tag, level lines with their drag lines, the live value of a dragged line, and the
+// pixels of a drawing's anchors. Each returns SVG text in the overlay's frame: x = 0 is the plot's
+// left edge, W = paneW() its width (the price axis runs from W), y = 0 its top, H = paneH().
+import { TH } from '../core/colors.js';
+import { esc } from '../core/format.js';
+import { S } from '../core/state.js';
+import { valOf } from '../market/instruments.js';
+import { axisW, paneW, xOf, yOf } from '../chart/chart.js';
+import { n2, placeIn } from './geom.js';
+
+export const FONT = '600 11px Figtree, sans-serif';
+export const MF = "500 11px 'JetBrains Mono', monospace";
+const PILL_H = 20;
+const PART_PAD = 14;
+const RIGHT_GAP = 64;
+const TAG_H = 18;
+const DRAG_HIT = 10;
+
+// One canvas context measures every label of the page.
+const measure = document.createElement('canvas').getContext('2d');
+let lastFont = '';
+
+/** Width in pixels of a text in a font (the overlay's sans-serif label font by default). */
+export function tw(text, font = FONT) {
+  // Setting the font parses it again each time, even the same one.
+  if (lastFont !== font) {
+    measure.font = font;
+    lastFont = font;
+  }
+  return measure.measureText(String(text)).width;
+}
+
+/** Label boxes placed in the current frame; the composer empties it at the start of every frame. */
+export const LB = [];
+
+/** The x at which a label of width w centred at y stands clear of the labels placed before it. */
+export const place = (x, y, w) => placeIn(LB, x, y, w);
+
+function partSVG(part, cx, y, width, colour) {
+  let out = '';
+  if (part.b) {
+    out += `<rect class="ia btn" data-act="${esc(part.b)}" data-id="${esc(part.id ?? '')}" x="${n2(cx + 1)}"`
+      + ` y="${n2(y - 9)}" width="${n2(width - 2)}" height="18" rx="4" fill="transparent">`
+      + `${part.title ? `<title>${esc(part.title)}</title>` : ''}</rect>`;
+  }
+  return `${out}<text x="${n2(cx + 7)}" y="${n2(y + 0.5)}" fill="${esc(part.c ?? TH.txt)}"`
+    + `${part.mono ? ' class="m"' : ''} pointer-events="none">${esc(part.t)}</text>`;
+}
+
+/**
+ * A label pill of parts at x (or "R": right-aligned 64 px before the plot's right edge, moved
+ * clear of earlier labels) with its vertical centre at y, bordered in `colour`.
+ */
+export function lbl(x0, y, parts, colour) {
+  const widths = parts.map((p) => tw(p.t, p.mono ? MF : FONT) + PART_PAD);
+  const tot = widths.reduce((a, b) => a + b, 0);
+  const x = x0 === 'R' ? place(paneW() - tot - RIGHT_GAP, y, tot) : x0;
+  const c = esc(colour);
+  let out = `<rect x="${n2(x)}" y="${n2(y - PILL_H / 2)}" width="${n2(tot)}" height="${PILL_H}" rx="5"`
+    + ` fill="${esc(TH.lbg)}" stroke="${c}" stroke-opacity="0.9"/>`;
+  let cx = x;
+  parts.forEach((part, i) => {
+    if (i > 0) {
+      out += `<line x1="${n2(cx)}" y1="${n2(y - 7)}" x2="${n2(cx)}" y2="${n2(y + 7)}" stroke="${c}"`
+        + ' stroke-opacity="0.45"/>';
+    }
+    out += partSVG(part, cx, y, widths[i], colour);
+    cx += widths[i];
+  });
+  return out;
+}
+
+/** A tag in the price-axis column at y. */
+export function tag(y, text, bg, colour = '#09152D') {
+  const W = paneW();
+  return `<rect x="${n2(W)}" y="${n2(y - TAG_H / 2)}" width="${n2(axisW())}" height="${TAG_H}" fill="${esc(bg)}"/>`
+    + `<text x="${n2(W + 6)}" y="${n2(y + 0.5)}" class="m" fill="${esc(colour)}">${esc(text)}</text>`;
+}
+
+/**
+ * A level line across the plot at y; with a kind, a wide transparent line on top that the pointer
+ * grabs to drag it (`data-drag` = kind, `data-id` = id).
+ */
+export function hl(y, colour, dash, opacity, kind, id, title) {
+  const W = n2(paneW());
+  const yy = n2(y);
+  let out = `<line x1="0" y1="${yy}" x2="${W}" y2="${yy}" stroke="${esc(colour)}" stroke-width="1"`
+    + `${dash ? ` stroke-dasharray="${esc(dash)}"` : ''} opacity="${opacity ?? 1}"/>`;
+  if (kind) {
+    out += `<line class="ia drag" data-drag="${esc(kind)}" data-id="${esc(id)}" x1="0" y1="${yy}" x2="${W}"`
+      + ` y2="${yy}" stroke="transparent" stroke-width="${DRAG_HIT}">${title ? `<title>${esc(title)}</title>` : ''}</line>`;
+  }
+  return out;
+}
+
+/** Money of a move from one price to another for a direction and volume. */
+export const plOf = (k, dir, lots, from, to) => valOf(k, (to - from) * dir, lots);
+
+/** The live price of the level line being dragged, when it is this one and has moved; else v. */
+export function dragged(kind, id, v) {
+  const d = S.drag;
+  return d && d.kind === kind && d.id === id && d.price != null ? d.price : v;
+}
+
+/** The drawing's anchors as pixels {x, y}; either may be null where the chart gives none. */
+export const P2 = (d) => d.pts.map((pt) => ({ x: xOf(pt.t), y: yOf(pt.p) }));

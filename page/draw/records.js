@@ -1,0 +1,102 @@
+// Reading drawings that come from outside the running page (a stored layout, an imported settings
+// file): each is checked field by field before it reaches the chart. A drawing with a wrong type,
+// instrument, point, colour or line style is dropped; a missing or odd style field takes the
+// tool's default and an unknown emoji the default emoji.
+import { isArr, isBool, isColor, isNum, isObj, isStr } from '../core/store.js';
+import { isSym } from '../market/instruments.js';
+import { EMO, NO_DRAWING, NP_FREE, NP_PATH, TOOLS, baseStyle, isTool } from './catalogue.js';
+
+const LINE_STYLES = ['solid', 'dash', 'dot'];
+const LONG_SHORT_POINTS = 3;
+const MIN_FREE_POINTS = 2;
+
+const isPoint = (p) => isObj(p) && isNum(p.t) && isNum(p.p);
+const isLevel = (l) => isObj(l) && isNum(l.v) && isColor(l.c);
+
+// Style fields with their checks; a field that fails keeps the tool's default.
+const STYLE_CHECKS = {
+  w: (v) => isNum(v) && v > 0 && v <= 20,
+  fill: isBool,
+  op: (v) => isNum(v) && v >= 0 && v <= 1,
+  lx: isBool,
+  rx: isBool,
+  lbl: isBool,
+  bg: isBool,
+  rev: isBool,
+  txt: isStr,
+  fs: (v) => isNum(v) && v >= 0 && v <= 200,
+};
+
+/** How many points a drawing of that tool keeps; [least, most]. */
+function pointRange(type) {
+  const np = TOOLS[type].np;
+  if (np === NP_PATH || np === NP_FREE) return [MIN_FREE_POINTS, Infinity];
+  if (type === 'long' || type === 'short') return [LONG_SHORT_POINTS, LONG_SHORT_POINTS];
+  return [np, np];
+}
+
+/** Why a drawing cannot be read, or null when it can. */
+export function drawingFault(d) {
+  if (!isObj(d)) return 'not an object';
+  if (!isNum(d.id) || !Number.isInteger(d.id) || d.id < 1) return 'id';
+  if (!isTool(d.type) || NO_DRAWING.includes(d.type)) return 'type';
+  if (!isSym(d.sym)) return 'sym';
+  if (!isArr(d.pts) || !d.pts.every(isPoint)) return 'pts';
+  const [least] = pointRange(d.type);
+  if (d.pts.length < least) return 'pts';
+  if (d.st != null) {
+    if (!isObj(d.st)) return 'st';
+    if ('c' in d.st && !isColor(d.st.c)) return 'st.c';
+    if ('ls' in d.st && !LINE_STYLES.includes(d.st.ls)) return 'st.ls';
+    if ('lv' in d.st && !(isArr(d.st.lv) && d.st.lv.every(isLevel))) return 'st.lv';
+  }
+  return null;
+}
+
+/** A tool's built-in style with the fields of `st` that pass their checks merged over it. */
+export function readStyle(type, st, defaults) {
+  const out = baseStyle(type, defaults);
+  if (!isObj(st)) return out;
+  if (isColor(st.c)) out.c = st.c;
+  if (LINE_STYLES.includes(st.ls)) out.ls = st.ls;
+  for (const [k, check] of Object.entries(STYLE_CHECKS)) if (check(st[k])) out[k] = st[k];
+  if (out.lv && isArr(st.lv) && st.lv.length && st.lv.every(isLevel)) out.lv = st.lv.map((l) => ({ v: l.v, c: l.c, on: l.on !== false }));
+  if (type === 'emoji') out.emo = EMO.includes(st.emo) ? st.emo : defaults.emo;
+  return out;
+}
+
+/**
+ * A fresh, checked copy of one drawing, or null. `defaults` gives the theme's text colour and the
+ * default emoji that a style without its own takes.
+ */
+export function readDrawing(d, defaults) {
+  if (drawingFault(d)) return null;
+  const [, most] = pointRange(d.type);
+  const out = { id: d.id, sym: d.sym, type: d.type, pts: d.pts.slice(0, most).map(({ t, p }) => ({ t, p })),
+    st: readStyle(d.type, d.st, defaults) };
+  if (d.hidden === true) out.hidden = true;
+  return out;
+}
+
+/**
+ * Reads a list of drawings: `draws` holds the good ones in order (a repeated id gets a new one
+ * above every other), `bad` the [index, fault] of each dropped one. Anything but a list reads as
+ * an empty list.
+ */
+export function readDraws(list, defaults) {
+  const draws = [];
+  const bad = [];
+  if (!isArr(list)) return { draws, bad };
+  list.forEach((d, i) => {
+    const fault = drawingFault(d);
+    if (fault) bad.push([i, fault]);
+    else draws.push(readDrawing(d, defaults));
+  });
+  const seen = new Set();
+  let next = Math.max(0, ...draws.map((d) => d.id)) + 1;
+  for (const d of draws) {
+    if (seen.has(d.id)) d.id = next++;
+    seen.add(d.id);
+  }
+  return { draws, bad };
+}

@@ -1,0 +1,29 @@
+// The look a new drawing starts with: the tool's built-in style with the style last chosen for
+// that tool (store key "st_" + tool id) merged over it.
+import { TH } from '../core/colors.js';
+import { call } from '../core/hooks.js';
+import { S } from '../core/state.js';
+import { store } from '../core/store.js';
+import { readStyle } from './records.js';
+
+export const styleKey = (type) => `st_${type}`;
+
+/** The defaults a drawing read from outside takes where its style says nothing. */
+export const readDefaults = () => ({ textColour: TH.txt, emo: S.emo });
+
+/**
+ * A new DrawingStyle for the tool: built-in defaults, then its remembered style field by field
+ * (a damaged field keeps its default); the emoji is always the one picked last.
+ */
+export function defStyle(type) {
+  const st = readStyle(type, store.get(styleKey(type)), readDefaults());
+  if ('emo' in st) st.emo = S.emo;
+  return st;
+}
+
+/** Remembers the drawing's style, without its text and emoji, as its tool's default. */
+export function saveStyle(d) {
+  call('dirty');
+  const { txt, emo, ...rest } = structuredClone(d.st);
+  store.set(styleKey(d.type), rest);
+}

@@ -1,0 +1,277 @@
+// The overlay in Chromium: level lines of positions, orders and alerts dragged with the mouse and
+// applied through the trading operations (refused on a closed account, alerts excepted); labels
+// that never overlap; the loop idle while nothing changes and following a scroll and a zoom;
+// drawings read from a list with a bad one, and markup in a drawing's text that runs nothing.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+import { chartAt, count, drag, frames } from './lib/draw.mjs';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+const N = T / 1000;
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+const state = (over = {}) => JSON.stringify({ v: 1, bal: 15000, ds: 15000, pos: [], ord: [], hist: [], al: [], ...over });
+
+async function open(over) {
+  const page = await s.openFrozen(T, { qzt_st1: state(over) });
+  await frames(page);
+  return page;
+}
+
+// A buy on gold near the current price with its stop-loss and take-profit, a buy limit below it
+// and an alert above, all placed from the live quote so they stand on the chart.
+async function book(page) {
+  return page.evaluate((n) => {
+    const { POS, ORD, ALERTS, SY, S } = window.__t;
+    const mid = Math.round(SY.XAUUSD.p);
+    POS.push({ id: 70001, sym: 'XAUUSD', dir: 1, lots: 0.01, entry: mid, sl: mid - 15, tp: mid + 15, t: n - 600 });
+    ORD.push({ id: 70002, sym: 'XAUUSD', type: 'buy_limit', lots: 0.01, price: mid - 8, limit: null, sl: mid - 20,
+      tp: null, exp: { k: 'gtc' }, t: n - 60, stage: null });
+    ALERTS.push({ id: 70003, sym: 'XAUUSD', price: mid + 8, above: true, hit: false });
+    S.ver++;
+    return mid;
+  }, N);
+}
+
+// The page centre of the drag line of a level kind and id.
+const lineAt = (page, kind, id) => page.$eval(`#ov [data-drag="${kind}"][data-id="${id}"]`, (el) => {
+  const b = el.getBoundingClientRect();
+  return { x: b.left + b.width * 0.3, y: b.top + b.height / 2 };
+});
+
+const record = (page) => page.evaluate(() => {
+  const { POS, ORD, ALERTS } = window.__t;
+  const p = POS.find((x) => x.id === 70001);
+  return { sl: p?.sl, tp: p?.tp, price: ORD.find((x) => x.id === 70002)?.price, al: ALERTS.find((x) => x.id === 70003)?.price };
+});
+
+test('dragging stop-loss, take-profit, entry, order price and alert lines changes their records', async () => {
+  const page = await open();
+  const mid = await book(page);
+  await frames(page);
+  const cases = [
+    ['ps', 70001, -5, (r) => r.sl > mid - 15 && r.sl < mid, 'the stop-loss moves up'],
+    ['pt', 70001, 5, (r) => r.tp < mid + 15 && r.tp > mid, 'the take-profit moves down'],
+    ['op', 70002, 5, (r) => r.price < mid - 8, 'the order price moves down'],
+    ['al', 70003, -5, (r) => r.al > mid + 8, 'the alert moves up'],
+  ];
+  for (const [kind, id, dyPx, ok, what] of cases) {
+    const at = await lineAt(page, kind, id);
+    await drag(page, at, { x: at.x, y: at.y + dyPx * 6 });
+    await frames(page);
+    const r = await record(page);
+    assert.ok(ok(r), `${what}: ${JSON.stringify(r)}`);
+  }
+  // The entry line dropped above a buy's entry sets its take-profit there.
+  const entry = await lineAt(page, 'pe', 70001);
+  await page.mouse.move(entry.x, entry.y);
+  await page.mouse.down();
+  await page.mouse.move(entry.x, entry.y - 20, { steps: 3 });
+  await frames(page);
+  const preview = await page.$$eval('#ov text', (els) => els.map((e) => e.textContent));
+  assert.ok(preview.some((x) => /^Foyda olish$/.test(x)), 'the drag shows the gain it would take');
+  await page.mouse.up();
+  const r = await record(page);
+  assert.ok(r.tp > mid, `take-profit set above the entry: ${JSON.stringify(r)}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('on a closed account position and order lines spring back with the reason; alerts still move', async () => {
+  const page = await open();
+  await book(page);
+  await page.evaluate(() => { window.__t.ACC.breached = 'Kunlik zarar limiti'; window.__t.S.ver++; });
+  await frames(page);
+  const before = await record(page);
+  for (const [kind, id] of [['ps', 70001], ['op', 70002]]) {
+    const at = await lineAt(page, kind, id);
+    await drag(page, at, { x: at.x, y: at.y - 30 });
+    assert.match(await page.$eval('#toast', (el) => el.textContent), /Hisob yopilgan/);
+  }
+  const at = await lineAt(page, 'al', 70003);
+  await drag(page, at, { x: at.x, y: at.y - 30 });
+  const after = await record(page);
+  assert.deepEqual([after.sl, after.tp, after.price], [before.sl, before.tp, before.price]);
+  assert.ok(after.al > before.al, 'the alert moved');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('labels at nearly one price stack without overlapping; their buttons act', async () => {
+  const page = await open();
+  const mid = await book(page);
+  await page.evaluate((m) => {
+    window.__t.POS.push({ id: 70004, sym: 'XAUUSD', dir: -1, lots: 0.02, entry: m + 0.5, sl: m + 30, tp: null, t: 0 });
+    window.__t.S.ver++;
+  }, mid);
+  await frames(page);
+  const boxes = await page.$$eval('#ov > rect[rx="5"]', (els) => els.map((e) => e.getBBox()).map((b) => ({ x: b.x, y: b.y, w: b.width, h: b.height })));
+  assert.ok(boxes.length >= 5, `labels drawn: ${boxes.length}`);
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) {
+      const [a, b] = [boxes[i], boxes[j]];
+      const overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      assert.ok(!overlap, `labels ${i} and ${j} overlap: ${JSON.stringify([a, b])}`);
+    }
+  }
+  const close = await page.$eval('#ov [data-act="closePos"][data-id="70004"]', (el) => {
+    const b = el.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+  });
+  await page.mouse.click(close.x, close.y);
+  assert.equal(await page.evaluate(() => window.__t.POS.some((p) => p.id === 70004)), false, 'the close button closes');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('the loop leaves #ov alone while the view stands still and follows a scroll and a zoom', async () => {
+  const page = await open();
+  await page.evaluate(() => {
+    const { S, newDraw, tOfLg } = window.__t;
+    newDraw('trend', [{ t: tOfLg(S.bars.length - 40), p: S.bars.at(-40).close }, { t: tOfLg(S.bars.length - 10), p: S.bars.at(-10).close }]);
+    window.__writes = 0;
+    window.__frames = 0;
+    new MutationObserver(() => { window.__writes++; }).observe(document.querySelector('#ov'), { childList: true });
+    const tick = () => { window.__frames++; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  await frames(page);
+  const x0 = await page.$eval('#ov line', (l) => Number(l.getAttribute('x1')));
+  const v0 = await page.evaluate(() => { window.__writes = 0; window.__frames = 0; return window.__t.S.ver; });
+  await page.clock.runFor(400);
+  const idle = await page.evaluate(() => ({ writes: window.__writes, frames: window.__frames, ver: window.__t.S.ver }));
+  assert.ok(idle.frames >= 10, `frames ran: ${idle.frames}`);
+  assert.ok(idle.writes <= idle.ver - v0, `rewrites only for changes: ${JSON.stringify(idle)}`);
+  await page.evaluate(() => window.__t.chart.timeScale().scrollToPosition(-20, false));
+  await frames(page);
+  const x1 = await page.$eval('#ov line', (l) => Number(l.getAttribute('x1')));
+  assert.ok(x1 > x0 + 50, `the line follows the scroll: ${x0} → ${x1}`);
+  await page.evaluate(() => window.__t.chart.timeScale().applyOptions({ barSpacing: 20 }));
+  await frames(page);
+  const x2 = await page.$eval('#ov line', (l) => Number(l.getAttribute('x1')));
+  assert.notEqual(x2, x1, 'and the zoom');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a list with a bad drawing loads the rest; markup in a text runs nothing and shows as text', async () => {
+  const page = await open();
+  const out = await page.evaluate(() => {
+    const { S, readDraws, render, tOfLg } = window.__t;
+    const t = tOfLg(S.bars.length - 20);
+    const p = S.bars.at(-20).close;
+    const list = [
+      { id: 1, sym: 'XAUUSD', type: 'text', pts: [{ t, p }],
+        st: { txt: '<img src=x onerror="window.__ran=1">\n</text><script>window.__ran=2</script>' } },
+      { id: 2, sym: 'XAUUSD', type: 'emoji', pts: [{ t, p }], st: { emo: '<svg onload="window.__ran=3">' } },
+      { id: 3, sym: 'XAUUSD', type: 'rect', pts: [{ t, p }, { t: t + 3600, p: p + 5 }], st: { c: '#fff" onmouseover="x' } },
+      { id: 4, sym: 'XAUUSD', type: 'hline', pts: [{ t, p: p + 2 }] },
+    ];
+    const read = readDraws(list);
+    S.draw = read.draws;
+    render();
+    return { ids: read.draws.map((d) => d.id), bad: read.bad, emo: read.draws[1].st.emo };
+  });
+  assert.deepEqual(out, { ids: [1, 2, 4], bad: [[2, 'st.c']], emo: '🚀' });
+  await frames(page);
+  const dom = await page.evaluate(() => ({ ran: window.__ran, img: document.querySelectorAll('#ov img, #ov script').length,
+    texts: [...document.querySelectorAll('#ov text')].map((e) => e.textContent) }));
+  assert.equal(dom.ran, undefined);
+  assert.equal(dom.img, 0);
+  assert.ok(dom.texts.includes('<img src=x onerror="window.__ran=1">'), dom.texts.join(' | '));
+  assert.ok(dom.texts.includes('</text><script>window.__ran=2</script>'));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a failing frame is written to the journal once and the loop draws again once it is gone', async () => {
+  const page = await open();
+  const logged = await page.evaluate(() => {
+    const { S } = window.__t;
+    S.draw.push({ id: 99, sym: 'XAUUSD', type: 'trend', get pts() { throw new Error('broken drawing'); }, st: {} });
+    S.ver++;
+    return window.__t.LOG.length;
+  });
+  for (let i = 0; i < 3; i++) {
+    await page.evaluate(() => { window.__t.S.ver++; });
+    await frames(page);
+  }
+  const lines = await page.evaluate((n) => window.__t.LOG.slice(0, window.__t.LOG.length - n).map((l) => l.m), logged);
+  assert.equal(lines.filter((m) => m.includes('broken drawing')).length, 1, lines.join(' | '));
+  await page.evaluate(() => {
+    const { S, newDraw } = window.__t;
+    S.draw.pop();
+    newDraw('hline', [{ t: S.bars.at(-5).time, p: S.bars.at(-5).close }]);
+  });
+  await frames(page);
+  assert.equal(await count(page, '[data-sel]'), 1, 'the overlay draws again');
+  await page.context().close();
+});
+
+test('the strip: a flyout picks a tool and stars it; the emoji grid sets the next emoji', async () => {
+  const page = await open({});
+  await page.click('#tools [data-flyout="shapes"]');
+  await page.click('#menu [data-pickt="ell"]');
+  const st = await page.evaluate(() => ({ tool: window.__t.S.tool, last: window.__t.S.last.shapes,
+    strip: document.querySelector('#tools [data-tool="ell"]')?.getAttribute('aria-pressed'),
+    hint: document.querySelector('#hint').textContent }));
+  assert.deepEqual(st, { tool: 'ell', last: 'ell', strip: 'true', hint: 'Ikkita nuqtani bosing' });
+  await page.evaluate(() => window.__t.setLang('en'));
+  assert.equal(await page.$eval('#hint', (el) => el.textContent), 'Click two points', 'the hint follows the language');
+  await page.evaluate(() => window.__t.setLang('uz'));
+  await page.click('#tools [data-flyout="shapes"]');
+  await page.click('#menu [data-tstar="ell"]');
+  assert.ok(await page.evaluate(() => window.__t.S.favT.includes('ell')));
+  assert.equal(await page.$$eval('#menu [data-tstar="ell"].on', (els) => els.length), 1, 'the flyout shows the star at once');
+  assert.equal(await page.$$eval('#fbar [data-tool="ell"]', (els) => els.length), 1, 'and the bar the tool');
+  await page.keyboard.press('Escape');
+  await page.click('#tools [data-flyout="icons"]');
+  await page.click('#menu [data-emo="🔥"]');
+  const at = await chartAt(page, ...(await page.evaluate(() => [window.__t.S.bars.at(-30).time, window.__t.S.bars.at(-30).close])));
+  await page.mouse.click(at.x, at.y);
+  const d = await page.evaluate(() => window.__t.S.draw.at(-1));
+  assert.deepEqual([d.type, d.st.emo], ['emoji', '🔥']);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside and stored as dragged', async () => {
+  const page = await open();
+  await page.evaluate(() => { window.__t.S.favT = []; });
+  await page.click('#favBtn');
+  await page.click('#favBtn');
+  assert.match(await page.$eval('#fbar', (el) => el.textContent), /Asboblar menyusida ☆ bosib qo.shing/);
+  const grip = await page.$eval('#fgrip', (el) => {
+    const b = el.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+  });
+  await drag(page, grip, { x: grip.x - 3000, y: grip.y - 3000 });
+  const at = await page.evaluate(() => {
+    const bar = document.querySelector('#fbar');
+    return { left: bar.offsetLeft, top: bar.offsetTop, stored: JSON.parse(localStorage.getItem('qzt_fbar')) };
+  });
+  assert.deepEqual([at.left, at.top], [4, 4]);
+  assert.ok(at.stored.x < -1000 && at.stored.y < -1000, `the stored place keeps the dragged value: ${JSON.stringify(at.stored)}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('with the magnet a press just above a candle lands on its high at the middle of the bar', async () => {
+  const page = await open();
+  const bar = await page.evaluate(() => {
+    const { S } = window.__t;
+    S.magnet = true;
+    const i = S.bars.length - 30;
+    return { i, ...S.bars[i], next: S.bars[i + 1].time };
+  });
+  const at = await chartAt(page, bar.time + (bar.next - bar.time) / 2, bar.high);
+  await page.evaluate(() => window.__t.setTool('hline'));
+  await page.mouse.click(at.x, at.y - 2);
+  const d = await page.evaluate(() => window.__t.S.draw.at(-1));
+  assert.deepEqual(d.pts[0], { t: bar.time + (bar.next - bar.time) / 2, p: bar.high });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -1,0 +1,62 @@
+// Overlay geometry and figures: label placement, line extension, arrow heads, channel offset,
+// the trend, range and countdown texts, the magnet and the long and short tools' points.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  arrowHead, chanOffset, changeText, clipLine, countdownText, gannLabel, placeIn, rangeText, riskPoints, snapTo,
+} from '../../../page/draw/geom.js';
+
+const uz = (s) => s;
+const fmt2 = (v) => v.toFixed(2);
+
+test('labels on one row stack leftwards; 21 px apart they keep their place', () => {
+  const cases = [[20, 400 - 100 - 6], [21, 400], [-20, 294]];
+  for (const [dy, want] of cases) {
+    const boxes = [];
+    placeIn(boxes, 400, 100, 100);
+    assert.equal(placeIn(boxes, 400, 100 + dy, 100), want, `${dy} px apart`);
+  }
+  const boxes = [];
+  placeIn(boxes, 10, 50, 100);
+  assert.equal(placeIn(boxes, 10, 50, 100), 4, 'never left of 4 px');
+  assert.equal(boxes.length, 2);
+});
+
+test('a line extends far along its direction; a point stays a point', () => {
+  assert.deepEqual(clipLine(5, 5, 5, 5, true, true, 800, 400), [5, 5, 5, 5]);
+  const [x1, y1, x2, y2] = clipLine(0, 0, 10, 0, true, true, 800, 400);
+  assert.deepEqual([x1, y1, x2, y2], [-4800, 0, 4810, 0]);
+  assert.deepEqual(clipLine(0, 0, 10, 0, false, false, 800, 400), [0, 0, 10, 0]);
+});
+
+test('arrow heads, channel offsets and Gann fan labels', () => {
+  const [h1, h2] = arrowHead({ x: 0, y: 0 }, { x: 100, y: 0 }, 2);
+  assert.ok(Math.abs(Math.hypot(h1.x - 100, h1.y) - 14) < 1e-9, 'length 10 + 2w');
+  assert.ok(h1.y * h2.y < 0 && h1.x < 100 && h2.x < 100, 'one stroke each side, pointing back');
+  assert.equal(chanOffset({ x: 0, y: 0 }, { x: 100, y: 100 }, { x: 50, y: 80 }), 30);
+  assert.equal(chanOffset({ x: 10, y: 0 }, { x: 10, y: 100 }, { x: 10, y: 80 }), 80, 'a vertical base line');
+  assert.deepEqual([8, 4, 3, 2, 1, 0.5, 1 / 3, 0.25, 0.125].map(gannLabel),
+    ['8x1', '4x1', '3x1', '2x1', '1x1', '1x2', '1x3', '1x4', '1x8']);
+});
+
+test('the trend change, price range and countdown texts', () => {
+  assert.equal(changeText(2000, 1990, fmt2), '\u221210.00 (-0.50%)');
+  assert.equal(changeText(2000, 2010, fmt2), '+10.00 (0.50%)');
+  assert.equal(rangeText(100, 95, -12, 93600 + 300, fmt2, uz), '\u22125.00 (\u22125.00%) · 12 sham, 1k 2s');
+  assert.equal(rangeText(100, 101, 3, 3 * 3600 + 25 * 60, fmt2, uz), '+1.00 (+1.00%) · 3 sham, 3s 25d');
+  const cd = [[86400 + 2 * 3600 + 300, '1k 02s'], [307, '05:07'], [3 * 3600 + 65, '03:01:05'], [0, '00:00']];
+  for (const [rem, want] of cd) assert.equal(countdownText(rem, uz), want, String(rem));
+});
+
+test('the magnet takes the nearest of open, high, low, close at the bar\'s middle', () => {
+  const bars = [{ time: 0, open: 10, high: 14, low: 9, close: 12 }, { time: 3600, open: 12, high: 13, low: 11, close: 11.5 }];
+  assert.deepEqual(snapTo(bars, 0, 14.4, 3600), { t: 1800, p: 14 });
+  assert.deepEqual(snapTo(bars, 0, 11, 3600), { t: 1800, p: 10 }, 'a tie goes to the earlier');
+  assert.deepEqual(snapTo(bars, 1, 10, 7200), { t: 3600 + 3600, p: 11 }, 'the last bar takes half the nominal length');
+});
+
+test('the long and short tools: target at twice the stop distance, both at the box\'s right edge', () => {
+  const round = (v) => Number(v.toFixed(2));
+  assert.deepEqual(riskPoints({ t: 5, p: 2000 }, 1, 10, 99, round), [{ t: 5, p: 2000 }, { t: 99, p: 2020 }, { t: 99, p: 1990 }]);
+  assert.deepEqual(riskPoints({ t: 5, p: 2000 }, -1, 10, 99, round), [{ t: 5, p: 2000 }, { t: 99, p: 1980 }, { t: 99, p: 2010 }]);
+});

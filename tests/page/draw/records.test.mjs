@@ -1,0 +1,66 @@
+// Reading drawings from a stored layout or an imported file: a bad drawing is dropped with its
+// fault named, the others load with their styles checked field by field.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { drawingFault, readDraws, readStyle } from '../../../page/draw/records.js';
+
+const defaults = { textColour: '#F7F4EC', emo: '🚀' };
+const good = (more = {}) => ({ id: 7, sym: 'XAUUSD', type: 'trend', pts: [{ t: 100, p: 2000 }, { t: 200, p: 2010 }],
+  st: { c: '#2BD07B', w: 3, ls: 'dash' }, ...more });
+
+test('a drawing that cannot be read is named by its fault', () => {
+  const cases = [
+    ['not an object', 'x', 'not an object'],
+    ['no id', good({ id: undefined }), 'id'],
+    ['fractional id', good({ id: 1.5 }), 'id'],
+    ['unknown tool', good({ type: 'laser' }), 'type'],
+    ['a tool that leaves no drawing', good({ type: 'measure' }), 'type'],
+    ['unknown instrument', good({ sym: 'ZZZ' }), 'sym'],
+    ['a price that is no number', good({ pts: [{ t: 1, p: '2000' }, { t: 2, p: 1 }] }), 'pts'],
+    ['an endless time', good({ pts: [{ t: Infinity, p: 1 }, { t: 2, p: 1 }] }), 'pts'],
+    ['too few points', good({ pts: [{ t: 1, p: 1 }] }), 'pts'],
+    ['a brush of one sample', good({ type: 'brush', pts: [{ t: 1, p: 1 }] }), 'pts'],
+    ['a colour that is markup', good({ st: { c: '"><script>alert(1)</script>' } }), 'st.c'],
+    ['an unknown line style', good({ st: { ls: 'wavy' } }), 'st.ls'],
+    ['a level with a bad colour', good({ type: 'fibr', st: { lv: [{ v: 0.5, c: 'red', on: true }] } }), 'st.lv'],
+  ];
+  for (const [name, d, fault] of cases) assert.equal(drawingFault(d), fault, name);
+  assert.equal(drawingFault(good()), null);
+});
+
+test('a list with bad drawings loads the good ones in order and reports each bad one', () => {
+  const list = [good({ id: 1 }), good({ id: 2, type: 'laser' }), good({ id: 3, st: { c: 'javascript:x' } }),
+    good({ id: 4, type: 'long', pts: [{ t: 1, p: 1 }, { t: 9, p: 3 }, { t: 9, p: 0 }, { t: 9, p: 9 }] })];
+  const { draws, bad } = readDraws(list, defaults);
+  assert.deepEqual(draws.map((d) => d.id), [1, 4]);
+  assert.deepEqual(bad, [[1, 'type'], [2, 'st.c']]);
+  assert.equal(draws[1].pts.length, 3, 'a long tool keeps its three points');
+  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [] });
+});
+
+test('read drawings are fresh copies with their style checked field by field', () => {
+  const src = good({ st: { c: '#2BD07B', w: 'wide', fill: 'yes', txt: 42, extra: '<b>' }, hidden: 'yes' });
+  const { draws: [d] } = readDraws([src], defaults);
+  assert.equal(d.st.c, '#2BD07B');
+  assert.equal(d.st.w, 2, 'a width that is no number takes the default');
+  assert.equal(d.st.fill, true);
+  assert.equal(d.st.txt, '');
+  assert.equal('extra' in d.st, false);
+  assert.equal('hidden' in d, false);
+  d.pts[0].p = 1;
+  assert.equal(src.pts[0].p, 2000);
+});
+
+test('repeated ids get new ones above all others', () => {
+  const { draws } = readDraws([good({ id: 5 }), good({ id: 5 }), good({ id: 2 })], defaults);
+  assert.deepEqual(draws.map((d) => d.id), [5, 6, 2]);
+});
+
+test('emoji outside the set and levels of a remembered style', () => {
+  assert.equal(readStyle('emoji', { emo: '<img src=x>' }, defaults).emo, '🚀');
+  assert.equal(readStyle('emoji', { emo: '🔥' }, defaults).emo, '🔥');
+  const lv = readStyle('fibr', { lv: [{ v: 3.618, c: '#B57CF2', on: true }] }, defaults).lv;
+  assert.deepEqual(lv, [{ v: 3.618, c: '#B57CF2', on: true }]);
+  assert.equal(readStyle('fibr', null, defaults).lv.find((l) => l.v === 3.618).on, false);
+  assert.equal(readStyle('trend', { c: 'red' }, defaults).c, '#D1B062', 'a damaged remembered colour keeps the default');
+});
