@@ -163,3 +163,37 @@ test('a closed trade wholly 21 px left of the plot is not drawn; 19 px left it i
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('a head-and-shoulders with four points placed has no neckline and only two labels; the cloud fills between its spans', async () => {
+  const page = await open();
+  const got = await page.evaluate(() => {
+    const { S, readDraws, render, tOfLg, addInd } = window.__t;
+    const n = S.bars.length;
+    const p = Math.round(S.bars.at(-20).close);
+    const pts = [40, 34, 28, 22, 16, 10, 6].map((b, i) => ({ t: tOfLg(n - b), p: p + [0, 6, 2, 8, 3, 7, 1][i] }));
+    // Four of its seven points placed: the drawing under construction.
+    const [whole] = readDraws([{ id: 1, sym: S.sym, type: 'hs', pts }]).draws;
+    S.draw = [];
+    S.tmp = { ...whole, pts: whole.pts.slice(0, 4) };
+    render();
+    S.tmp = null;
+    const hs = { texts: [...document.querySelectorAll('#ov text')].map((e) => e.textContent),
+      neck: document.querySelectorAll('#ov line[stroke-dasharray="5 4"]').length,
+      areas: document.querySelectorAll('#ov polygon[fill-opacity="0.12"]').length };
+    S.draw = [];
+    const inst = addInd('ichi');
+    render();
+    const fills = [...document.querySelectorAll('#ov polygon[fill-opacity="0.1"]')].map((e) => e.getAttribute('fill'));
+    inst.vis = false;
+    render();
+    return { hs, fills, hidden: document.querySelectorAll('#ov polygon[fill-opacity="0.1"]').length };
+  });
+  assert.ok(got.hs.texts.includes('Chap yelka') && got.hs.texts.includes('Bosh'), got.hs.texts.join(' | '));
+  assert.ok(!got.hs.texts.includes('O\u02bbng yelka'));
+  assert.deepEqual([got.hs.neck, got.hs.areas], [0, 0]);
+  assert.ok(got.fills.length >= 1, 'the cloud is filled');
+  assert.ok(got.fills.every((c) => c === '#2BD07B' || c === '#D9735A'), got.fills.join(' '));
+  assert.equal(got.hidden, 0, 'a hidden instance has no cloud');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
