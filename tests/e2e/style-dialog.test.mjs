@@ -88,13 +88,17 @@ test('the text size is clamped into 8 to 64 and an empty one is 14; the text is 
 
 test('a colour or width changed and then abandoned with Escape or the close button changes nothing', async () => {
   const page = await open();
-  for (const how of ['escape', 'close', 'backdrop']) {
+  for (const how of ['escape', 'escape anywhere', 'close', 'backdrop']) {
     await drawAndOpen(page, 'hline', { c: '#D1B062', w: 2 });
     await page.click('#sBody [data-swk="c"]');
     await page.click('#menu [data-pc="#2BD07B"]');
     assert.equal(await page.evaluate(() => window.__t.S.draw[0].st.c), '#D1B062', 'the choice is not applied at once');
     await page.selectOption('#sBody [data-wk="w"]', '4');
     if (how === 'escape') await page.press('#sLs', 'Escape');
+    if (how === 'escape anywhere') {
+      await page.evaluate(() => document.activeElement?.blur());
+      await page.keyboard.press('Escape');
+    }
     if (how === 'close') await page.click('#setM [data-act="closeS"]');
     if (how === 'backdrop') await page.mouse.click(3, 3);
     assert.equal(await page.$eval('#setM', (m) => m.hidden), true, how);
