@@ -17,12 +17,12 @@ const LABEL_FONT = 'font-size="10.5"';
 const WEDGE_RAY = 1.05;
 
 /** What the constructions share: the drawing's look and the plot. */
-function look(d, q, tmp) {
+function look(d, q) {
   const st = d.st ?? {};
   const w = Number.isFinite(st.w) ? st.w : 1;
   const da = dash(st.ls);
   return {
-    d, q, st, tmp, W: paneW(), H: paneH(), c: esc(st.c ?? GOLD),
+    d, q, st, W: paneW(), H: paneH(), c: esc(st.c ?? GOLD),
     /** A path in a level's colour. */
     stroke: (pathD, colour) => `<path d="${pathD}" fill="none" stroke="${esc(colour)}" stroke-width="${w}" ${da}/>`,
     label: (x, y, text, colour) => (st.lbl ? monoText(x, y, text, esc(colour), LABEL_FONT) : ''),
@@ -171,6 +171,6 @@ const CONSTRUCTIONS = {
 export function fibSVG(d, q, tmp = false) {
   const build = CONSTRUCTIONS[d.type];
   if (!build || q.length < 2) return '';
-  const { out, hit } = build(look(d, q, tmp));
+  const { out, hit } = build(look(d, q));
   return out + hitSVG(d.id, hit, tmp);
 }
