@@ -8,9 +8,9 @@ import { dash } from './catalogue.js';
 import {
   arcOf, fanRays, fibExtent, fibLevels, lvOn, lvText, spiralPoints, wedge, zoneX,
 } from './figures.js';
-import { chanOffset, clipLine, n2 } from './geom.js';
+import { chanOffset, clipLine, n1, n2 } from './geom.js';
 import { hitSVG } from './prims.js';
-import { monoText, pathOf, pts, seg } from './shapes.js';
+import { monoText, seg } from './shapes.js';
 
 const BAND_OPACITY = 0.07;
 const LABEL_FONT = 'font-size="10.5"';
@@ -158,8 +158,10 @@ function spiral(f) {
   const [a, b] = f.q;
   const q = spiralPoints(a, b, f.W, f.H);
   const w = Number.isFinite(f.st.w) ? f.st.w : 1;
-  const out = `<polyline points="${pts(q, String)}" fill="none" stroke="${f.c}" stroke-width="${w}" ${dash(f.st.ls)}/>`;
-  return { out: out + guide(a, b), hit: q.length ? pathOf(q, String) : '' };
+  const list = q.map((p) => `${n1(p.x)},${n1(p.y)}`).join(' ');
+  const out = `<polyline points="${list}" fill="none" stroke="${f.c}" stroke-width="${w}" ${dash(f.st.ls)}/>`;
+  // After a move, further pairs of a path are lines: the hit path reuses the point list.
+  return { out: out + guide(a, b), hit: q.length ? `M${list}` : '' };
 }
 
 const CONSTRUCTIONS = {
