@@ -206,8 +206,15 @@ test('indicator parameters are whole when their default is, clamped to their bou
   const vol = await indicator(page, 'vol');
   assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#sBody [data-swk]')].map((e) => e.dataset.swk)),
     ['ic1'], 'the volume bars get no colour row');
-  await page.click('#sReset');
   assert.ok(vol > 0);
+  await page.click('#setM [data-act="closeS"]');
+  await indicator(page, 'macd');
+  const macd = await page.evaluate(() => ({ ids: [...document.querySelectorAll('#sBody input')].map((e) => e.id),
+    swatches: [...document.querySelectorAll('#sBody [data-swk]')].map((e) => e.dataset.swk),
+    widths: [...document.querySelectorAll('#sBody [data-wk]')].map((e) => e.dataset.wk),
+    title: document.querySelector('#sTitle').textContent }));
+  assert.deepEqual(macd, { ids: ['ip_fast', 'ip_slow', 'ip_sig'], swatches: ['ic0', 'ic1', 'ic2'], widths: ['iw1', 'iw2'],
+    title: 'MACD' }, 'the histogram has a colour but no width');
   await page.click('#setM [data-act="closeS"]');
   await page.click(`[data-iid="${bb}"] [data-iset="${bb}"]`);
   await page.click('#sReset');
