@@ -4,18 +4,14 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { frames } from './lib/draw.mjs';
+import { frames, openChart } from './lib/draw.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
 before(async () => { s = await session(); });
 after(() => s.close());
 
-async function open() {
-  const page = await s.openFrozen(T, {});
-  await frames(page);
-  return page;
-}
+const open = () => openChart(s, T);
 
 // Anchor prices as offsets from a whole price p, and bar offsets from the end, for up to seven points.
 const RISE = [0, 6, 2, 8, 3, 7, 1];

@@ -4,18 +4,14 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { frames } from './lib/draw.mjs';
+import { frames, openChart } from './lib/draw.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
 before(async () => { s = await session(); });
 after(() => s.close());
 
-async function open() {
-  const page = await s.openFrozen(T, {});
-  await frames(page);
-  return page;
-}
+const open = () => openChart(s, T);
 
 /** Puts one drawing of the type on the chart from a stored record and opens its dialog. */
 function drawAndOpen(page, type, st = {}) {
