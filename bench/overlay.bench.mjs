@@ -7,21 +7,24 @@ import { session } from '../tests/e2e/lib/page.mjs';
 const RUNS = 41;
 const GOALS = { 200: 8, idle: 0.2 };
 const TYPES = ['trend', 'ray', 'ext', 'arrow', 'hline', 'hray', 'vline', 'chan', 'pitch', 'rect', 'ell', 'tri', 'text',
-  'emoji', 'path', 'brush', 'gbox', 'gsq', 'gfan', 'range', 'fibr', 'xabcd', 'long'];
+  'emoji', 'path', 'brush', 'gbox', 'gsq', 'gfan', 'range', 'fibr', 'fibe', 'fibc', 'fibt', 'fibf', 'fiba', 'fibci', 'fibw',
+  'fibsp', 'xabcd', 'abcd', 'hs', 'long', 'short'];
+const ANCHORS = { brush: 40, xabcd: 5, abcd: 4, hs: 7 };
 
 const s = await session();
 try {
   const page = await s.open();
   await page.waitForFunction(() => window.__t && window.__t.S.bars.length === 600);
-  const figures = await page.evaluate(({ runs, types }) => {
+  const figures = await page.evaluate(({ runs, types, anchors }) => {
     const { S, render, tOfLg } = window.__t;
     const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     const n = S.bars.length;
     const point = (i, k) => ({ t: tOfLg(n - 80 + ((i * 7 + k * 5) % 70)), p: S.bars[n - 80 + ((i * 3 + k) % 70)].close });
     const drawing = (i) => {
       const type = types[i % types.length];
-      const pts = Array.from({ length: type === 'brush' ? 40 : type === 'xabcd' ? 5 : 3 }, (_, k) => point(i, k));
-      return { id: 1000 + i, sym: S.sym, type, pts, st: window.__t.defStyle?.(type) ?? { c: '#D1B062', w: 2 } };
+      const pts = Array.from({ length: anchors[type] ?? 3 }, (_, k) => point(i, k));
+      // Read as a stored drawing, so each takes its tool's own style with its levels.
+      return window.__t.readDraws([{ id: 1000 + i, sym: S.sym, type, pts }]).draws[0];
     };
     const timeRender = (count) => {
       S.draw = Array.from({ length: count }, (_, i) => drawing(i));
@@ -46,7 +49,7 @@ try {
       idle.push((performance.now() - t0) / 100);
     }
     return { r10, r200, idle: median(idle) };
-  }, { runs: RUNS, types: TYPES });
+  }, { runs: RUNS, types: TYPES, anchors: ANCHORS });
   console.log(`overlay.render_10_drawings ${figures.r10.toFixed(3)} ms`);
   console.log(`overlay.render_200_drawings ${figures.r200.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200 / GOALS[200]).toFixed(2)})`);
   console.log(`overlay.idle_frame ${figures.idle.toFixed(4)} ms (goal ${GOALS.idle} ms, ratio ${(figures.idle / GOALS.idle).toFixed(2)})`);

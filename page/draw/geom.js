@@ -14,8 +14,16 @@ export const MINUS = '\u2212';
 /** A number as the overlay's markup writes it: plain decimals, two at most. */
 export const n2 = (v) => String(Math.round(v * 100) / 100);
 
-/** A number rounded to 0.1 (the brush's samples). */
-export const n1 = (v) => String(Math.round(v * 10) / 10);
+/**
+ * A number rounded to 0.1 (the brush's samples, the spiral's points), written by integer
+ * arithmetic: these paths hold hundreds of points, and writing a fraction is far slower.
+ */
+export function n1(v) {
+  const n = Math.round(v * 10);
+  const a = Math.abs(n);
+  const r = a % 10;
+  return `${n < 0 ? '-' : ''}${(a - r) / 10}${r ? `.${r}` : ''}`;
+}
 
 /**
  * The x at which a label of width w centred at y can stand without overlapping the labels of

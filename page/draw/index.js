@@ -8,6 +8,10 @@ import { flyout, placeFbar, reFlyout, renderFbar, renderTools, wireFbar } from '
 import { LB, MF, P2, dragged, hl, lbl, place, plOf, tag, tw } from './prims.js';
 import { clipLine } from './geom.js';
 import { shapeSVG } from './shapes.js';
+import { fibSVG } from './fib.js';
+import { patSVG } from './patterns.js';
+import { arrow, ichiCloud, measureSVG, posToolSVG, tradeSVG } from './marks.js';
+import { lvOn } from './figures.js';
 import { frame, loop, render } from './compose.js';
 import { clearPal, dbarHTML, palCallback, palMenu, placeDbar, selD } from './dbar.js';
 import { endTool, finishPath, newDraw, setTool, showHint } from './make.js';
@@ -31,4 +35,5 @@ provide({
   selD, placeDbar, dbarHTML, palMenu, PALCB: palCallback, clearPal,
   ptAt, snap, dropDrag, ovAct,
   LB, MF, tw, place, lbl, tag, hl, plOf, dragged, clipLine: clipPlot, P2, shapeSVG,
+  fibSVG, patSVG, posToolSVG, measureSVG, arrow, tradeSVG, ichiCloud, lvOn,
 });

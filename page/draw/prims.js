@@ -103,5 +103,17 @@ export function dragged(kind, id, v) {
   return d && d.kind === kind && d.id === id && d.price != null ? d.price : v;
 }
 
+const HIT_W = 12;
+
+/**
+ * The hit area of drawing `id` along a path: a 12 px band, and with `filled` the inside too. None
+ * for a drawing under construction or while drawings are locked.
+ */
+export function hitSVG(id, pathD, tmp, filled = false) {
+  if (tmp || S.lockDraw || !pathD) return '';
+  return `<path class="ia mv" data-sel="${esc(id)}" d="${pathD}" fill="${filled ? 'transparent' : 'none'}"`
+    + ` stroke="transparent" stroke-width="${HIT_W}"/>`;
+}
+
 /** The drawing's anchors as pixels {x, y}; either may be null where the chart gives none. */
 export const P2 = (d) => d.pts.map((pt) => ({ x: xOf(pt.t), y: yOf(pt.p) }));

@@ -10,7 +10,8 @@ import { S } from '../core/state.js';
 import { fx } from '../market/instruments.js';
 import { lgOf, paneH, paneW } from '../chart/chart.js';
 import { TOOLS, dash } from './catalogue.js';
-import { MF, P2, tw } from './prims.js';
+import { MF, P2, hitSVG, tw } from './prims.js';
+import { lvOn } from './figures.js';
 import { arrowHead, chanOffset, changeText, clipLine, gannLabel, n1, n2, rangeText } from './geom.js';
 
 const HIT_W = 12;
@@ -19,9 +20,9 @@ const GANN_STEPS = 8;
 const TEXT_LEAD = 1.25;
 const RANGE_UP = '#4E8BF5';
 
-const pts = (q, fmt = n2) => q.map((p) => `${fmt(p.x)},${fmt(p.y)}`).join(' ');
-const pathOf = (q, fmt = n2) => `M${q.map((p) => `${fmt(p.x)} ${fmt(p.y)}`).join('L')}`;
-const seg = (x1, y1, x2, y2) => pathOf([{ x: x1, y: y1 }, { x: x2, y: y2 }]);
+export const pts = (q, fmt = n2) => q.map((p) => `${fmt(p.x)},${fmt(p.y)}`).join(' ');
+export const pathOf = (q, fmt = n2) => `M${q.map((p) => `${fmt(p.x)} ${fmt(p.y)}`).join('L')}`;
+export const seg = (x1, y1, x2, y2) => pathOf([{ x: x1, y: y1 }, { x: x2, y: y2 }]);
 
 /** What every shape of one drawing shares: colour, width, line style, the plot and its hit rules. */
 function context(d, sel, tmp) {
@@ -37,17 +38,15 @@ function context(d, sel, tmp) {
     line: (x1, y1, x2, y2, more = '') => `<line x1="${n2(x1)}" y1="${n2(y1)}" x2="${n2(x2)}" y2="${n2(y2)}"`
       + ` stroke="${c}" stroke-width="${w}" ${da} ${more}/>`,
     /** Only the 12 px band around the path catches the pointer. */
-    hitStroke: (pathD) => (grab ? `<path class="ia mv" data-sel="${id}" d="${pathD}" fill="none"`
-      + ` stroke="transparent" stroke-width="${HIT_W}"/>` : ''),
+    hitStroke: (pathD) => hitSVG(d.id, pathD, !grab),
     /** The inside catches the pointer too. */
-    hitFill: (pathD) => (grab ? `<path class="ia mv" data-sel="${id}" d="${pathD}" fill="transparent"`
-      + ` stroke="transparent" stroke-width="${HIT_W}"/>` : ''),
+    hitFill: (pathD) => hitSVG(d.id, pathD, !grab, true),
     id,
   };
 }
 
 const fillOf = (x, on) => (on ? `fill="${x.c}" fill-opacity="${x.st.op ?? 0.12}"` : 'fill="none"');
-const boxPath = (x1, y1, x2, y2) => `M${n2(x1)} ${n2(y1)}H${n2(x2)}V${n2(y2)}H${n2(x1)}Z`;
+export const boxPath = (x1, y1, x2, y2) => `M${n2(x1)} ${n2(y1)}H${n2(x2)}V${n2(y2)}H${n2(x1)}Z`;
 
 function box(a, b) {
   const x1 = Math.min(a.x, b.x);
@@ -55,7 +54,7 @@ function box(a, b) {
   return { x1, y1, x2: Math.max(a.x, b.x), y2: Math.max(a.y, b.y), bw: Math.abs(b.x - a.x), bh: Math.abs(b.y - a.y) };
 }
 
-const monoText = (x, y, text, colour, more = '') => `<text x="${n2(x)}" y="${n2(y)}" class="m" fill="${colour}"`
+export const monoText = (x, y, text, colour, more = '') => `<text x="${n2(x)}" y="${n2(y)}" class="m" fill="${colour}"`
   + ` ${more}>${esc(text)}</text>`;
 
 function lineShape(x, [a, b]) {
@@ -91,12 +90,10 @@ function pitch(x, [a, b, e]) {
   return out + x.hitStroke(tines.map((l) => seg(...l)).join(''));
 }
 
-const levelsOn = (st) => (Array.isArray(st.lv) ? st.lv.filter((l) => l.on) : []);
-
 function gbox(x, [a, b]) {
   const { x1, y1, x2, y2, bw, bh } = box(a, b);
   let out = '';
-  for (const l of levelsOn(x.st)) {
+  for (const l of lvOn(x.st)) {
     const y = y1 + bh * l.v;
     const xx = x1 + bw * l.v;
     const lc = esc(l.c);
@@ -140,7 +137,7 @@ function gfan(x, [a, b]) {
   const dy = b.y - a.y;
   let out = '';
   let hit = '';
-  for (const l of levelsOn(x.st)) {
+  for (const l of lvOn(x.st)) {
     const tx = a.x + dx;
     const ty = a.y + dy * l.v;
     const ray = clipLine(a.x, a.y, tx, ty, false, true, x.W, x.H);

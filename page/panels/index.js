@@ -15,3 +15,4 @@ import './gen.js';
 import './props-dialog.js';
 import './multi.js';
 import './chart-menu.js';
+import './style-dialog.js';

@@ -45,3 +45,10 @@ export const frames = (page) => page.clock.runFor(50);
 
 /** Number of elements in #ov matching the selector. */
 export const count = (page, sel) => page.$$eval(`#ov ${sel}`, (els) => els.length);
+
+/** The page opened under a clock held at `time`, with the overlay drawn once. */
+export async function openChart(s, time, storage = {}) {
+  const page = await s.openFrozen(time, storage);
+  await frames(page);
+  return page;
+}

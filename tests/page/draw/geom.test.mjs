@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  arrowHead, chanOffset, changeText, clipLine, countdownText, gannLabel, placeIn, rangeText, riskPoints, snapTo,
+  arrowHead, chanOffset, changeText, clipLine, countdownText, gannLabel, n1, placeIn, rangeText, riskPoints, snapTo,
 } from '../../../page/draw/geom.js';
 
 const uz = (s) => s;
@@ -59,4 +59,13 @@ test('the long and short tools: target at twice the stop distance, both at the b
   const round = (v) => Number(v.toFixed(2));
   assert.deepEqual(riskPoints({ t: 5, p: 2000 }, 1, 10, 99, round), [{ t: 5, p: 2000 }, { t: 99, p: 2020 }, { t: 99, p: 1990 }]);
   assert.deepEqual(riskPoints({ t: 5, p: 2000 }, -1, 10, 99, round), [{ t: 5, p: 2000 }, { t: 99, p: 1980 }, { t: 99, p: 2010 }]);
+});
+
+test('tenths are written as the rounded number would be', () => {
+  const cases = [[0, '0'], [0.5, '0.5'], [-0.5, '-0.5'], [12.34, '12.3'], [-12.36, '-12.4'], [4, '4'], [-0.04, '0'],
+    [1234.56, '1234.6'], [-10000, '-10000'], [0.96, '1']];
+  for (const [v, want] of cases) {
+    assert.equal(n1(v), want, String(v));
+    assert.equal(n1(v), String(Math.round(v * 10) / 10) === '-0' ? '0' : String(Math.round(v * 10) / 10));
+  }
 });
