@@ -125,6 +125,10 @@ test('the layout menu saves, copies, creates, renames, loads and deletes layouts
   await answerName(page, 'Gold <b>');
   assert.equal(await layName(page), 'Gold <b>');
   assert.equal(await toastText(page), 'Layout saved: Gold <b>');
+  await page.evaluate(() => { document.querySelector('#toast').className = 'toast'; });
+  await page.focus('body');
+  await page.keyboard.press('Control+s');
+  assert.equal(await toastText(page), 'Layout saved: Gold <b>', 'Ctrl+S saves with the toast');
 
   await page.click('#layBtn');
   const rows = await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => [b.dataset.layload,
