@@ -18,3 +18,4 @@ import './chart-menu.js';
 import './style-dialog.js';
 import './history.js';
 import './layouts.js';
+import './templates.js';
