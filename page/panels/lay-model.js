@@ -1,6 +1,7 @@
 // Saved chart layouts as records: reading a stored list with its checks, and the next free id.
 // No DOM and no storage here; the layouts room hands in the checks of the tables it knows.
 import { isArr, isInt, isNum, isObj, isStr } from '../core/store.js';
+import { readList } from './stored-list.js';
 
 export const FIRST_NAME = 'Nomsiz';
 export const FIRST_LAYOUT = Object.freeze({ id: 1, name: FIRST_NAME });
@@ -29,15 +30,7 @@ export function readLayout(l, checks) {
  * value is no list or holds no good entry, so the caller can fall back to what it has.
  */
 export function readLayouts(value, checks) {
-  if (!isArr(value)) return null;
-  const seen = new Set();
-  const out = [];
-  for (const l of value) {
-    const lay = readLayout(l, checks);
-    if (!lay || seen.has(lay.id)) continue;
-    seen.add(lay.id);
-    out.push(lay);
-  }
+  const out = readList(value, (l) => readLayout(l, checks));
   return out.length ? out : null;
 }
 

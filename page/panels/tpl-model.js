@@ -1,6 +1,7 @@
 // Chart templates as records: the built-in ones, a stored list read with its checks, and a saved
 // template put into a list by its name. No DOM and no storage here.
 import { isArr, isObj, isStr } from '../core/store.js';
+import { readList } from './stored-list.js';
 
 export const NAME_MAX = 40;
 
@@ -31,16 +32,7 @@ export function readTemplate(tp, isType) {
 
 /** The saved templates of a stored value: the good ones in order, a repeated or built-in id dropped. */
 export function readTemplates(value, isType) {
-  if (!isArr(value)) return [];
-  const seen = new Set(TPLB.map((tp) => tp.id));
-  const out = [];
-  for (const raw of value) {
-    const tp = readTemplate(raw, isType);
-    if (!tp || seen.has(tp.id)) continue;
-    seen.add(tp.id);
-    out.push(tp);
-  }
-  return out;
+  return readList(value, (raw) => readTemplate(raw, isType), TPLB.map((tp) => tp.id));
 }
 
 /**

@@ -4,6 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
+import { heldWindow, newWindowContext, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -12,11 +13,7 @@ after(() => s.close());
 
 const hline = (id, p = 2300) => ({ id, sym: 'XAUUSD', type: 'hline', pts: [{ t: Math.floor(T / 1000) - 3600, p }], st: {} });
 
-async function openHeld(storage, opts = {}) {
-  const page = await s.open({ clock: T, pauseAt: T + 1000, storage, ...opts });
-  await page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
-  return page;
-}
+const openHeld = (storage, opts) => openWorkspace(s, T, storage, opts);
 
 // Removes drawings through the object tree's remove mark, one click each, as a trader would.
 const removeByTree = (page, ids) => page.evaluate((list) => {
@@ -212,15 +209,8 @@ test('stored layouts are checked when read: bad entries go, bad fields are ignor
 });
 
 test('two windows of one store saving layouts in turn lose none of them', async () => {
-  const context = await s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US', timezoneId: 'UTC' });
-  const open = async () => {
-    const page = await context.newPage();
-    await page.clock.install({ time: T });
-    await page.clock.pauseAt(T + 1000);
-    await page.goto(s.url);
-    await page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
-    return page;
-  };
+  const context = await newWindowContext(s);
+  const open = () => heldWindow(context, s.url, T);
   const a = await open();
   const b = await open();
   await menuAct(a, '[data-lay="copy"]');

@@ -4,17 +4,14 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
+import { heldWindow, newWindowContext, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
 before(async () => { s = await session(); });
 after(() => s.close());
 
-async function openHeld(storage, opts = {}) {
-  const page = await s.open({ clock: T, pauseAt: T + 1000, storage, ...opts });
-  await page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
-  return page;
-}
+const openHeld = (storage, opts) => openWorkspace(s, T, storage, opts);
 
 const kinds = (page) => page.evaluate(() => window.__t.S.inds.map((i) => i.k));
 const toastText = (page) => page.$eval('#toast', (el) => (el.classList.contains('show') ? el.textContent : ''));
@@ -140,20 +137,11 @@ test('the star sets and clears the default, and a new chart tab takes it', async
 test('stored templates are checked when read, and two windows saving in turn keep both', async () => {
   const junk = [null, { id: 'b1', name: 'fake built-in' }, { id: 'u1', name: '' }, { id: 5, name: 'x' },
     { id: 'u2', name: 'Kept', type: 'pie', cp: 'red', inds: [{ k: 'rsi' }, 7, { k: 'nosuch' }] }, { id: 'u2', name: 'again' }];
-  const context = await s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US', timezoneId: 'UTC' });
+  const context = await newWindowContext(s);
   await context.addInitScript((list) => {
     if (!localStorage.getItem('qzt_tpls')) localStorage.setItem('qzt_tpls', JSON.stringify(list));
   }, junk);
-  const open = async () => {
-    const page = await context.newPage();
-    page.errors = [];
-    page.on('pageerror', (e) => page.errors.push(e));
-    await page.clock.install({ time: T });
-    await page.clock.pauseAt(T + 1000);
-    await page.goto(s.url);
-    await page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
-    return page;
-  };
+  const open = () => heldWindow(context, s.url, T);
   const a = await open();
   await templateMenu(a);
   assert.deepEqual((await menuRows(a)).map((r) => r[0]), ['b1', 'b2', 'b3', 'u2']);
