@@ -105,7 +105,7 @@ function setCur(id) {
 export function saveLay(silent = false) {
   const id = curLay().id;
   commit((list) => Object.assign(entry(list, id), layState()));
-  store.set('curLay', CUR);
+  setCur(id);
   DIRTY = false;
   renderLayName();
   if (!silent) toast(fm('Tartib saqlandi: {0}', curLay().name));

@@ -4,7 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { heldWindow, newWindowContext, openHeld as openWorkspace } from './lib/workspace.mjs';
+import { heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -215,14 +215,19 @@ test('two windows of one store saving layouts in turn lose none of them', async 
   const b = await open();
   await menuAct(a, '[data-lay="copy"]');
   await answerName(a, 'From A');
+  await sees(b, 'qzt_layouts', (v) => v?.length === 2);
   await menuAct(b, '[data-lay="new"]');
+  await sees(a, 'qzt_layouts', (v) => v?.length === 3);
   await menuAct(a, '[data-lay="rename"]');
   await answerName(a, 'A renamed');
+  await sees(b, 'qzt_layouts', (v) => v?.[1]?.name === 'A renamed');
   await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v?.[2]?.saved !== undefined && v[2].draw !== undefined && v[1].name === 'A renamed');
   const st = await stored(a);
   assert.deepEqual(st.list.map((l) => [l.id, l.name]), [[1, 'Nomsiz'], [2, 'A renamed'], [3, 'Nomsiz 3']]);
   await b.click('#layBtn');
   await b.click('#menu [data-laydel="2"]');
+  await sees(a, 'qzt_layouts', (v) => v?.length === 2);
   await a.evaluate(() => window.__t.saveLay(true));
   assert.deepEqual((await stored(a)).list.map((l) => l.id), [1, 3, 2],
     'a window keeps its current layout that another deleted');

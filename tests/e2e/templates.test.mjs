@@ -4,7 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { heldWindow, newWindowContext, openHeld as openWorkspace } from './lib/workspace.mjs';
+import { heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -151,7 +151,9 @@ test('stored templates are checked when read, and two windows saving in turn kee
   await templateMenu(b);
   await b.keyboard.press('Escape');
   await saveAs(a, 'From A');
+  await sees(b, 'qzt_tpls', (v) => v?.length === 2);
   await saveAs(b, 'From B');
+  await sees(a, 'qzt_tpls', (v) => v?.length === 3);
   assert.deepEqual((await storedTpls(a)).list.map((tp) => tp.name), ['Kept', 'From A', 'From B']);
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();

@@ -23,3 +23,13 @@ export async function heldWindow(context, url, time) {
 
 export const newWindowContext = (s) => s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US',
   timezoneId: 'UTC' });
+
+/**
+ * Waits until the window sees the stored value of `key` that `ok` accepts: the windows of one
+ * context may run in separate processes, whose stores agree a moment after a write.
+ */
+export const sees = (page, key, ok) => page.waitForFunction(([k, src]) => {
+  // eslint-disable-next-line no-new-func
+  const test = new Function('v', `return (${src})(v);`);
+  return test(JSON.parse(localStorage.getItem(k)));
+}, [key, ok.toString()]);
