@@ -86,6 +86,31 @@ test('100 undo steps are kept, redo follows them and a new change empties it', a
   await page.context().close();
 });
 
+test('drawings made by the drawing room and deleted with the Delete key are undone and redone', async () => {
+  const page = await openHeld();
+  const ids = () => page.evaluate(() => window.__t.S.draw.map((d) => d.id));
+  const start = await ids();
+  const made = await page.evaluate(() => {
+    const { S, newDraw } = window.__t;
+    const last = S.bars[S.bars.length - 1];
+    return newDraw('trend', [{ t: S.bars[S.bars.length - 20].time, p: last.close }, { t: last.time, p: last.close + 5 }]).id;
+  });
+  assert.deepEqual(await ids(), [...start, made]);
+  await page.focus('body');
+  await page.keyboard.press('Delete');
+  assert.deepEqual(await ids(), start, 'Delete removes the selected new drawing');
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(await ids(), [...start, made]);
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(await ids(), start);
+  await page.keyboard.press('Control+y');
+  await page.keyboard.press('Control+y');
+  assert.deepEqual(await ids(), start);
+  assert.deepEqual(await history(page), { draws: start.length, undo: 2, redo: 0, undoOff: false, redoOff: true });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('the layout menu saves, copies, creates, renames, loads and deletes layouts', async () => {
   const page = await openHeld({ qzlang: 'en', qzt_layouts: JSON.stringify([{ id: 1, name: 'Nomsiz', draw: [hline(1)] }]) });
   await page.click('#layBtn');

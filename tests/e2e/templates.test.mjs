@@ -43,17 +43,17 @@ test('built-in templates set the indicators and reset every property and colour,
   const page = await openHeld({ qzlang: 'en' });
   const defaults = await page.evaluate(() => structuredClone(window.__t.CP));
   await page.evaluate(() => {
-    const { CP, S } = window.__t;
+    const { CP } = window.__t;
     CP.grid = false;
     CP.sep = true;
     CP.col = { up: '#123456' };
-    S.type = 'line';
   });
   const kept = () => page.evaluate(() => JSON.stringify([window.__t.S.draw, window.__t.S.sym, window.__t.S.tf]));
   const before = await kept();
   await templateMenu(page);
   assert.deepEqual((await menuRows(page)).map(([id, , on, del]) => [id, on, del]),
     [['b1', false, false], ['b2', false, false], ['b3', false, false]], 'built-in rows: no default, no delete mark');
+  await page.evaluate(() => { window.__t.S.type = 'line'; });
   await page.click('#menu [data-tid="b3"].tpln');
   assert.deepEqual(await kinds(page), ['rsi', 'macd']);
   assert.equal(await toastText(page), 'Template applied: Oscillator: RSI 14 + MACD');
