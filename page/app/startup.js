@@ -126,6 +126,7 @@ export function startUp(expose) {
   step('testAccount', showTestAccount);
   for (const [name, fn] of RENDER) step(name, fn ?? (() => call(name)));
   step('clocks', startClocks);
+  step('layStart', () => call('layStart'));
   step('renderLayName', () => call('renderLayName'));
   step('updUR', () => call('updUR'));
   step('applyML', () => call('applyML'));

@@ -16,3 +16,6 @@ import './props-dialog.js';
 import './multi.js';
 import './chart-menu.js';
 import './style-dialog.js';
+import './history.js';
+import './layouts.js';
+import './templates.js';

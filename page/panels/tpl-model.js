@@ -1,0 +1,52 @@
+// Chart templates as records: the built-in ones, a stored list read with its checks, and a saved
+// template put into a list by its name. No DOM and no storage here.
+import { isArr, isObj, isStr } from '../core/store.js';
+import { readList } from './stored-list.js';
+
+export const NAME_MAX = 40;
+
+/** The built-in templates; their names are source texts shown translated. */
+export const TPLB = Object.freeze([
+  { id: 'b1', name: 'Toza grafik (faqat shamlar)', b: 1, cp: null, type: 'candle', inds: [] },
+  { id: 'b2', name: 'Trend: EMA 21 + EMA 50 + Hajm', b: 1, cp: null, type: 'candle', inds: [
+    { k: 'ema', p: { len: 21 }, c: ['#D1B062'], w: [1.5] },
+    { k: 'ema', p: { len: 50 }, c: ['#7FA3D6'], w: [1.5] },
+    { k: 'vol', p: { ma: 20 } },
+  ] },
+  { id: 'b3', name: 'Osilyator: RSI 14 + MACD', b: 1, cp: null, type: 'candle', inds: [{ k: 'rsi' }, { k: 'macd' }] },
+].map((tp) => Object.freeze(tp)));
+
+const isSavedInd = (rec) => isObj(rec) && isStr(rec.k);
+
+/**
+ * A checked copy of one stored template, or null without a text id and a name of 1 to 40
+ * characters. `isType` checks the chart type; a bad one, like bad properties, is left out.
+ */
+export function readTemplate(tp, isType) {
+  if (!isObj(tp) || !isStr(tp.id) || !tp.id || !isStr(tp.name) || !tp.name.trim()) return null;
+  const out = { id: tp.id, name: tp.name.slice(0, NAME_MAX), cp: isObj(tp.cp) ? structuredClone(tp.cp) : null };
+  if (isType(tp.type)) out.type = tp.type;
+  out.inds = isArr(tp.inds) ? structuredClone(tp.inds.filter(isSavedInd)) : [];
+  return out;
+}
+
+/** The saved templates of a stored value: the good ones in order, a repeated or built-in id dropped. */
+export function readTemplates(value, isType) {
+  return readList(value, (raw) => readTemplate(raw, isType), TPLB.map((tp) => tp.id));
+}
+
+/**
+ * Puts a saved template into the list: one of the same name, whatever its letter case, is replaced
+ * in its place and lends its id; otherwise it is appended. Answers the id it was stored under.
+ */
+export function putTemplate(list, tp) {
+  const key = tp.name.toLowerCase();
+  const at = list.findIndex((x) => x.name.toLowerCase() === key);
+  if (at < 0) {
+    list.push(tp);
+    return tp.id;
+  }
+  const kept = { ...tp, id: list[at].id };
+  list[at] = kept;
+  return kept.id;
+}

@@ -1,0 +1,260 @@
+// Layouts and the drawing history in Chromium: undo and redo over 100 steps, the layout menu's
+// save, rename, copy, new, load and delete, the automatic and the leaving save, stored layouts
+// read with their checks, and two windows saving in turn.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+import { heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+const hline = (id, p = 2300) => ({ id, sym: 'XAUUSD', type: 'hline', pts: [{ t: Math.floor(T / 1000) - 3600, p }], st: {} });
+
+const openHeld = (storage, opts) => openWorkspace(s, T, storage, opts);
+
+// Removes drawings through the object tree's remove mark, one click each, as a trader would.
+const removeByTree = (page, ids) => page.evaluate((list) => {
+  for (const id of list) {
+    const b = document.createElement('button');
+    b.dataset.dremove = String(id);
+    document.body.append(b);
+    b.click();
+    b.remove();
+  }
+}, ids);
+
+const clickN = (page, sel, n) => page.evaluate(([q, count]) => {
+  for (let i = 0; i < count; i++) document.querySelector(q).click();
+}, [sel, n]);
+
+const history = (page) => page.evaluate(() => ({
+  draws: window.__t.S.draw.length, undo: window.__t.S.undo.length, redo: window.__t.S.redo.length,
+  undoOff: document.querySelector('#undoBtn').disabled, redoOff: document.querySelector('#redoBtn').disabled,
+}));
+
+const stored = (page) => page.evaluate(() => ({
+  list: JSON.parse(localStorage.getItem('qzt_layouts')), cur: JSON.parse(localStorage.getItem('qzt_curLay')),
+}));
+
+const layName = (page) => page.$eval('#layName', (el) => el.textContent);
+const toastText = (page) => page.$eval('#toast', (el) => (el.classList.contains('show') ? el.textContent : ''));
+
+async function menuAct(page, sel) {
+  await page.click('#layBtn');
+  await page.click(`#menu ${sel}`);
+}
+
+// The prompt takes the focus a moment after it opens.
+async function waitPrompt(page) {
+  await page.clock.runFor(20);
+  await page.waitForFunction(() => document.activeElement?.id === 'gName');
+}
+
+async function answerName(page, name) {
+  await waitPrompt(page);
+  await page.fill('#gName', name);
+  await page.keyboard.press('Enter');
+}
+
+test('100 undo steps are kept, redo follows them and a new change empties it', async () => {
+  const draw = Array.from({ length: 102 }, (_, i) => hline(i + 1, 2300 + i));
+  const page = await openHeld({ qzt_layouts: JSON.stringify([{ id: 1, name: 'Nomsiz', draw }]) });
+  assert.deepEqual(await history(page), { draws: 102, undo: 0, redo: 0, undoOff: true, redoOff: true });
+  await removeByTree(page, draw.slice(0, 101).map((d) => d.id));
+  assert.deepEqual(await history(page), { draws: 1, undo: 100, redo: 0, undoOff: false, redoOff: true });
+  await clickN(page, '#undoBtn', 101);
+  assert.deepEqual(await history(page), { draws: 101, undo: 0, redo: 100, undoOff: true, redoOff: false },
+    'the oldest step has gone: 100 undos bring back 100 drawings');
+  await page.focus('body');
+  await page.keyboard.press('Control+y');
+  await page.keyboard.press('Control+Shift+Z');
+  assert.deepEqual(await history(page), { draws: 99, undo: 2, redo: 98, undoOff: false, redoOff: false });
+  await page.keyboard.press('Control+z');
+  assert.equal((await history(page)).draws, 100);
+  const kept = await page.evaluate(() => window.__t.S.draw[0].id);
+  await page.evaluate((id) => { window.__t.S.sel = id; }, kept);
+  await page.click('#undoBtn');
+  assert.equal(await page.evaluate(() => window.__t.S.sel), null, 'undo clears the selection though the drawing survives');
+  await removeByTree(page, [kept]);
+  const after = await history(page);
+  assert.deepEqual([after.redo, after.redoOff], [0, true], 'a new change empties the redo stack');
+  assert.equal(await layName(page), 'Nomsiz •', 'a drawing change marks the layout at once');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('drawings made by the drawing room and deleted with the Delete key are undone and redone', async () => {
+  const page = await openHeld();
+  const ids = () => page.evaluate(() => window.__t.S.draw.map((d) => d.id));
+  const start = await ids();
+  const made = await page.evaluate(() => {
+    const { S, newDraw } = window.__t;
+    const last = S.bars[S.bars.length - 1];
+    return newDraw('trend', [{ t: S.bars[S.bars.length - 20].time, p: last.close }, { t: last.time, p: last.close + 5 }]).id;
+  });
+  assert.deepEqual(await ids(), [...start, made]);
+  await page.focus('body');
+  await page.keyboard.press('Delete');
+  assert.deepEqual(await ids(), start, 'Delete removes the selected new drawing');
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(await ids(), [...start, made]);
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(await ids(), start);
+  await page.keyboard.press('Control+y');
+  await page.keyboard.press('Control+y');
+  assert.deepEqual(await ids(), start);
+  assert.deepEqual(await history(page), { draws: start.length, undo: 2, redo: 0, undoOff: false, redoOff: true });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('the layout menu saves, copies, creates, renames, loads and deletes layouts', async () => {
+  const page = await openHeld({ qzlang: 'en', qzt_layouts: JSON.stringify([{ id: 1, name: 'Nomsiz', draw: [hline(1)] }]) });
+  await page.click('#layBtn');
+  assert.equal(await page.$$eval('#menu [data-layload]', (b) => b.length), 0, 'one layout: no list');
+  await page.click('#menu [data-lay="save"]');
+  assert.equal(await toastText(page), 'Layout saved: Nomsiz');
+  assert.equal((await stored(page)).list[0].draw.length, 1);
+
+  await menuAct(page, '[data-lay="copy"]');
+  await waitPrompt(page);
+  assert.equal(await page.$eval('#gName', (el) => el.value), 'Nomsiz 2');
+  await page.click('#gOk');
+  assert.equal(await page.$eval('#genM', (el) => el.hidden), true);
+  let st = await stored(page);
+  assert.deepEqual([st.list.map((l) => [l.id, l.name]), st.cur], [[[1, 'Nomsiz'], [2, 'Nomsiz 2']], 2]);
+  assert.equal(st.list[1].draw.length, 1, 'the copy takes the chart as it stands');
+
+  await page.evaluate(() => window.__t.S.draw.push({ id: 50, sym: 'XAUUSD', type: 'hline', pts: [{ t: 1, p: 2400 }], st: {} }));
+  await menuAct(page, '[data-lay="new"]');
+  st = await stored(page);
+  assert.deepEqual(st.list.map((l) => [l.id, l.name]), [[1, 'Nomsiz'], [2, 'Nomsiz 2'], [3, 'Untitled 3']]);
+  assert.equal(st.cur, 3);
+  assert.deepEqual(await page.evaluate(() => [window.__t.S.draw.length, window.__t.S.inds.map((i) => i.k)]),
+    [0, ['vol', 'ema']], 'a new layout has no drawings, a volume and an EMA');
+  assert.equal(await layName(page), 'Untitled 3');
+
+  for (const blank of ['', '   ']) {
+    await menuAct(page, '[data-lay="rename"]');
+    await answerName(page, blank);
+    assert.equal(await page.$eval('#genM', (el) => el.hidden), true, `"${blank}" closes the prompt`);
+    assert.equal(await layName(page), 'Untitled 3', `"${blank}" changes nothing`);
+  }
+  await menuAct(page, '[data-lay="rename"]');
+  await answerName(page, 'Gold <b>');
+  assert.equal(await layName(page), 'Gold <b>');
+  assert.equal(await toastText(page), 'Layout saved: Gold <b>');
+  await page.evaluate(() => { document.querySelector('#toast').className = 'toast'; });
+  await page.focus('body');
+  await page.keyboard.press('Control+s');
+  assert.equal(await toastText(page), 'Layout saved: Gold <b>', 'Ctrl+S saves with the toast');
+
+  await page.click('#layBtn');
+  const rows = await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => [b.dataset.layload,
+    b.getAttribute('aria-current'), Boolean(b.querySelector('[data-laydel]')), b.querySelector('span').textContent]));
+  assert.deepEqual(rows, [['1', null, true, 'Nomsiz'], ['2', null, true, 'Nomsiz 2'], ['3', 'true', false, 'Gold <b>']],
+    'the current layout carries no delete mark');
+  await page.click('#menu [data-layload="1"]');
+  assert.equal(await toastText(page), 'Layout opened: Nomsiz');
+  assert.deepEqual(await page.evaluate(() => window.__t.S.draw.map((d) => d.id)), [1]);
+  assert.deepEqual(await history(page), { draws: 1, undo: 0, redo: 0, undoOff: true, redoOff: true });
+
+  await page.click('#layBtn');
+  await page.click('#menu [data-laydel="2"]');
+  assert.equal(await page.$eval('#menu', (el) => el.hidden), false, 'the menu opens again');
+  assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.dataset.layload)), ['1', '3']);
+  assert.deepEqual((await stored(page)).list.map((l) => l.id), [1, 3]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('loading a layout saved without indicators with undo steps pending empties both stacks', async () => {
+  const lays = [{ id: 1, name: 'A', draw: [hline(1), hline(2)], inds: [{ k: 'rsi' }] }, { id: 2, name: 'B' }];
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays) });
+  await removeByTree(page, [1]);
+  await page.click('#undoBtn');
+  assert.deepEqual(await history(page), { draws: 2, undo: 0, redo: 1, undoOff: true, redoOff: false });
+  await removeByTree(page, [2]);
+  await page.click('#layBtn');
+  await page.click('#menu [data-layload="2"]');
+  assert.deepEqual(await history(page), { draws: 0, undo: 0, redo: 0, undoOff: true, redoOff: true });
+  assert.deepEqual(await page.evaluate(() => window.__t.S.inds.map((i) => i.k)), ['vol', 'ema']);
+  const st = await stored(page);
+  assert.deepEqual(st.list[0].draw.map((d) => d.id), [1], 'the changed layout was saved before it was left');
+  assert.equal(st.cur, 2);
+  await page.context().close();
+});
+
+test('a marked layout is stored within 4 s without a toast, and a drawing made just before leaving survives', async () => {
+  const page = await openHeld();
+  assert.equal(await layName(page), 'Nomsiz');
+  await page.evaluate(() => window.__t.addInd('rsi'));
+  assert.equal(await layName(page), 'Nomsiz •');
+  assert.equal((await stored(page)).list, null);
+  await page.clock.runFor(4000);
+  const st = await stored(page);
+  assert.ok(st.list[0].inds.some((i) => i.k === 'rsi'));
+  assert.equal(await layName(page), 'Nomsiz');
+  assert.equal(await toastText(page), '', 'the automatic save shows no toast');
+
+  const src = await page.evaluate(() => window.__t.QZT[0][1]);
+  await page.evaluate((text) => {
+    const { S, addInd, qzDef } = window.__t;
+    addInd('script', null, null, null, qzDef(text));
+    S.draw.push({ id: 77, sym: 'XAUUSD', type: 'hline', pts: [{ t: 1, p: 2400 }], st: {} });
+    document.querySelector('#undoBtn').disabled = false;
+  }, src);
+  await page.reload();
+  await page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
+  const back = await page.evaluate(() => ({ draw: window.__t.S.draw.map((d) => d.id), inds: window.__t.S.inds.map((i) => i.k) }));
+  assert.ok(back.draw.includes(77), JSON.stringify(back.draw));
+  assert.ok(back.inds.includes('rsi') && back.inds.includes('script'), JSON.stringify(back.inds));
+  assert.equal(await layName(page), 'Nomsiz', 'a restored layout starts unmarked');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('stored layouts are checked when read: bad entries go, bad fields are ignored', async () => {
+  const lays = [null, { id: 'x', name: 'bad' },
+    { id: 3, name: 'Good', sym: 'NOPE', tf: '9x', type: 'pie', draw: [hline(4), 'junk', { id: 'q' }],
+      inds: [{ k: 'macd' }, 5, { k: 'nosuch' }, { k: 'script', src: 'this is not a script(' }] },
+    { id: 3, name: 'again' }, { id: 4, name: 'Other' }];
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '99' });
+  const got = await page.evaluate(() => ({ sym: window.__t.S.sym, tf: window.__t.S.tf, type: window.__t.S.type,
+    draw: window.__t.S.draw.map((d) => d.id), inds: window.__t.S.inds.map((i) => i.k) }));
+  assert.deepEqual(got, { sym: 'XAUUSD', tf: '1h', type: 'candle', draw: [4], inds: ['macd'] });
+  assert.equal(await layName(page), 'Good', 'an unknown current id falls back to the first layout');
+  await page.click('#layBtn');
+  assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.dataset.layload)), ['3', '4']);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('two windows of one store saving layouts in turn lose none of them', async () => {
+  const context = await newWindowContext(s);
+  const open = () => heldWindow(context, s.url, T);
+  const a = await open();
+  const b = await open();
+  await menuAct(a, '[data-lay="copy"]');
+  await answerName(a, 'From A');
+  await sees(b, 'qzt_layouts', (v) => v?.length === 2);
+  await menuAct(b, '[data-lay="new"]');
+  await sees(a, 'qzt_layouts', (v) => v?.length === 3);
+  await menuAct(a, '[data-lay="rename"]');
+  await answerName(a, 'A renamed');
+  await sees(b, 'qzt_layouts', (v) => v?.[1]?.name === 'A renamed');
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v?.[2]?.saved !== undefined && v[2].draw !== undefined && v[1].name === 'A renamed');
+  const st = await stored(a);
+  assert.deepEqual(st.list.map((l) => [l.id, l.name]), [[1, 'Nomsiz'], [2, 'A renamed'], [3, 'Nomsiz 3']]);
+  await b.click('#layBtn');
+  await b.click('#menu [data-laydel="2"]');
+  await sees(a, 'qzt_layouts', (v) => v?.length === 2);
+  await a.evaluate(() => window.__t.saveLay(true));
+  assert.deepEqual((await stored(a)).list.map((l) => l.id), [1, 3, 2],
+    'a window keeps its current layout that another deleted');
+  await context.close();
+});

@@ -1,0 +1,35 @@
+// Pages for the layout and template tests: held at a time, waited for until the layout name shows.
+
+const started = (page) => page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
+
+/** A started page of the session at `time` + 1 s, its clock held before the page loads. */
+export async function openHeld(s, time, storage, opts = {}) {
+  const page = await s.open({ clock: time, pauseAt: time + 1000, storage, ...opts });
+  await started(page);
+  return page;
+}
+
+/** A second window of one browser context, sharing its store; its page errors are kept on it. */
+export async function heldWindow(context, url, time) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e));
+  await page.clock.install({ time });
+  await page.clock.pauseAt(time + 1000);
+  await page.goto(url);
+  await started(page);
+  return page;
+}
+
+export const newWindowContext = (s) => s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US',
+  timezoneId: 'UTC' });
+
+/**
+ * Waits until the window sees the stored value of `key` that `ok` accepts: the windows of one
+ * context may run in separate processes, whose stores agree a moment after a write.
+ */
+export const sees = (page, key, ok) => page.waitForFunction(([k, src]) => {
+  // eslint-disable-next-line no-new-func
+  const test = new Function('v', `return (${src})(v);`);
+  return test(JSON.parse(localStorage.getItem(k)));
+}, [key, ok.toString()]);
