@@ -2,7 +2,8 @@
 // takes the quoted spreads and says so in the status bar.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, WAIT_MS } from './lib/page.mjs';
+import { until } from '../lib/wait.mjs';
 import { startQuoteServer } from '../servers/quote-server/index.mjs';
 
 let s;
@@ -16,13 +17,7 @@ after(async () => {
   await Promise.all([s?.close(), server?.stop()]);
 });
 
-async function waitFor(check, what) {
-  for (let i = 0; i < 500; i++) {
-    if (await check()) return;
-    await new Promise((ok) => setTimeout(ok, 10));
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
+const waitFor = (check, what) => until(WAIT_MS, what, check, 10);
 
 test('the page subscribes to the stored local server, goes live and labels the live source', async () => {
   const page = await s.open({ storage: { qzfeedurl: server.url } });

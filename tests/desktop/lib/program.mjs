@@ -9,6 +9,9 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { WebDriver, Capabilities } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+import { until, within, sleep } from '../../lib/wait.mjs';
+
+export { until, within };
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const BINARY = process.env.TVK_BINARY ?? path.join(ROOT, 'build/telvarok-terminal');
@@ -16,26 +19,6 @@ export const IDENTIFIER = 'example.telvarok.terminal';
 const SESSION_TIMEOUT_MS = 30_000;
 const SCRIPT_TIMEOUT_MS = 15_000;
 const QUIT_TIMEOUT_MS = 10_000;
-
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-
-/** Resolves with fn's value, or rejects with `what` timed out after ms. */
-export function within(ms, what, promise) {
-  let timer;
-  const limit = new Promise((_, no) => { timer = setTimeout(() => no(new Error(`${what}: no answer in ${ms} ms`)), ms); });
-  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
-}
-
-/** Polls check() until it gives a truthy value; rejects after ms. */
-export async function until(ms, what, check, gap = 50) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`${what}: not reached in ${ms} ms`);
-    await sleep(gap);
-  }
-}
 
 export function freePort() {
   return new Promise((ok, no) => {
