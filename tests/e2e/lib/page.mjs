@@ -5,11 +5,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+export { WAIT_MS } from '../../lib/wait.mjs';
+
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const PAGE_FILE = path.join(ROOT, 'dist/index.html');
-
-/** The bound of a wait for something that happens in real time (a socket, a server): a guard against a hang. */
-export const WAIT_MS = 30_000;
 
 const ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
