@@ -114,6 +114,9 @@ export function pidsUsing(xdg, isOurs) {
   return pids;
 }
 
+/** PIDs of every running process that uses these folders: all were started for them. */
+export const folderPids = (xdg) => pidsUsing(xdg, () => true);
+
 /** PIDs of running program processes that use these folders. */
 export const programPids = (xdg, binary = BINARY) => pidsUsing(xdg, (exe) => exe === binary);
 
@@ -135,9 +138,10 @@ export async function endEngine(xdg) {
 /**
  * Starts the program under WebKitWebDriver on `display` with `xdg` and opens a session on its
  * main window. Gives { driver, invoke, script, xid, quit, kill }. A start that fails at any step
- * ends every process it began before it gives the error.
+ * ends every process it began before it gives the error. `readyMs` bounds the wait for the page
+ * and the program's process once the session exists.
  */
-export async function launch(display, xdg, { args = [], binary = BINARY, env = {} } = {}) {
+export async function launch(display, xdg, { args = [], binary = BINARY, env = {}, readyMs = WAIT_MS } = {}) {
   const port = await freePort();
   const program = { display, xdg };
   program.driverProc = startGroup('WebKitWebDriver', [`--port=${port}`], programEnv(display, xdg, env));
@@ -146,6 +150,8 @@ export async function launch(display, xdg, { args = [], binary = BINARY, env = {
     killAll(programPids(xdg));
     await endGroup(program.driverProc);
     await endEngine(xdg);
+    // Whatever else the program started for these folders (a handler it opened, say).
+    killAll(folderPids(xdg));
   };
   const url = `http://127.0.0.1:${port}`;
   try {
@@ -154,7 +160,7 @@ export async function launch(display, xdg, { args = [], binary = BINARY, env = {
     const driver = WebDriver.createSession(new Executor(new HttpClient(url)), caps);
     await within(SESSION_TIMEOUT_MS, 'WebDriver session', driver.getSession());
     program.driver = driver;
-    return await finishLaunch(program);
+    return await finishLaunch(program, readyMs);
   } catch (e) {
     await program.kill();
     e.message += `\n${program.driverProc.stderrText}`;
@@ -162,12 +168,12 @@ export async function launch(display, xdg, { args = [], binary = BINARY, env = {
   }
 }
 
-async function finishLaunch(program) {
+async function finishLaunch(program, readyMs) {
   const { driver, xdg } = program;
   await driver.manage().setTimeouts({ script: SCRIPT_TIMEOUT_MS, pageLoad: SCRIPT_TIMEOUT_MS });
-  await until(WAIT_MS, 'page loaded with the bridge', () =>
+  await until(readyMs, 'page loaded with the bridge', () =>
     driver.executeScript('return document.readyState === "complete" && !!window.__TVK__'));
-  program.pids = await until(WAIT_MS, 'program process', () => {
+  program.pids = await until(readyMs, 'program process', () => {
     const pids = programPids(xdg);
     return pids.length ? pids : null;
   });
