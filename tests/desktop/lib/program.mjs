@@ -2,7 +2,7 @@
 // folders, WebKitWebDriver starting the binary with --automation, and selenium-webdriver talking
 // to it. Every wait is bounded and every process started here is ended by its PID.
 import { spawn, execFile } from 'node:child_process';
-import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, realpathSync, mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -117,8 +117,11 @@ export function pidsUsing(xdg, isOurs) {
 /** PIDs of every running process that uses these folders: all were started for them. */
 export const folderPids = (xdg) => pidsUsing(xdg, () => true);
 
-/** PIDs of running program processes that use these folders. */
-export const programPids = (xdg, binary = BINARY) => pidsUsing(xdg, (exe) => exe === binary);
+/** PIDs of running program processes that use these folders (the kernel names the real path). */
+export function programPids(xdg, binary = BINARY) {
+  const real = realpathSync(binary);
+  return pidsUsing(xdg, (exe) => exe === real);
+}
 
 /** PIDs of the web engine's helper processes (network, web) still at work for these folders. */
 const enginePids = (xdg) => pidsUsing(xdg, (exe) => /\/WebKit(Network|Web)Process$/.test(exe));
