@@ -4,22 +4,15 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFileSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, folderPids, BINARY } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, endProgram, folderPids, BINARY } from './lib/program.mjs';
 
-let display, xdg;
-
-before(async () => {
-  display = await startDisplay();
-  xdg = makeXdg();
-});
-
-after(async () => {
-  await display?.close();
-  xdg?.remove();
-});
+const scene = {};
+before(async () => Object.assign(scene, { display: await startDisplay(), xdg: makeXdg() }));
+after(() => endProgram(scene));
 
 test('a start that fails once its session exists ends the driver, the program and the web engine', async () => {
   // A copy of the program runs its window and page, but the harness never finds its process.
+  const { display, xdg } = scene;
   const copy = path.join(xdg.base, 'renamed-program');
   copyFileSync(BINARY, copy);
   // Either wait gives up after the session exists; both must end what the start began.
