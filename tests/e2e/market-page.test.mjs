@@ -36,14 +36,14 @@ test('the page subscribes to the stored local server, goes live and labels the l
 test('one market for every window and start: a second page and a reload show the first page\'s prices', async () => {
   const T = Date.UTC(2026, 2, 11, 9, 30, 0);
   const noFeed = { qzfeed: '0' };
-  const first = await s.open({ clock: T, storage: noFeed });
+  const first = await s.open({ held: T, storage: noFeed });
   await first.waitForFunction(() => window.__t);
   const [sym, id] = await first.evaluate(() => {
     document.querySelector('#lots').value = '1.00';
     window.__t.market(1);
     return [window.__t.S.sym, window.__t.POS.at(-1).id];
   });
-  await first.clock.pauseAt(T + 60000);
+  await first.clock.fastForward(60000);
   // The model price of this very second, as the first page's chart builds it: the close of the
   // one-second bar that ends now.
   const model = () => first.evaluate(() => {
