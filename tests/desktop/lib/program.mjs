@@ -29,9 +29,20 @@ export function freePort() {
   });
 }
 
+// Groups started here and not yet ended. A test process stopped from outside (a runner's time
+// limit, Ctrl+C) skips its after hooks, so it ends them on its way out.
+const running = new Set();
+const endAllNow = () => { for (const c of running) try { process.kill(-c.pid, 'SIGKILL'); } catch { /* gone */ } };
+process.on('exit', endAllNow);
+for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
+  process.once(signal, () => { endAllNow(); process.exit(128 + os.constants.signals[signal]); });
+}
+
 // Each started process leads its own group, so its children end with it.
 function startGroup(cmd, args, env, stdio = ['ignore', 'ignore', 'pipe']) {
   const child = spawn(cmd, args, { env, detached: true, stdio });
+  running.add(child);
+  child.on('exit', () => running.delete(child));
   child.stderrText = '';
   child.stderr?.on('data', (d) => { child.stderrText += d; });
   child.exited = new Promise((ok) => child.on('exit', (code, signal) => ok({ code, signal })));
