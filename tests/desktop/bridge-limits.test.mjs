@@ -2,7 +2,7 @@
 // window whose web process dies.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { endProgram, startProgram, until, run, findDialogs, cancelDialog, SAVE_DIALOG } from './lib/program.mjs';
+import { endProgram, startProgram, until, run, findDialogs, cancelDialog, SAVE_DIALOG, WAIT_MS } from './lib/program.mjs';
 import { webProcessPids } from './lib/engine.mjs';
 import { attach } from './lib/attach.mjs';
 

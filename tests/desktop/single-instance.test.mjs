@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { connect } from 'node:net';
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, startPlain, programPids, until, IDENTIFIER } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, startPlain, programPids, until, IDENTIFIER, WAIT_MS } from './lib/program.mjs';
 
 let display;
 
