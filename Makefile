@@ -40,34 +40,46 @@ node_modules/.package-lock.json: package.json package-lock.json
 
 deps-npm: node_modules/.package-lock.json
 
-page: deps-npm
+# The page is built again only when one of its inputs changed: a file of page/, the packages it
+# bundles, the release in package.json, or a build setting from the environment (kept in a stamp
+# that is rewritten only when a setting differs from the last build's).
+PAGE_OUT := dist/index.html
+PAGE_STAMP := dist/.page-settings
+PAGE_SETTINGS := $(foreach v,TVK_SINOV_KOD TVK_DOMAIN TVK_DESK_VERSION TVK_MINIFY,$(v)=$($(v)))
+ifneq ($(file <$(PAGE_STAMP)),$(PAGE_SETTINGS))
+$(shell mkdir -p $(dir $(PAGE_STAMP)))
+$(file >$(PAGE_STAMP),$(PAGE_SETTINGS))
+endif
+
+$(PAGE_OUT): $(shell find page -type f) package.json node_modules/.package-lock.json $(PAGE_STAMP)
 	node page/build.mjs
 
-host: page deps-apt
+page: $(PAGE_OUT)
+
+# Configured once; the generated build files configure again by themselves when CMakeLists.txt
+# changes, and the build compiles, embeds and links only what changed.
+$(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+host: page deps-apt $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: deps host
 
-test-host: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure
+# The test layers, each runnable alone; `make test` builds once and runs them all.
+LAYERS := test-host test-page test-e2e test-desktop
+RUN_test-host := ctest --test-dir $(BUILD_DIR) --output-on-failure
+RUN_test-page := node --test tests/page
+RUN_test-e2e := node --test --test-concurrency=2 tests/e2e
+RUN_test-desktop := node --test --test-concurrency=1 tests/desktop
 
-test-page: build
-	node --test tests/page
-
-test-e2e: build
-	node --test --test-concurrency=2 tests/e2e
-
-test-desktop: build
-	node --test --test-concurrency=1 tests/desktop
+$(LAYERS): build
+	$(RUN_$@)
 
 # Every layer runs even when an earlier one fails; the run fails when any did.
 test: build
 	@status=0; \
-	for layer in test-host test-page test-e2e test-desktop; do \
-	  echo "=== $$layer"; \
-	  $(MAKE) --no-print-directory $$layer || { echo "=== $$layer FAILED"; status=1; }; \
-	done; \
+	$(foreach layer,$(LAYERS),echo "=== $(layer)"; $(RUN_$(layer)) || { echo "=== $(layer) FAILED"; status=1; };) \
 	exit $$status
 
 bench: build

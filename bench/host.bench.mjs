@@ -1,31 +1,45 @@
-// The native program: start to first paint against a bare WebKitGTK window loading the same page
-// (ratio), memory (PSS) of one window, and the stored and raw sizes of the embedded page.
+// The native program: start to first paint and memory (PSS) of one window, each against a bare
+// WebKitGTK window loading the same page (ratio), and the stored and raw sizes of the embedded page.
 import { statSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startDisplay, makeXdg, programEnv, run, BINARY } from '../tests/desktop/lib/program.mjs';
 import { spawn } from 'node:child_process';
+import { startDisplay, makeXdg, programEnv, run, endEngine, BINARY } from '../tests/desktop/lib/program.mjs';
+import { sleep, within } from '../tests/lib/wait.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const BUILD = path.dirname(BINARY);
 const PAGE = path.join(ROOT, 'dist/index.html');
+const BARE = [path.join(BUILD, 'bare-webview'), PAGE];
 const RUNS = Number(process.env.TVK_BENCH_RUNS ?? 5);
+const MEMORY_RUNS = Math.min(RUNS, 3);
 const WATCH_SECONDS = 6;
+// Memory is read once it has settled: SETTLE_SAMPLES readings SAMPLE_MS apart within 2 % of each other.
+const SAMPLE_MS = 500;
+const SETTLE_SAMPLES = 4;
+const SETTLE_LIMIT_MS = 60_000;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const print = (name, value, unit) => console.log(`${name} ${value} ${unit}`);
 
-// One start of a program under the probe, with folders of its own each time (a cold start).
-async function firstPaint(display, program, args) {
+// Folders of its own for one start (a cold start), removed once the web engine's processes that
+// write into them have ended.
+async function withFolders(fn) {
   const xdg = makeXdg();
   try {
-    const out = await run(path.join(BUILD, 'paint-probe'), [String(WATCH_SECONDS), program, ...args],
-      programEnv(display, xdg), (WATCH_SECONDS + 10) * 1000);
-    return Number(out.trim());
+    return await fn(xdg);
   } finally {
+    await endEngine(xdg);
     xdg.remove();
   }
 }
+
+// One start of a program under the probe, which ends the program by its PID after its watch.
+const firstPaint = (display, [program, ...args]) => withFolders(async (xdg) => {
+  const out = await run(path.join(BUILD, 'paint-probe'), [String(WATCH_SECONDS), program, ...args],
+    programEnv(display, xdg), (WATCH_SECONDS + 30) * 1000);
+  return Number(out.trim());
+});
 
 function pss(pid) {
   const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
@@ -44,30 +58,54 @@ function family(root) {
   return all;
 }
 
-async function windowMemory(display) {
-  const xdg = makeXdg();
-  const child = spawn(BINARY, [], { env: programEnv(display, xdg), stdio: 'ignore' });
+const familyPss = (root) => family(root).reduce((sum, pid) => { try { return sum + pss(pid); } catch { return sum; } }, 0);
+
+// PSS in kB of one window of a program with its web processes, once the figure has settled.
+async function settledPss(root) {
+  const readings = [];
+  const end = Date.now() + SETTLE_LIMIT_MS;
+  while (Date.now() < end) {
+    // A window has its web process once the page is loading; before that there is nothing to weigh.
+    if (family(root).length > 2) readings.push(familyPss(root));
+    const last = readings.slice(-SETTLE_SAMPLES);
+    if (last.length === SETTLE_SAMPLES && Math.max(...last) <= Math.min(...last) * 1.02) return median(last);
+    await sleep(SAMPLE_MS);
+  }
+  throw new Error(`memory of ${root} did not settle in ${SETTLE_LIMIT_MS} ms`);
+}
+
+const windowMemory = (display, [program, ...args]) => withFolders(async (xdg) => {
+  const child = spawn(program, args, { env: programEnv(display, xdg), stdio: 'ignore' });
+  const exited = new Promise((ok) => child.on('exit', ok));
   try {
-    await new Promise((ok) => setTimeout(ok, WATCH_SECONDS * 1000));
-    return family(child.pid).reduce((sum, pid) => { try { return sum + pss(pid); } catch { return sum; } }, 0);
+    return await settledPss(child.pid);
   } finally {
     child.kill('SIGTERM');
-    await new Promise((ok) => child.on('exit', ok));
-    xdg.remove();
+    await within(30_000, 'program exit', exited).catch(() => child.kill('SIGKILL'));
+    await exited;
   }
+});
+
+// Median of `runs` measurements of the program and of the bare window, taken in turns.
+async function sideBySide(measure, runs = RUNS) {
+  const program = [], bare = [];
+  for (let i = 0; i < runs; i++) {
+    program.push(await measure([BINARY]));
+    bare.push(await measure(BARE));
+  }
+  return [median(program), median(bare)];
 }
 
 const display = await startDisplay();
 try {
-  const program = [], bare = [];
-  for (let i = 0; i < RUNS; i++) {
-    program.push(await firstPaint(display, BINARY, []));
-    bare.push(await firstPaint(display, path.join(BUILD, 'bare-webview'), [PAGE]));
-  }
-  print('host.first_paint', median(program), 'ms');
-  print('host.first_paint_bare_webkit', median(bare), 'ms');
-  print('host.first_paint_ratio', (median(program) / median(bare)).toFixed(2), 'x');
-  print('host.window_pss', Math.round((await windowMemory(display)) / 1024), 'MiB');
+  const [paint, barePaint] = await sideBySide((cmd) => firstPaint(display, cmd));
+  print('host.first_paint', paint, 'ms');
+  print('host.first_paint_bare_webkit', barePaint, 'ms');
+  print('host.first_paint_ratio', (paint / barePaint).toFixed(2), 'x');
+  const [memory, bareMemory] = await sideBySide((cmd) => windowMemory(display, cmd), MEMORY_RUNS);
+  print('host.window_pss', Math.round(memory / 1024), 'MiB');
+  print('host.window_pss_bare_webkit', Math.round(bareMemory / 1024), 'MiB');
+  print('host.window_pss_ratio', (memory / bareMemory).toFixed(2), 'x');
   print('host.page_stored', statSync(path.join(BUILD, 'generated/index.html.br')).size, 'bytes');
   print('host.page_raw', statSync(PAGE).size, 'bytes');
 } finally {

@@ -2,7 +2,7 @@
 // window whose web process dies.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { endProgram, startProgram, until, run, findDialogs, cancelDialog, SAVE_DIALOG } from './lib/program.mjs';
+import { endProgram, startProgram, until, run, findDialogs, cancelDialog, SAVE_DIALOG, WAIT_MS } from './lib/program.mjs';
 import { webProcessPids } from './lib/engine.mjs';
 import { attach } from './lib/attach.mjs';
 
@@ -91,11 +91,11 @@ test('four open file dialogs leave new_window answering', async () => {
   assert.deepEqual(await program.invoke('window:list', {}), { ok: ['main', 'term-1'] });
   for (let open = 4; open > 0; open--) {
     await cancelDialog(display, SAVE_DIALOG);
-    await until(10_000, `${open - 1} dialogs left`, async () =>
+    await until(WAIT_MS, `${open - 1} dialogs left`, async () =>
       (await run('xdotool', ['search', '--onlyvisible', '--name', `^${SAVE_DIALOG}$`], display.env).catch(() => '')).trim()
         .split('\n').filter(Boolean).length < open);
   }
-  const answered = await until(10_000, 'dialogs answered', () =>
+  const answered = await until(WAIT_MS, 'dialogs answered', () =>
     program.script('return Promise.all(window.__dialogs).then((all) => all)'));
   assert.deepEqual(answered, [null, null, null, null]);
 });

@@ -3,7 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync, symlinkSync, lstatSync, readlinkSync, readdirSync } from 'node:fs';
 import path from 'node:path';
-import { endProgram, startProgram, until, answerFileDialog, cancelDialog, SAVE_DIALOG, OPEN_DIALOG } from './lib/program.mjs';
+import { endProgram, startProgram, until, WAIT_MS, answerFileDialog, cancelDialog, SAVE_DIALOG, OPEN_DIALOG } from './lib/program.mjs';
 
 const SAVE = SAVE_DIALOG;
 const OPEN = OPEN_DIALOG;
@@ -103,7 +103,7 @@ test('two quick saves open two dialogs, each answered on its own', async () => {
   // The second dialog is answered first: the first call must not wait for it.
   await answer(SAVE, second, { count: 2, index: 1 });
   await answer(SAVE, first);
-  const saves = await until(10_000, 'both saves answered', () =>
+  const saves = await until(WAIT_MS, 'both saves answered', () =>
     program.script('return window.__saves.filter(Boolean).length === 2 && window.__saves'));
   assert.equal(saves.length, 2);
   assert.deepEqual(new Set(saves), new Set([first, second]));

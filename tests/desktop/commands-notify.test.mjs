@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, until, run } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, until, WAIT_MS, run } from './lib/program.mjs';
 
 const NOTIFICATION_DAEMON = '/usr/lib/notification-daemon/notification-daemon';
 
@@ -55,7 +55,7 @@ async function privateBus(name, { hung = false } = {}) {
   const bus = start('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address=1'], { PATH: process.env.PATH });
   let out = '';
   bus.stdout.on('data', (d) => { out += d; });
-  return until(10_000, 'bus address', () => out.includes('\n') && out.trim());
+  return until(WAIT_MS, 'bus address', () => out.includes('\n') && out.trim());
 }
 
 async function notifyOn(busAddress, check) {
@@ -73,7 +73,7 @@ const popups = async () => (await run('xdotool', ['search', '--onlyvisible', '--
 test('with a notification service on the bus the notification shows and notify answers null', async () => {
   const address = await privateBus('with-daemon');
   start(NOTIFICATION_DAEMON, [], { PATH: process.env.PATH, DISPLAY: display.name, DBUS_SESSION_BUS_ADDRESS: address, HOME: xdg.base });
-  await until(10_000, 'notification service on the bus', async () =>
+  await until(WAIT_MS, 'notification service on the bus', async () =>
     (await run('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
       'org.freedesktop.DBus.NameHasOwner', 'string:org.freedesktop.Notifications'],
     { PATH: process.env.PATH, DBUS_SESSION_BUS_ADDRESS: address }).catch(() => '')).includes('boolean true'));
@@ -82,13 +82,13 @@ test('with a notification service on the bus the notification shows and notify a
     { PATH: process.env.PATH });
   let seen = '';
   monitor.stdout.on('data', (d) => { seen += d; });
-  await until(10_000, 'monitor listening', () => seen.includes('NameAcquired'));
+  await until(WAIT_MS, 'monitor listening', () => seen.includes('NameAcquired'));
   await notifyOn(address, async (program) => {
     assert.deepEqual(await popups(), []);
     assert.deepEqual(await program.invoke('notify', { title: 'TELVAROK', body: 'EURUSD: buy limit 0.10 filled' }), { ok: null });
-    await until(10_000, 'notification popup', async () => (await popups()).length > 0);
+    await until(WAIT_MS, 'notification popup', async () => (await popups()).length > 0);
     assert.deepEqual(await program.invoke('notify', { title: 'TELVAROK', body: '<b>XAUUSD</b> & "co"' }), { ok: null });
-    await until(10_000, 'the escaped body seen on the bus', () => seen.includes('string "&lt;b&gt;XAUUSD&lt;/b&gt; &amp; &quot;co&quot;"'));
+    await until(WAIT_MS, 'the escaped body seen on the bus', () => seen.includes('string "&lt;b&gt;XAUUSD&lt;/b&gt; &amp; &quot;co&quot;"'));
   });
 });
 

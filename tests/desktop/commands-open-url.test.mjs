@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync, readFileSync, existsSync, chmodSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, until } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, until, WAIT_MS } from './lib/program.mjs';
 
 let display, xdg;
 
@@ -59,7 +59,7 @@ test('only lower-case https addresses leave, and without a default handler they 
       assert.deepEqual(await program.invoke('open_url', { url }), { err: 'Faqat https havolalar' }, url);
     assert.deepEqual(await program.invoke('open_url', { url: 'https://telvarok.example/kabinet/?a=1&b=2' }), { ok: null });
     assert.deepEqual(await program.invoke('open_url', { url: 'https://' }), { ok: null });
-    await until(5000, 'xdg-open called twice', () => lines(seen.xdgOpen).length === 2);
+    await until(WAIT_MS, 'xdg-open called twice', () => lines(seen.xdgOpen).length === 2);
     assert.deepEqual(lines(seen.xdgOpen), ['https://telvarok.example/kabinet/?a=1&b=2', 'https://']);
   });
 });
@@ -67,7 +67,7 @@ test('only lower-case https addresses leave, and without a default handler they 
 test('with a default handler for https the address goes to it and xdg-open is not used', async () => {
   await withProgram({ handler: true }, async (program, seen) => {
     assert.deepEqual(await program.invoke('open_url', { url: 'https://telvarok.example/' }), { ok: null });
-    await until(5000, 'default handler called', () => lines(seen.handler).length === 1);
+    await until(WAIT_MS, 'default handler called', () => lines(seen.handler).length === 1);
     assert.deepEqual(lines(seen.handler), ['https://telvarok.example/']);
     assert.deepEqual(lines(seen.xdgOpen), []);
   });

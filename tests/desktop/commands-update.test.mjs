@@ -12,7 +12,7 @@ const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 // The variant whose updater asks 127.0.0.1 and trusts the test key; the harness looks for it.
 const REAL_BINARY = path.join(ROOT, 'build/telvarok-terminal-test');
 process.env.TVK_BINARY = REAL_BINARY;
-const { startDisplay, makeXdg, launch, until } = await import('./lib/program.mjs');
+const { startDisplay, makeXdg, launch, until, WAIT_MS } = await import('./lib/program.mjs');
 
 const PLATFORM = `linux-${{ x64: 'x86_64', arm64: 'aarch64', ia32: 'i686', arm: 'armv7' }[process.arch]}`;
 const INSTALLER = '#!/bin/sh\nprintf \'%s\\n\' "$0" "$@" > "$HOME/installer-ran"\n';
@@ -150,7 +150,7 @@ test('four slow downloads leave new_window answering', async () => {
   offer('1.5.0', { url: service.url('/packages/slow'), signature: sign(INSTALLER) });
   await program.script(`window.__slow = [0, 1, 2, 3].map(() => window.__TVK__.core.invoke('update_install', {})
     .then((v) => 'answered ' + v, (e) => 'refused'));`);
-  await until(15_000, 'four downloads under way', () => service.stalled() === 4);
+  await until(WAIT_MS, 'four downloads under way', () => service.stalled() === 4);
   assert.deepEqual(await program.invoke('new_window', {}), { ok: 'term-1' });
   service.releaseStalled();
   const answers = await until(30_000, 'downloads answered', () =>
@@ -165,12 +165,12 @@ test('a signed package is stored, started with --passive, and the program ends w
   service.requests.length = 0;
   await program.script(`window.__TVK__.core.invoke('update_install', {}).then(
     () => { window.__installAnswered = true; }, () => { window.__installAnswered = true; });`);
-  const ran = await until(15_000, 'installer started', () => existsSync(ranFile) && readFileSync(ranFile, 'utf8'));
+  const ran = await until(WAIT_MS, 'installer started', () => existsSync(ranFile) && readFileSync(ranFile, 'utf8'));
   const [installer, ...args] = ran.trim().split('\n');
   assert.deepEqual(args, ['--passive']);
   assert.match(installer, new RegExp(`^${tmp}/telvarok-update-[^/]+/telvarok-terminal-installer$`));
   assert.equal(readFileSync(installer, 'utf8'), INSTALLER);
   assert.ok(service.requests.some((r) => r.path === '/packages/setup' && r.accept === 'application/octet-stream'));
-  const code = await until(15_000, 'program exit', () => existsSync(exitFile) && readFileSync(exitFile, 'utf8').trim());
+  const code = await until(WAIT_MS, 'program exit', () => existsSync(exitFile) && readFileSync(exitFile, 'utf8').trim());
   assert.equal(code, '0');
 });

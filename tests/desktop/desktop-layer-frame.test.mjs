@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync, readFileSync, existsSync, chmodSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, until } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, until, WAIT_MS } from './lib/program.mjs';
 import { toastShows, toastOf, clearToast, press, menuRow, pending } from './desktop-layer-helpers.mjs';
 
 let display, xdg, program, opened;
@@ -60,15 +60,15 @@ test('the top bar is the drag region and ends in the menu, minimise, maximise an
 
 test('the maximise button maximises and restores; F11 and the full-screen row switch full screen', async () => {
   await click('.wctl [data-w="max"]');
-  await until(3000, 'maximised', () => state('is_maximized'));
+  await until(WAIT_MS, 'maximised', () => state('is_maximized'));
   await click('.wctl [data-w="max"]');
-  await until(3000, 'restored', async () => !(await state('is_maximized')));
+  await until(WAIT_MS, 'restored', async () => !(await state('is_maximized')));
   await press(program, '\uE03B');
-  await until(3000, 'full screen by F11', () => state('is_fullscreen'));
+  await until(WAIT_MS, 'full screen by F11', () => state('is_fullscreen'));
   await menuRow(program, 'full');
-  await until(3000, 'full screen left by the row', async () => !(await state('is_fullscreen')));
+  await until(WAIT_MS, 'full screen left by the row', async () => !(await state('is_fullscreen')));
   // The page lays itself out again at the old size before the next clicks.
-  await until(3000, 'the old size', async () => (await state('inner_size')).width === 1440
+  await until(WAIT_MS, 'the old size', async () => (await state('inner_size')).width === 1440
     && program.script('return innerWidth === 1440'));
   assert.equal(await program.script('return !!document.querySelector(".dkm")'), false, 'the row closed the menu');
 });
@@ -134,15 +134,15 @@ test('the new-window row and Ctrl+N in a text field open windows on the current 
     const before = known.length;
     await how();
     // The driver lists windows in no fixed order.
-    const added = await until(10_000, 'a new window', async () =>
+    const added = await until(WAIT_MS, 'a new window', async () =>
       (await driver.getAllWindowHandles()).find((h) => !known.includes(h)));
     await driver.switchTo().window(added);
-    await until(10_000, 'loaded', () => driver.executeScript('return document.readyState === "complete" && !!document.querySelector(".wctl")'));
+    await until(WAIT_MS, 'loaded', () => driver.executeScript('return document.readyState === "complete" && !!document.querySelector(".wctl")'));
     assert.equal(await driver.executeScript('return location.hash'), `#s=${sym}`);
     // The window may be gone before the driver answers the click.
     await driver.findElement({ css: '.wctl [data-w="close"]' }).click()
       .catch((e) => { if (e.name !== 'NoSuchWindowError') throw e; });
-    await until(5000, 'closed', async () => (await driver.getAllWindowHandles()).length === before);
+    await until(WAIT_MS, 'closed', async () => (await driver.getAllWindowHandles()).length === before);
     await driver.switchTo().window(main);
   };
   await openAndClose(() => menuRow(program, 'newwin'));
@@ -176,7 +176,7 @@ test('https links and the site row go to the default browser; other links are le
   await click('a[href^="https://www.tradingview.com/"]');
   assert.deepEqual(await program.script('return window.__clicks'),
     [['http://telvarok.example/', false], ['HTTPS://telvarok.example/', false]], 'only the https link was taken');
-  const shown = await until(5000, 'a toast', async () => (await toastOf(program)).text && toastOf(program));
+  const shown = await until(WAIT_MS, 'a toast', async () => (await toastOf(program)).text && toastOf(program));
   const answer = await program.invoke('open_url', { url: 'http://x' });
   if (pending(answer.err)) {
     assert.deepEqual(shown, { text: "Havolani ochib boʻlmadi: www.tradingview.com/lightweight-charts — open_url is not available in this build", cls: 'toast show bad' });
@@ -188,12 +188,12 @@ test('https links and the site row go to the default browser; other links are le
   assert.deepEqual(shown, { text: 'Brauzerda ochilmoqda: www.tradingview.com/lightweight-charts', cls: 'toast show' });
   await clearToast(program);
   await menuRow(program, 'site');
-  await until(5000, 'the browser asked twice', () => existsSync(opened) && readFileSync(opened, 'utf8').split('\n').length > 2);
+  await until(WAIT_MS, 'the browser asked twice', () => existsSync(opened) && readFileSync(opened, 'utf8').split('\n').length > 2);
   assert.deepEqual(readFileSync(opened, 'utf8').trim().split('\n'), ['https://www.tradingview.com/lightweight-charts/', 'https://telvarok.example/']);
   assert.equal((await toastOf(program)).text, '', 'the site row shows nothing on success');
 });
 
 test('the minimise button minimises the window', async () => {
   await click('.wctl [data-w="min"]');
-  await until(3000, 'minimised', () => state('is_minimized'));
+  await until(WAIT_MS, 'minimised', () => state('is_minimized'));
 });

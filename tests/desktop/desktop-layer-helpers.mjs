@@ -1,6 +1,6 @@
 // Small steps the desktop-layer tests share: the toast, the menu, keys and the stored settings.
 import { Key } from 'selenium-webdriver';
-import { until, answerFileDialog } from './lib/program.mjs';
+import { until, WAIT_MS, answerFileDialog } from './lib/program.mjs';
 
 export { SAVE_DIALOG, OPEN_DIALOG, cancelDialog } from './lib/program.mjs';
 
@@ -9,7 +9,7 @@ export const toastOf = (program) => program.script(
   'const el = document.getElementById("toast"); return { text: el.textContent, cls: el.className };');
 
 /** Waits until the toast shows exactly `text` (in the error look when `bad`). */
-export function toastShows(program, text, bad = false, ms = 10_000) {
+export function toastShows(program, text, bad = false, ms = WAIT_MS) {
   const cls = bad ? 'toast show bad' : 'toast show';
   return until(ms, `toast "${text}"`, async () => {
     const now = await toastOf(program);

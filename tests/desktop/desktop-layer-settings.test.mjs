@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { endProgram, startProgram, until } from './lib/program.mjs';
+import { endProgram, startProgram, until, WAIT_MS } from './lib/program.mjs';
 import {
   toastShows, toastOf, clearToast, press, menuRow, storedSettings, withoutAccount, probeKeys,
   answerDialog, cancelDialog, SAVE_DIALOG, OPEN_DIALOG,
@@ -28,7 +28,7 @@ const markWindow = () => program.script('window.__sameInstance = true');
 const sameInstance = () => program.script('return window.__sameInstance === true');
 
 async function waitForReload() {
-  await until(15_000, 'the window reloaded', async () =>
+  await until(WAIT_MS, 'the window reloaded', async () =>
     program.script('return !window.__sameInstance && document.readyState === "complete" && !!window.__t')
       .catch(() => false));
 }
@@ -41,7 +41,7 @@ async function importThrough(how, name) {
 }
 
 test('an export writes every setting of storage into the chosen file in the file layout', async () => {
-  await until(10_000, 'the account saved once', () => program.script('return !!localStorage.getItem("qzt_st1")'));
+  await until(WAIT_MS, 'the account saved once', () => program.script('return !!localStorage.getItem("qzt_st1")'));
   await program.script(`
     localStorage.setItem('qzt_light', 'true');
     localStorage.setItem('qzt_probe', 'Oʻzbek "x" — Привет');
@@ -115,7 +115,7 @@ test('an import that the storage cannot hold puts the earlier settings back and 
   writeFileSync(file('huge.json'), JSON.stringify({ app: 'TELVAROK Terminal', data }));
   const before = withoutAccount(await storedSettings(program));
   await importThrough(() => press(program, 'o', 'ctrl'), 'huge.json');
-  const shown = await until(20_000, 'an error toast', async () => {
+  const shown = await until(WAIT_MS, 'an error toast', async () => {
     const now = await toastOf(program);
     return now.cls === 'toast show bad' && now;
   });
@@ -130,7 +130,7 @@ test('Ctrl+Shift+S asks where to save the settings and never reaches the page; C
   await press(program, 's', 'ctrl', 'shift');
   await cancelDialog(display, SAVE_DIALOG);
   await press(program, 's', 'ctrl');
-  const seen = await until(3000, 'both keys seen', async () => {
+  const seen = await until(WAIT_MS, 'both keys seen', async () => {
     const rows = await program.script('return window.__keysSeen.filter((k) => k[0].endsWith("+s") && k.length === 3)');
     return rows.length === 2 && rows;
   });

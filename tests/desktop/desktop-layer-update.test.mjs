@@ -12,7 +12,7 @@ const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 // The variant whose updater asks 127.0.0.1 and trusts the test key; the harness looks for it.
 const VARIANT = process.env.TVK_TEST_VARIANT ?? path.join(ROOT, 'build/telvarok-terminal-test');
 process.env.TVK_BINARY = VARIANT;
-const { startDisplay, makeXdg, launch, until } = await import('./lib/program.mjs');
+const { startDisplay, makeXdg, launch, until, WAIT_MS } = await import('./lib/program.mjs');
 const { toastShows, toastOf, clearToast, press, menuRow } = await import('./desktop-layer-helpers.mjs');
 
 const PLATFORM = `linux-${{ x64: 'x86_64', arm64: 'aarch64', ia32: 'i686', arm: 'armv7' }[process.arch]}`;
@@ -97,10 +97,10 @@ test('a click on the offer installs a signed package and the program ends with 0
   offerVersion('1.5.0');
   await showOffer();
   await program.driver.findElement({ id: 'toast' }).click();
-  await until(5000, 'downloading shown', async () => (await toastOf(program).catch(() => ({}))).text === 'Yangilanish yuklanmoqda…'
+  await until(WAIT_MS, 'downloading shown', async () => (await toastOf(program).catch(() => ({}))).text === 'Yangilanish yuklanmoqda…'
     || existsSync(ranFile));
-  const ran = await until(15_000, 'installer started', () => existsSync(ranFile) && readFileSync(ranFile, 'utf8'));
+  const ran = await until(WAIT_MS, 'installer started', () => existsSync(ranFile) && readFileSync(ranFile, 'utf8'));
   assert.deepEqual(ran.trim().split('\n'), ['--passive']);
-  const code = await until(15_000, 'program exit', () => existsSync(exitFile) && readFileSync(exitFile, 'utf8').trim());
+  const code = await until(WAIT_MS, 'program exit', () => existsSync(exitFile) && readFileSync(exitFile, 'utf8').trim());
   assert.equal(code, '0');
 });

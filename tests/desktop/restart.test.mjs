@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync, existsSync, readdirSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, xwindow, run, until } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, xwindow, run, until, WAIT_MS } from './lib/program.mjs';
 
 let display;
 
@@ -13,7 +13,7 @@ after(async () => { await display?.close(); });
 
 async function place(xid, x, y, width, height) {
   await run('xdotool', ['windowsize', xid, String(width), String(height), 'windowmove', xid, String(x), String(y)], display.env);
-  await until(3000, 'window placed', async () => {
+  await until(WAIT_MS, 'window placed', async () => {
     const w = await xwindow(display, xid);
     return w.x === x && w.y === y && w.width === width && w.height === height;
   });

@@ -2,7 +2,7 @@
 // windows and the drag region.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { endProgram, startProgram, xwindow, run, until } from './lib/program.mjs';
+import { endProgram, startProgram, xwindow, run, until, WAIT_MS } from './lib/program.mjs';
 
 let display, xdg, program;
 
@@ -96,12 +96,12 @@ test('new_window numbers its windows and keeps only acceptable hashes', async ()
     assert.match(w.props, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0/);
     const handles = await driver.getAllWindowHandles();
     await driver.switchTo().window(handles.find((h) => h !== mainHandle));
-    await until(10_000, `${label} loaded`, () => driver.executeScript('return document.readyState === "complete"'));
+    await until(WAIT_MS, `${label} loaded`, () => driver.executeScript('return document.readyState === "complete"'));
     assert.equal(await driver.executeScript('return location.href'), address, String(hash));
     assert.deepEqual(await program.invoke('window:title', {}), { ok: `TELVAROK Terminal — ${i + 1}` });
     // Closed again through the page (its answer goes with the page), members it does not read ignored.
     await driver.executeScript('setTimeout(() => window.__TVK__.core.invoke("win_close", { ignored: true }), 50)');
-    await until(5000, `${label} closed`, async () => (await driver.getAllWindowHandles()).length === handles.length - 1);
+    await until(WAIT_MS, `${label} closed`, async () => (await driver.getAllWindowHandles()).length === handles.length - 1);
     await driver.switchTo().window(mainHandle);
   }
   assert.deepEqual(await program.invoke('window:list', {}), { ok: ['main'] });
@@ -131,7 +131,7 @@ test('a press on the drag region moves the window; a press on a control inside d
     return start;
   };
   const start = await drag(800, 20);
-  const moved = await until(3000, 'window moved', async () => {
+  const moved = await until(WAIT_MS, 'window moved', async () => {
     const w = await xwindow(display, xid);
     return w.x !== start.x && w;
   });

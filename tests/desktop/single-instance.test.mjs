@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { connect } from 'node:net';
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, startPlain, programPids, until, IDENTIFIER } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, startPlain, programPids, until, IDENTIFIER, WAIT_MS } from './lib/program.mjs';
 
 let display;
 
@@ -40,7 +40,7 @@ test('a socket left by a killed program is replaced by the next start, which ope
   const first = await launch(display, xdg);
   const [socket] = socketIn(path.join(xdg.base, IDENTIFIER));
   for (const pid of first.pids) process.kill(pid, 'SIGKILL');
-  await until(10_000, 'killed', () => programPids(xdg).length === 0);
+  await until(WAIT_MS, 'killed', () => programPids(xdg).length === 0);
   await first.kill();
   assert.ok(statSync(socket).isSocket(), 'the socket file is still there');
   const second = await launch(display, xdg);

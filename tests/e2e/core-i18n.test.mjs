@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
-import { launchBrowser } from './lib/page.mjs';
+import { launchBrowser, setClock } from './lib/page.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const ORIGIN = 'http://localhost:8765';
@@ -40,14 +40,13 @@ after(() => browser?.close());
 
 async function open({ clock } = {}) {
   const context = await browser.newContext({ locale: 'en-US', timezoneId: 'UTC' });
+  // Held still, so that only runFor moves the page's time.
+  if (clock !== undefined) await setClock(context, clock, { held: true });
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e));
   await context.route(`${ORIGIN}/**`, (route) => route.fulfill({ contentType: 'text/html', body: harness }));
-  if (clock !== undefined) await page.clock.install({ time: clock });
   await page.goto(`${ORIGIN}/`);
-  // Held still, so that only runFor moves the page's time.
-  if (clock !== undefined) await page.clock.pauseAt(clock + 1000);
   return page;
 }
 

@@ -3,7 +3,7 @@
 // a scripted bridge object, since the real host cannot run the page's clock.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, newContext, setClock } from './lib/page.mjs';
 
 const START = Date.UTC(2026, 5, 1, 9, 0, 0);
 const DAY = 86_400_000;
@@ -25,10 +25,9 @@ function scriptedBridge() {
 }
 
 async function open({ storage = {}, answers = {} } = {}) {
-  const context = await s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US', timezoneId: 'UTC' });
+  const context = await newContext(s.browser);
+  await setClock(context, START, { held: true });
   const page = await context.newPage();
-  await page.clock.install({ time: START - 1000 });
-  await page.clock.pauseAt(START);
   await page.addInitScript(scriptedBridge);
   await page.addInitScript(([entries, replies]) => {
     for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);

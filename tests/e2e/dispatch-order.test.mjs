@@ -14,13 +14,7 @@ after(() => s.close());
 const EMPTY = JSON.stringify({ v: 1, bal: 15000, ds: 15000, pos: [], ord: [], hist: [], al: [] });
 
 // The page at T with its clock held and prices frozen.
-async function openHeld(opts = {}) {
-  // Installed a minute early, so the pause lies ahead however slowly the page loads.
-  const page = await s.open({ clock: T + 1000 - 60000, storage: { qzt_st1: EMPTY }, ...opts });
-  await page.clock.pauseAt(T + 1000);
-  await page.evaluate(() => { window.__freeze = true; });
-  return page;
-}
+const openHeld = () => s.openFrozen(T, { qzt_st1: EMPTY });
 
 // Puts buttons into a region the way the rooms that build them would.
 const inject = (page, sel, html) => page.$eval(sel, (el, h) => { el.insertAdjacentHTML('beforeend', h); }, html);

@@ -11,9 +11,7 @@ before(async () => { s = await session(); });
 after(() => s.close());
 
 async function openHeld() {
-  // Installed a minute early, so the pause lies ahead however slowly the page loads.
-  const page = await s.open({ clock: T + 1000 - 60000 });
-  await page.clock.pauseAt(T + 1000);
+  const page = await s.open({ held: T });
   // Keys that reach the window's bubbling phase, the ones no page listener stopped (modifiers aside).
   await page.evaluate(() => {
     window.__keysSeen = [];

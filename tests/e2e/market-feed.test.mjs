@@ -6,7 +6,8 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
-import { launchBrowser } from './lib/page.mjs';
+import { launchBrowser, setClock, WAIT_MS } from './lib/page.mjs';
+import { until as waitUntil } from '../lib/wait.mjs';
 import { startQuoteServer } from '../servers/quote-server/index.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
@@ -74,12 +75,10 @@ after(async () => {
 async function open({ storage = {}, href } = {}) {
   const context = await browser.newContext();
   if (href) await context.route(href, (route) => route.fulfill({ contentType: 'text/html; charset=utf-8', body: html }));
+  await setClock(context, T, { held: true });
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e));
-  // Installed a minute early, so however slowly the two calls follow each other the pause lies ahead.
-  await page.clock.install({ time: T - 60000 });
-  await page.clock.pauseAt(T + 1);
   await page.addInitScript((entries) => {
     for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
   }, storage);
@@ -92,21 +91,8 @@ async function open({ storage = {}, href } = {}) {
 const m = (page, fn, arg) => page.evaluate(([src, a]) => (0, eval)(src)(window.__market, a), [String(fn), arg]);
 
 /** Waits for socket events (real time, not the page clock) until fn holds. */
-async function until(page, fn, arg, what = String(fn)) {
-  for (let i = 0; i < 500; i++) {
-    if (await m(page, fn, arg)) return;
-    await new Promise((ok) => setTimeout(ok, 10));
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
-
-async function waitFor(check, what) {
-  for (let i = 0; i < 500; i++) {
-    if (check()) return;
-    await new Promise((ok) => setTimeout(ok, 10));
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
+const until = (page, fn, arg, what = String(fn)) => waitUntil(WAIT_MS, what, () => m(page, fn, arg), 10);
+const waitFor = (check, what) => waitUntil(WAIT_MS, what, check, 10);
 
 const start = (page) => m(page, (k) => { k.feedListen(); k.feedLabelRefresh(); k.feedStart(); });
 const label = (page) => page.evaluate(() => {
@@ -143,7 +129,7 @@ test('a snapshot makes the feed live, anchors each symbol once and drives prices
     assert.equal(s.st, 'live');
     assert.equal(s.src, 'sim');
     assert.deepEqual(s.anch, ['EURUSD', 'XAUUSD']);
-    assert.deepEqual(s.q, { EURUSD: { mid: 1.10006, ms: T - 500 }, XAUUSD: { mid: 3000.5, ms: T + 1 } });
+    assert.deepEqual(s.q, { EURUSD: { mid: 1.10006, ms: T - 500 }, XAUUSD: { mid: 3000.5, ms: T } });
     near(s.sp[0], 0.00012, 'EURUSD spread');
     assert.deepEqual(s.sp.slice(1), [0.01, 0.0001], 'one price step for an ask at the bid; others untouched');
     assert.equal(s.gbpRef, 1.331);

@@ -2,7 +2,8 @@
 // takes the quoted spreads and says so in the status bar.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, WAIT_MS } from './lib/page.mjs';
+import { until } from '../lib/wait.mjs';
 import { startQuoteServer } from '../servers/quote-server/index.mjs';
 
 let s;
@@ -16,13 +17,7 @@ after(async () => {
   await Promise.all([s?.close(), server?.stop()]);
 });
 
-async function waitFor(check, what) {
-  for (let i = 0; i < 500; i++) {
-    if (await check()) return;
-    await new Promise((ok) => setTimeout(ok, 10));
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
+const waitFor = (check, what) => until(WAIT_MS, what, check, 10);
 
 test('the page subscribes to the stored local server, goes live and labels the live source', async () => {
   const page = await s.open({ storage: { qzfeedurl: server.url } });
@@ -41,14 +36,14 @@ test('the page subscribes to the stored local server, goes live and labels the l
 test('one market for every window and start: a second page and a reload show the first page\'s prices', async () => {
   const T = Date.UTC(2026, 2, 11, 9, 30, 0);
   const noFeed = { qzfeed: '0' };
-  const first = await s.open({ clock: T, storage: noFeed });
+  const first = await s.open({ held: T, storage: noFeed });
   await first.waitForFunction(() => window.__t);
   const [sym, id] = await first.evaluate(() => {
     document.querySelector('#lots').value = '1.00';
     window.__t.market(1);
     return [window.__t.S.sym, window.__t.POS.at(-1).id];
   });
-  await first.clock.pauseAt(T + 60000);
+  await first.clock.fastForward(60000);
   // The model price of this very second, as the first page's chart builds it: the close of the
   // one-second bar that ends now.
   const model = () => first.evaluate(() => {

@@ -2,7 +2,7 @@
 // same account on every load at the same moment.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, newContext, setClock } from './lib/page.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -11,12 +11,11 @@ after(() => s.close());
 
 // A page whose clock stands still at T from before the page script starts.
 async function frozenAt(time, { storage, query = '' } = {}) {
-  const context = await s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US', timezoneId: 'UTC' });
+  const context = await newContext(s.browser);
+  await setClock(context, time, { held: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
-  await page.clock.install({ time: time - 1000 });
-  await page.clock.pauseAt(time);
   if (storage) await page.addInitScript((e) => { for (const [k, v] of Object.entries(e)) localStorage.setItem(k, v); }, storage);
   await page.goto(s.url + query);
   page.errors = errors;

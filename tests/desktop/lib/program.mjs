@@ -2,40 +2,23 @@
 // folders, WebKitWebDriver starting the binary with --automation, and selenium-webdriver talking
 // to it. Every wait is bounded and every process started here is ended by its PID.
 import { spawn, execFile } from 'node:child_process';
-import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, rmSync, readFileSync, readdirSync, readlinkSync, realpathSync, mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { WebDriver, Capabilities } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+import { until, within, sleep, WAIT_MS } from '../../lib/wait.mjs';
+
+export { until, within, WAIT_MS };
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const BINARY = process.env.TVK_BINARY ?? path.join(ROOT, 'build/telvarok-terminal');
 export const IDENTIFIER = 'example.telvarok.terminal';
-const SESSION_TIMEOUT_MS = 30_000;
-const SCRIPT_TIMEOUT_MS = 15_000;
-const QUIT_TIMEOUT_MS = 10_000;
-
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-
-/** Resolves with fn's value, or rejects with `what` timed out after ms. */
-export function within(ms, what, promise) {
-  let timer;
-  const limit = new Promise((_, no) => { timer = setTimeout(() => no(new Error(`${what}: no answer in ${ms} ms`)), ms); });
-  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
-}
-
-/** Polls check() until it gives a truthy value; rejects after ms. */
-export async function until(ms, what, check, gap = 50) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`${what}: not reached in ${ms} ms`);
-    await sleep(gap);
-  }
-}
+const SESSION_TIMEOUT_MS = 2 * WAIT_MS;
+const SCRIPT_TIMEOUT_MS = WAIT_MS;
+const QUIT_TIMEOUT_MS = WAIT_MS;
 
 export function freePort() {
   return new Promise((ok, no) => {
@@ -46,9 +29,20 @@ export function freePort() {
   });
 }
 
+// Groups started here and not yet ended. A test process stopped from outside (a runner's time
+// limit, Ctrl+C) skips its after hooks, so it ends them on its way out.
+const running = new Set();
+const endAllNow = () => { for (const c of running) try { process.kill(-c.pid, 'SIGKILL'); } catch { /* gone */ } };
+process.on('exit', endAllNow);
+for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
+  process.once(signal, () => { endAllNow(); process.exit(128 + os.constants.signals[signal]); });
+}
+
 // Each started process leads its own group, so its children end with it.
 function startGroup(cmd, args, env, stdio = ['ignore', 'ignore', 'pipe']) {
   const child = spawn(cmd, args, { env, detached: true, stdio });
+  running.add(child);
+  child.on('exit', () => running.delete(child));
   child.stderrText = '';
   child.stderr?.on('data', (d) => { child.stderrText += d; });
   child.exited = new Promise((ok) => child.on('exit', (code, signal) => ok({ code, signal })));
@@ -63,7 +57,7 @@ async function endGroup(child, graceMs = 2000) {
 }
 
 /** Runs a tool to its end (bounded) and gives its output. */
-export function run(cmd, args, env, timeout = 10_000) {
+export function run(cmd, args, env, timeout = WAIT_MS) {
   return new Promise((ok, no) => {
     execFile(cmd, args, { env, timeout }, (err, stdout, stderr) => (err ? no(Object.assign(err, { stderr })) : ok(stdout)));
   });
@@ -97,18 +91,23 @@ export async function startDisplay({ openbox = false } = {}) {
     { PATH: process.env.PATH }, ['ignore', 'pipe', 'pipe']);
   let out = '';
   xvfb.stdout.on('data', (d) => { out += d; });
-  const number = await until(10_000, 'Xvfb display number', () => /^\d+\n/.test(out) && out.trim());
-  const display = { name: `:${number}`, processes: [xvfb], wm: openbox };
-  const env = { PATH: process.env.PATH, DISPLAY: display.name, HOME: os.tmpdir() };
-  display.env = env;
-  if (openbox) {
-    display.processes.push(startGroup('openbox', ['--sm-disable'], { ...env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }));
-    await until(20_000, 'openbox running', async () =>
-      (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env).catch(() => '')).includes('window id'));
-  }
+  const display = { processes: [xvfb], wm: openbox };
   display.close = async () => {
-    for (const p of display.processes.reverse()) await endGroup(p);
+    for (const p of [...display.processes].reverse()) await endGroup(p);
   };
+  try {
+    const number = await until(WAIT_MS, 'Xvfb display number', () => /^\d+\n/.test(out) && out.trim());
+    display.name = `:${number}`;
+    display.env = { PATH: process.env.PATH, DISPLAY: display.name, HOME: os.tmpdir() };
+    if (openbox) {
+      display.processes.push(startGroup('openbox', ['--sm-disable'], { ...display.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }));
+      await until(WAIT_MS, 'openbox running', async () =>
+        (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], display.env).catch(() => '')).includes('window id'));
+    }
+  } catch (e) {
+    await display.close();
+    throw e;
+  }
   return display;
 }
 
@@ -126,41 +125,69 @@ export function pidsUsing(xdg, isOurs) {
   return pids;
 }
 
-/** PIDs of running program processes that use these folders. */
-export const programPids = (xdg, binary = BINARY) => pidsUsing(xdg, (exe) => exe === binary);
+/** PIDs of every running process that uses these folders: all were started for them. */
+export const folderPids = (xdg) => pidsUsing(xdg, () => true);
+
+/** PIDs of running program processes that use these folders (the kernel names the real path). */
+export function programPids(xdg, binary = BINARY) {
+  const real = realpathSync(binary);
+  return pidsUsing(xdg, (exe) => exe === real);
+}
 
 /** PIDs of the web engine's helper processes (network, web) still at work for these folders. */
 const enginePids = (xdg) => pidsUsing(xdg, (exe) => /\/WebKit(Network|Web)Process$/.test(exe));
 
+const killAll = (pids) => { for (const pid of pids) try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ } };
+
+/**
+ * Waits for the web engine's processes of these folders to end (the network process writes local
+ * storage out as it ends; ending it earlier loses that), then ends any still left by its PID.
+ */
+export async function endEngine(xdg) {
+  await until(QUIT_TIMEOUT_MS, 'engine exit', () => enginePids(xdg).length === 0).catch(() => {});
+  killAll(enginePids(xdg));
+  await until(QUIT_TIMEOUT_MS, 'engine killed', () => enginePids(xdg).length === 0).catch(() => {});
+}
+
 /**
  * Starts the program under WebKitWebDriver on `display` with `xdg` and opens a session on its
- * main window. Gives { driver, invoke, script, xid, quit, kill }.
+ * main window. Gives { driver, invoke, script, xid, quit, kill }. A start that fails at any step
+ * ends every process it began before it gives the error. `readyMs` bounds the wait for the page
+ * and the program's process once the session exists.
  */
-export async function launch(display, xdg, { args = [], binary = BINARY, env = {} } = {}) {
+export async function launch(display, xdg, { args = [], binary = BINARY, env = {}, readyMs = WAIT_MS } = {}) {
   const port = await freePort();
-  const driverProc = startGroup('WebKitWebDriver', [`--port=${port}`], programEnv(display, xdg, env));
+  const program = { display, xdg };
+  program.driverProc = startGroup('WebKitWebDriver', [`--port=${port}`], programEnv(display, xdg, env));
+  /** Ends every process of this launch by its PID, whatever state it is in. */
+  program.kill = async () => {
+    killAll(programPids(xdg));
+    await endGroup(program.driverProc);
+    await endEngine(xdg);
+    // Whatever else the program started for these folders (a handler it opened, say).
+    killAll(folderPids(xdg));
+  };
   const url = `http://127.0.0.1:${port}`;
-  const program = { driverProc, display, xdg };
   try {
-    await until(10_000, 'WebKitWebDriver listening', () => fetch(`${url}/status`).then((r) => r.ok, () => false));
+    await until(WAIT_MS, 'WebKitWebDriver listening', () => fetch(`${url}/status`).then((r) => r.ok, () => false));
     const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } });
     const driver = WebDriver.createSession(new Executor(new HttpClient(url)), caps);
     await within(SESSION_TIMEOUT_MS, 'WebDriver session', driver.getSession());
     program.driver = driver;
+    return await finishLaunch(program, readyMs);
   } catch (e) {
-    await endGroup(driverProc);
-    e.message += `\n${driverProc.stderrText}`;
+    await program.kill();
+    e.message += `\n${program.driverProc.stderrText}`;
     throw e;
   }
-  return finishLaunch(program);
 }
 
-async function finishLaunch(program) {
+async function finishLaunch(program, readyMs) {
   const { driver, xdg } = program;
   await driver.manage().setTimeouts({ script: SCRIPT_TIMEOUT_MS, pageLoad: SCRIPT_TIMEOUT_MS });
-  await until(10_000, 'page loaded with the bridge', () =>
+  await until(readyMs, 'page loaded with the bridge', () =>
     driver.executeScript('return document.readyState === "complete" && !!window.__TVK__'));
-  program.pids = await until(5000, 'program process', () => {
+  program.pids = await until(readyMs, 'program process', () => {
     const pids = programPids(xdg);
     return pids.length ? pids : null;
   });
@@ -175,7 +202,7 @@ async function finishLaunch(program) {
 
   /** The X window id of the window titled `title`. */
   program.xid = async (title = 'TELVAROK Terminal') => {
-    const out = await until(5000, `window "${title}"`, async () => {
+    const out = await until(WAIT_MS, `window "${title}"`, async () => {
       const ids = (await run('xdotool', ['search', '--name', `^${title}$`], program.display.env).catch(() => '')).trim();
       return ids.split('\n').filter(Boolean).at(-1);
     });
@@ -186,14 +213,7 @@ async function finishLaunch(program) {
   program.quit = async () => {
     await within(QUIT_TIMEOUT_MS, 'WebDriver quit', driver.quit()).catch(() => {});
     await until(QUIT_TIMEOUT_MS, 'program exit', () => programPids(xdg).length === 0).catch(() => {});
-    // The network process writes local storage out as it ends; ending its group earlier loses it.
-    await until(QUIT_TIMEOUT_MS, 'engine exit', () => enginePids(xdg).length === 0).catch(() => {});
     await program.kill();
-  };
-  /** Ends every process of this launch by its PID, whatever state it is in. */
-  program.kill = async () => {
-    for (const pid of programPids(xdg)) try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ }
-    await endGroup(program.driverProc);
   };
   return program;
 }
@@ -202,7 +222,12 @@ async function finishLaunch(program) {
 export async function startProgram({ openbox = false, launchOptions } = {}) {
   const display = await startDisplay({ openbox });
   const xdg = makeXdg();
-  return { display, xdg, program: await launch(display, xdg, launchOptions) };
+  try {
+    return { display, xdg, program: await launch(display, xdg, launchOptions) };
+  } catch (e) {
+    await endProgram({ display, xdg });
+    throw e;
+  }
 }
 
 /** Ends what startProgram began, whichever parts of it exist. */
@@ -212,12 +237,11 @@ export async function endProgram({ display, xdg, program } = {}) {
   xdg?.remove();
 }
 
-/** Starts the binary directly (no driver), as a user would a second time; gives its exit and time. */
-export async function startPlain(display, xdg, { args = [], binary = BINARY, timeoutMs = 10_000 } = {}) {
-  const started = Date.now();
+/** Starts the binary directly (no driver), as a user would a second time; gives its exit. */
+export async function startPlain(display, xdg, { args = [], binary = BINARY, timeoutMs = WAIT_MS } = {}) {
   const child = startGroup(binary, args, programEnv(display, xdg));
   const exit = await within(timeoutMs, 'plain start', child.exited).catch(async (e) => { await endGroup(child); throw e; });
-  return { ...exit, ms: Date.now() - started, stderr: child.stderrText };
+  return { ...exit, stderr: child.stderrText };
 }
 
 /** Geometry and properties of an X window as the X server sees them. */
@@ -237,7 +261,7 @@ export const OPEN_DIALOG = 'Open File';
 
 /** The visible dialogs titled exactly `title`, once there are at least `count` of them. */
 export async function findDialogs(display, title, count = 1) {
-  const ids = await until(10_000, `${count} "${title}" dialog(s)`, async () => {
+  const ids = await until(WAIT_MS, `${count} "${title}" dialog(s)`, async () => {
     const out = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], display.env).catch(() => '');
     const found = out.trim().split('\n').filter(Boolean);
     return found.length >= count && found;

@@ -5,6 +5,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+export { WAIT_MS } from '../../lib/wait.mjs';
+
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const PAGE_FILE = path.join(ROOT, 'dist/index.html');
 
@@ -31,22 +33,39 @@ export async function launchBrowser() {
 export const settle = (page) => page.clock.runFor(50);
 
 /**
+ * Sets Playwright's clock of a context that has no page yet, so that the first script of every
+ * page already sees it: running from `time`, or held at `time` when `held` (then only runFor and
+ * the like move it). Set before any page exists, no frame has a clock of its own that could run
+ * past `time` while a slow machine is still setting it up.
+ */
+export async function setClock(context, time, { held = false } = {}) {
+  if (context.pages().length) throw new Error('setClock: the context has pages already');
+  await context.clock.install({ time });
+  if (held) await context.clock.pauseAt(time);
+}
+
+/** A context of the size, language and time zone that every page test assumes. */
+export function newContext(browser, { viewport = { width: 1440, height: 900 }, ...opts } = {}) {
+  return browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC', ...opts });
+}
+
+/**
  * One browser and one page server for a test file. `open(opts)` gives a fresh context and page;
- * `opts.storage` seeds local storage before the page script runs, `opts.clock` installs
- * Playwright's clock at that time (ms or Date), `opts.pauseAt` then holds it there,
+ * `opts.storage` seeds local storage before the page script runs, `opts.clock` starts Playwright's
+ * clock at that time (ms or Date), `opts.held` holds it at that time from before the page loads,
  * `opts.hash`/`opts.query` shape the address, `opts.init` runs in the page before its scripts.
  */
 export async function session() {
   const [browser, srv] = await Promise.all([launchBrowser(), servePage()]);
   const contexts = [];
-  async function open({ storage, clock, pauseAt, hash = '', query = '', viewport = { width: 1440, height: 900 }, errors, init } = {}) {
-    const context = await browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC' });
+  async function open({ storage, clock, held, hash = '', query = '', viewport, errors, init } = {}) {
+    const context = await newContext(browser, { viewport });
     contexts.push(context);
+    if (held !== undefined) await setClock(context, held, { held: true });
+    else if (clock !== undefined) await setClock(context, clock);
     const page = await context.newPage();
     const pageErrors = errors ?? [];
     page.on('pageerror', (e) => pageErrors.push(e));
-    if (clock !== undefined) await page.clock.install({ time: clock });
-    if (pauseAt !== undefined) await page.clock.pauseAt(pauseAt);
     if (storage) {
       await page.addInitScript((entries) => {
         if (sessionStorage.getItem('__seeded')) return;
@@ -61,7 +80,7 @@ export async function session() {
   }
   /** The started page at `time` with its clock held and prices frozen: only runFor moves time. */
   async function openFrozen(time, storage, opts = {}) {
-    const page = await open({ ...opts, storage, clock: time - 1000, pauseAt: time });
+    const page = await open({ ...opts, storage, held: time });
     await page.waitForFunction(() => window.__t);
     await page.evaluate(() => { window.__freeze = true; });
     return page;
