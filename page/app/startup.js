@@ -108,6 +108,8 @@ export function startUp(expose) {
     step('feedStart', feedStart);
     step('ctStart', () => call('ctStart'));
     step('applyCP', () => call('applyCP'));
+    // The tab's restored look is the stored layout itself, not a change of the trader's.
+    step('layClean', () => call('layClean'));
   }, 0);
   loadView();
   startSaving(INST_WIN);

@@ -240,6 +240,12 @@ function saveIfDirty() {
 }
 
 /** Start-up: the indicators restored so far are the layout's own; saving runs from now to unload. */
+/** Takes back the changed mark that restoring the stored workspace at start-up set. */
+function layClean() {
+  DIRTY = false;
+  renderLayName();
+}
+
 function layStart() {
   DIRTY = false;
   setInterval(saveIfDirty, AUTOSAVE_MS);
@@ -250,6 +256,6 @@ function layStart() {
 }
 
 provide({
-  curLay, dirty, renderLayName, saveLay, applyLay, layLoad, layDel, layAct, layMenu, askName, layState, layStart,
+  curLay, dirty, renderLayName, saveLay, applyLay, layLoad, layDel, layAct, layMenu, askName, layState, layStart, layClean,
   LAYS: () => ({ list: lays(), cur: curLay().id, dirty: DIRTY }),
 });
