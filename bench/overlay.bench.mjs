@@ -1,33 +1,35 @@
 // The chart overlay in Chromium: one full render with 10 and with 200 drawings of mixed tools on
-// 600 bars, and the signature check of an idle frame. Medians of repeated runs; each figure with
+// 600 bars (200 also of the basic tools alone), and the signature check of an idle frame. Medians of repeated runs; each figure with
 // its ratio to its goal (8 ms for 200 drawings, 0.2 ms for an idle frame). A render's time is the
 // building and the writing of the overlay; the layout the browser does after the frame is not in it.
 import { session } from '../tests/e2e/lib/page.mjs';
 
 const RUNS = 41;
 const GOALS = { 200: 8, idle: 0.2 };
-const TYPES = ['trend', 'ray', 'ext', 'arrow', 'hline', 'hray', 'vline', 'chan', 'pitch', 'rect', 'ell', 'tri', 'text',
-  'emoji', 'path', 'brush', 'gbox', 'gsq', 'gfan', 'range', 'fibr', 'fibe', 'fibc', 'fibt', 'fibf', 'fiba', 'fibci', 'fibw',
-  'fibsp', 'xabcd', 'abcd', 'hs', 'long', 'short'];
+// The lines, shapes, texts and Gann tools; then every tool, the Fibonacci, pattern and position ones too.
+const BASIC = ['trend', 'ray', 'ext', 'arrow', 'hline', 'hray', 'vline', 'chan', 'pitch', 'rect', 'ell', 'tri', 'text',
+  'emoji', 'path', 'brush', 'gbox', 'gsq', 'gfan', 'range'];
+const TYPES = [...BASIC, 'fibr', 'fibe', 'fibc', 'fibt', 'fibf', 'fiba', 'fibci', 'fibw', 'fibsp', 'xabcd', 'abcd', 'hs',
+  'long', 'short'];
 const ANCHORS = { brush: 40, xabcd: 5, abcd: 4, hs: 7 };
 
 const s = await session();
 try {
   const page = await s.open();
   await page.waitForFunction(() => window.__t && window.__t.S.bars.length === 600);
-  const figures = await page.evaluate(({ runs, types, anchors }) => {
+  const figures = await page.evaluate(({ runs, types, basic, anchors }) => {
     const { S, render, tOfLg } = window.__t;
     const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     const n = S.bars.length;
     const point = (i, k) => ({ t: tOfLg(n - 80 + ((i * 7 + k * 5) % 70)), p: S.bars[n - 80 + ((i * 3 + k) % 70)].close });
-    const drawing = (i) => {
-      const type = types[i % types.length];
+    const drawing = (i, kinds) => {
+      const type = kinds[i % kinds.length];
       const pts = Array.from({ length: anchors[type] ?? 3 }, (_, k) => point(i, k));
       // Read as a stored drawing, so each takes its tool's own style with its levels.
       return window.__t.readDraws([{ id: 1000 + i, sym: S.sym, type, pts }]).draws[0];
     };
-    const timeRender = (count) => {
-      S.draw = Array.from({ length: count }, (_, i) => drawing(i));
+    const timeRender = (count, kinds = types) => {
+      S.draw = Array.from({ length: count }, (_, i) => drawing(i, kinds));
       S.sel = S.draw[0].id;
       const times = [];
       const cw = document.querySelector('#cw');
@@ -42,16 +44,18 @@ try {
     };
     const r10 = timeRender(10);
     const r200 = timeRender(200);
+    const r200basic = timeRender(200, basic);
     const idle = [];
     for (let r = 0; r < runs; r++) {
       const t0 = performance.now();
       for (let k = 0; k < 100; k++) window.__t.overlayFrame();
       idle.push((performance.now() - t0) / 100);
     }
-    return { r10, r200, idle: median(idle) };
-  }, { runs: RUNS, types: TYPES, anchors: ANCHORS });
+    return { r10, r200, r200basic, idle: median(idle) };
+  }, { runs: RUNS, types: TYPES, basic: BASIC, anchors: ANCHORS });
   console.log(`overlay.render_10_drawings ${figures.r10.toFixed(3)} ms`);
   console.log(`overlay.render_200_drawings ${figures.r200.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200 / GOALS[200]).toFixed(2)})`);
+  console.log(`overlay.render_200_basic_drawings ${figures.r200basic.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200basic / GOALS[200]).toFixed(2)})`);
   console.log(`overlay.idle_frame ${figures.idle.toFixed(4)} ms (goal ${GOALS.idle} ms, ratio ${(figures.idle / GOALS.idle).toFixed(2)})`);
 } finally {
   await s.close();
