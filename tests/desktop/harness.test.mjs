@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { copyFileSync } from 'node:fs';
 import path from 'node:path';
 import { startDisplay, makeXdg, launch, endProgram, folderPids, BINARY } from './lib/program.mjs';
+import { until, WAIT_MS } from '../lib/wait.mjs';
 
 const scene = {};
 before(async () => Object.assign(scene, { display: await startDisplay(), xdg: makeXdg() }));
@@ -18,5 +19,6 @@ test('a start that fails once its session exists ends the driver, the program an
   // Either wait gives up after the session exists; both must end what the start began.
   await assert.rejects(launch(display, xdg, { binary: copy, readyMs: 2000 }),
     /(page loaded with the bridge|program process): not reached/);
-  assert.deepEqual(folderPids(xdg), [], 'nothing started for the folders is left running');
+  // A process that was just told to end may still be on its way out; one left running never goes.
+  await until(WAIT_MS, 'every process started for the folders ended', () => folderPids(xdg).length === 0);
 });
