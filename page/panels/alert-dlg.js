@@ -17,7 +17,7 @@ const SIDE = { up: 1, dn: -1 };
 const suggested = (k, p, cond) => fx(k, p * (1 + SIDE[cond] * SY[k].vol * SUGGEST));
 
 /** Whether price v fits the condition against the mid p: above it for "up", below it for "dn". */
-export const fitsCond = (cond, v, p) => (cond === 'dn' ? v < p : v > p);
+const fitsCond = (cond, v, p) => (cond === 'dn' ? v < p : v > p);
 
 // The instrument and its mid when the dialog opened.
 let asked = null;

@@ -16,7 +16,7 @@ const SPEEDS = [1, 3, 10, 30];
 const DEFAULT_SPEED = 10;
 
 /** Bars a second at the speed the select shows; anything else plays at the default speed. */
-export function speedOf(value) {
+function speedOf(value) {
   const v = Number(value);
   return SPEEDS.includes(v) ? v : DEFAULT_SPEED;
 }
