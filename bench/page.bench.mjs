@@ -4,7 +4,9 @@
 //   same series, each up to its painted frame; also the two calls setSym and setTF with four indicators;
 // - one market tick with its interface as main-thread time from a trace (the busy time it adds per
 //   tick over a run of ticks), with the sample account, 1,000 history rows on the history tab, 1,000 positions
-//   and 1,000 orders, and 10,000 of each (with the longest task), beside the engine's own call.
+//   and 1,000 orders, and 10,000 of each (with the longest task), beside the engine's own call;
+// - one bar-replay step with four indicators: the call against the 4 ms it may take, and up to its
+//   painted frame against the 33 ms between two steps at 30×.
 import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -17,6 +19,9 @@ const STARTS = 7;
 const SWITCHES = 15;
 const TICKS = 8;
 const PAIRS = [['EURUSD', '15m'], ['XAUUSD', '1h']];
+const REPLAY_STEPS = 61;
+const REPLAY_GOAL_MS = 4;
+const REPLAY_TIMER_MS = 33;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ratio = (a, b) => (a / b).toFixed(3);
 
@@ -225,6 +230,32 @@ try {
     if (name.startsWith('pos_10000')) console.log(`page.tick.${name}.longest_task ${longest.toFixed(1)} ms`);
     await c.close();
   }
+
+  const { context: rc, page: rp } = await fresh();
+  await rp.goto(base);
+  await rp.waitForFunction(() => window.__t);
+  const steps = await rp.evaluate(async (runs) => {
+    const t = window.__t;
+    for (const k of ['sma', 'bb', 'rsi', 'macd']) t.addInd(k);
+    t.replayStart(100);
+    document.querySelector('#rpSpeed').value = '30';
+    const calls = [];
+    const frames = [];
+    for (let i = 0; i < runs; i++) {
+      await new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+      const t0 = performance.now();
+      t.replayStep();
+      const busy = performance.now() - t0;
+      calls.push(busy);
+      frames.push(await new Promise((ok) => requestAnimationFrame((start) => ok(busy + Math.max(0, performance.now() - start)))));
+    }
+    return { calls, frames };
+  }, REPLAY_STEPS);
+  const step = median(steps.calls);
+  const stepFrame = median(steps.frames);
+  console.log(`page.replay_step_30x_four_indicators ${step.toFixed(2)} ms (goal ${REPLAY_GOAL_MS} ms, ratio ${ratio(step, REPLAY_GOAL_MS)})`);
+  console.log(`page.replay_step_30x_four_indicators.with_frame ${stepFrame.toFixed(2)} ms (timer ${REPLAY_TIMER_MS} ms, ratio ${ratio(stepFrame, REPLAY_TIMER_MS)})`);
+  await rc.close();
 } finally {
   await browser.close();
   await new Promise((ok) => server.close(ok));

@@ -157,6 +157,7 @@ const BUTTONS = [
       call('setSwatch', el.dataset.swk, c);
     });
   }],
+  ['#gCopy', () => call('copyShot')],
   ['#sSave', () => call('saveSet')],
   ['#sReset', () => call('resetSet')],
   ['[data-dcol]', drawColourMenu],
@@ -259,12 +260,14 @@ const FIELDS = [
   ['#tabs', 'dblclick', tabsDblClick],
   ['#rzv', 'pointerdown', gripSide],
   ['#rzh', 'pointerdown', gripBottom],
+  ['#rpSpeed', 'change', () => call('replaySpeed')],
 ];
 
-// Fields the menus build: document listeners [event, selector, handler(field)].
+// Fields the menus and the generic dialog build: document listeners [event, selector, handler(field)].
 const MENU_FIELDS = [
   ['input', '[data-pcc]', (el) => call('PALCB')?.(el.value)],
   ['change', '[data-pcc]', () => closeMenu()],
+  ['change', '#gCond', (el) => call('alertCond', el.value)],
 ];
 
 function menuField(e) {

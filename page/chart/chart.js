@@ -137,11 +137,18 @@ function freshView() {
   ts.setVisibleLogicalRange({ from: n - nb, to: n + RIGHT_SPACE });
 }
 
+function setBasePrice() {
+  const n = S.bars.length;
+  basePrice = n ? S.bars[Math.max(0, n - BASE_BACK)].close : null;
+}
+
 /**
  * Rebuilds the chart for S.sym and S.tf; with `keep` the visible range stays as it was. With
  * `built` the bars in S.bars were just built for them (the start-up) and serve as they are.
  */
 export function loadChart(keep = false, built = false) {
+  // A replay's history belongs to the chart it began on: bars of a new chart end it first.
+  if (S.rp) call('replayEnd');
   const range = keep ? ts.getVisibleLogicalRange() : null;
   if (!built) S.bars = genBars(S.sym, S.tf, nowS());
   const pf = priceFormat(S.sym);
@@ -154,14 +161,24 @@ export function loadChart(keep = false, built = false) {
   clearTimeout(feedLater);
   // The hidden series get the bars right after the shown one has painted.
   feedLater = setTimeout(feedHidden, 0);
-  const n = S.bars.length;
-  basePrice = n ? S.bars[Math.max(0, n - BASE_BACK)].close : null;
+  setBasePrice();
   call('indPriceFormat', pf);
   // Instances added on these very bars (the start-up's) are computed already.
   call(built ? 'calcStale' : 'calcAll');
   applyType();
   if (range) ts.setVisibleLogicalRange(range);
   else freshView();
+  legend();
+  bump();
+}
+
+/** Loads S.bars as they stand into every price series, then the indicators and the legend. */
+export function setAllData() {
+  clearTimeout(feedLater);
+  clearHover();
+  setBasePrice();
+  for (const s of FEED.keys()) feed(s);
+  call('calcAll');
   legend();
   bump();
 }

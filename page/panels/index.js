@@ -19,3 +19,7 @@ import './style-dialog.js';
 import './history.js';
 import './layouts.js';
 import './templates.js';
+import './replay.js';
+import './fullscreen.js';
+import './picture.js';
+import './alert-dlg.js';

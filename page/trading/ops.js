@@ -178,13 +178,18 @@ export function modifyOrd(id, n) {
   return null;
 }
 
-/** Sets a price alert that fires when the mid crosses to the price from the side it stands on now. */
+/**
+ * Sets a price alert that fires when the mid crosses to the price from the side it stands on now;
+ * answers the alert, or null where this window may not set one.
+ */
 export function addAlert(k, p) {
-  if (refusedHere()) return;
+  if (refusedHere()) return null;
   setTimeout(() => call('renderWid'), 0);
-  ALERTS.push({ id: nextId(), sym: k, price: rnd(k, p), above: p > SY[k].p, hit: false });
+  const alert = { id: nextId(), sym: k, price: rnd(k, p), above: p > SY[k].p, hit: false };
+  ALERTS.push(alert);
   log(fm("Signal qo'yildi: {0} {1}", k, fx(k, p)));
   changed();
+  return alert;
 }
 
 /** Closes the account for good: every position closed, every order cancelled, once. */

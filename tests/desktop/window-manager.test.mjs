@@ -1,5 +1,5 @@
-// Behaviour that needs a window manager (openbox): maximise, minimise, full screen and the
-// second launch that brings "main" back.
+// Behaviour that needs a window manager (openbox): maximise, minimise, full screen (the command's
+// and the page's own), the chart picture's clipboard copy, and the second launch that brings "main" back.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -34,6 +34,32 @@ test('win_fullscreen switches full screen on and off', async () => {
   await until(WAIT_MS, 'full screen', () => state('is_fullscreen'));
   assert.deepEqual(await program.invoke('win_fullscreen', {}), { ok: null });
   await until(WAIT_MS, 'left full screen', async () => !(await state('is_fullscreen')));
+});
+
+const click = (css) => program.driver.findElement({ css }).click();
+const toastText = () => program.script('return document.querySelector("#toast").textContent');
+
+test("the page's full-screen button puts the window in full screen and takes it out again", async () => {
+  await click('#fsBtn');
+  await until(WAIT_MS, 'full screen', async () => (await state('is_fullscreen'))
+    && program.script('return document.fullscreenElement === document.documentElement'));
+  await click('#fsBtn');
+  await until(WAIT_MS, 'left full screen', async () => !(await state('is_fullscreen'))
+    && program.script('return document.fullscreenElement === null'));
+  assert.equal(await toastText(), '');
+});
+
+test('the chart picture is taken in the program and copied to the clipboard', async () => {
+  await click('#shotBtn');
+  const size = await until(WAIT_MS, 'picture shown', () => program.script(`
+    const img = document.querySelector('#gBody img.shot');
+    const box = document.querySelector('#chart').getBoundingClientRect();
+    return img && img.complete && img.naturalWidth > 0
+      && [img.naturalWidth, img.naturalHeight, Math.round(box.width * devicePixelRatio), Math.round((box.height + 40) * devicePixelRatio)];`));
+  assert.deepEqual(size.slice(0, 2), size.slice(2));
+  await click('#gCopy');
+  await until(WAIT_MS, 'copied', async () => (await toastText()) === 'Rasm nusxalandi');
+  await click('#genM [data-act="closeG"]');
 });
 
 test('a second launch exits 0, leaves one program and brings main back from minimised', async () => {

@@ -13,11 +13,11 @@ export const PAGE_FILE = path.join(ROOT, 'dist/index.html');
 const ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-/** Starts a loopback server that answers every path with the built page. */
-export async function servePage() {
+/** Starts a loopback server that answers every path with the built page, with `headers` added. */
+export async function servePage(headers = {}) {
   const html = readFileSync(PAGE_FILE);
   const server = http.createServer((req, res) => {
-    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8', ...headers });
     res.end(html);
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -53,13 +53,15 @@ export function newContext(browser, { viewport = { width: 1440, height: 900 }, .
  * One browser and one page server for a test file. `open(opts)` gives a fresh context and page;
  * `opts.storage` seeds local storage before the page script runs, `opts.clock` starts Playwright's
  * clock at that time (ms or Date), `opts.held` holds it at that time from before the page loads,
- * `opts.hash`/`opts.query` shape the address, `opts.init` runs in the page before its scripts.
+ * `opts.hash`/`opts.query` shape the address, `opts.init` runs in the page before its scripts,
+ * `opts.scale` sets the display scale (device pixels per CSS pixel), `opts.base` serves the page from
+ * another server's address.
  */
 export async function session() {
   const [browser, srv] = await Promise.all([launchBrowser(), servePage()]);
   const contexts = [];
-  async function open({ storage, clock, held, hash = '', query = '', viewport, errors, init } = {}) {
-    const context = await newContext(browser, { viewport });
+  async function open({ storage, clock, held, hash = '', query = '', viewport, scale, errors, init, base } = {}) {
+    const context = await newContext(browser, { viewport, ...(scale ? { deviceScaleFactor: scale } : {}) });
     contexts.push(context);
     if (held !== undefined) await setClock(context, held, { held: true });
     else if (clock !== undefined) await setClock(context, clock);
@@ -74,7 +76,7 @@ export async function session() {
       }, storage);
     }
     if (init) await page.addInitScript(init);
-    await page.goto(srv.url + query + hash);
+    await page.goto((base ?? srv.url) + query + hash);
     page.errors = pageErrors;
     return page;
   }

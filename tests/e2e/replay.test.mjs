@@ -1,0 +1,276 @@
+// Bar replay in Chromium on a held clock: the start picked on the chart, steps in every chart type
+// with the kit's bars checked, the four speeds and a change of speed while playing, the end of the
+// history, the exit, the ticket refusing to trade, and a switch of instrument or timeframe.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session, settle } from './lib/page.mjs';
+import { heikin } from '../../page/chart/bars.js';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+const BARS = 600;
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+const toastText = (page) => page.$eval('#toast', (el) => (el.classList.contains('show') ? el.textContent : ''));
+const rp = (page) => page.evaluate(() => {
+  const { S } = window.__t;
+  return S.rp && { idx: S.rp.idx, play: S.rp.play, n: S.bars.length, full: S.rp.full.length };
+});
+const info = (page) => page.$eval('#rpInfo', (el) => el.textContent);
+const playIcon = (page) => page.$eval('#rpPlay use', (el) => el.getAttribute('href'));
+
+/** A started page without indicators, with the kit's five price series caught from one crosshair move. */
+async function openReplay(storage = {}) {
+  const page = await s.openSettled(T, { qzlang: 'en', qzt_inds: '[]', ...storage });
+  await page.evaluate(() => {
+    window.__kit = null;
+    window.__t.chart.subscribeCrosshairMove((p) => {
+      if (p.seriesData.size >= 5) window.__kit ??= [...p.seriesData.keys()].slice(0, 5);
+    });
+  });
+  const box = await page.$eval('#cw', (el) => el.getBoundingClientRect().toJSON());
+  await page.mouse.move(box.left + box.width / 2, box.top + box.height / 2);
+  await page.mouse.move(box.left + box.width / 2 + 4, box.top + box.height / 2 + 4);
+  await settle(page);
+  await page.waitForFunction(() => window.__kit?.length === 5);
+  await page.mouse.move(box.left + 5, box.top + box.height + 200);
+  return page;
+}
+
+/** What the kit holds: each series' type, visibility, bar count and last value, and the time scale's end. */
+const kitState = (page) => page.evaluate(() => {
+  const { S, chart } = window.__t;
+  const ts = chart.timeScale();
+  const series = window.__kit.map((se) => {
+    let n = 0;
+    while (se.dataByIndex(n) !== null) n += 1;
+    return { type: se.seriesType(), visible: se.options().visible, n, last: se.dataByIndex(n - 1) };
+  });
+  const full = S.rp?.full ?? S.bars;
+  const next = full[S.bars.length];
+  return {
+    series,
+    lastShown: ts.timeToCoordinate(S.bars.at(-1).time) !== null,
+    nextShown: next ? ts.timeToCoordinate(next.time) !== null : false,
+  };
+});
+
+const shiftKey = (page, key) => page.keyboard.press(`Shift+${key}`);
+
+test('a pick on the chart starts the replay at that bar, out of reach of the first ten and the last bar', async () => {
+  const page = await openReplay();
+  const full = await page.evaluate(() => window.__t.S.bars.map((b) => b.time));
+  const box = await page.$eval('#cw', (el) => el.getBoundingClientRect().toJSON());
+  const pickAt = async (lg) => {
+    await page.click('#rpBtn');
+    assert.equal(await page.evaluate(() => window.__t.S.tool), 'rpick');
+    const x = await page.evaluate((i) => window.__t.chart.timeScale().logicalToCoordinate(i), lg);
+    await page.mouse.click(box.left + x, box.top + 200);
+    await settle(page);
+  };
+  await pickAt(520);
+  assert.deepEqual(await rp(page), { idx: 520, play: false, n: 521, full: BARS });
+  assert.equal(await page.evaluate(() => window.__t.S.tool), 'cursor');
+  assert.equal(await page.$eval('#rpbar', (el) => el.hidden), false);
+  assert.equal(await page.$eval('#rpBtn', (el) => el.getAttribute('aria-pressed')), 'true');
+  assert.deepEqual(await page.evaluate(() => window.__t.chart.timeScale().getVisibleLogicalRange()), { from: 430, to: 540 });
+  assert.match(await info(page), /^\d\d\.\d\d \d\d:\d\d · 521\/600$/);
+  assert.equal(await page.$eval('#rpPick', (el) => el.title), 'Select starting point', 'the bar is translated');
+  assert.equal(await page.evaluate(() => window.__t.LOG[0].m), 'Bar replay started');
+  const kit = await kitState(page);
+  assert.deepEqual(kit.series.map((x) => x.n), [521, 521, 521, 521, 521], 'every series holds the shown bars only');
+  assert.deepEqual([kit.lastShown, kit.nextShown], [true, false]);
+  // The button ends a running replay; the pick from the bar keeps the history and moves its start.
+  await page.click('#rpBtn');
+  assert.equal(await rp(page), null);
+  await page.click('#rpBtn');
+  await page.mouse.click(box.left + box.width - 120, box.top + 200);
+  assert.deepEqual(await rp(page), { idx: BARS - 2, play: false, n: BARS - 1, full: BARS }, 'a pick right of the bars');
+  await page.evaluate(() => window.__t.replayStart(10));
+  await settle(page);
+  assert.deepEqual(await rp(page), { idx: 10, play: false, n: 11, full: BARS });
+  assert.deepEqual(await page.evaluate(() => window.__t.chart.timeScale().getVisibleLogicalRange()), { from: -80, to: 30 });
+  assert.ok((await info(page)).endsWith(' · 11/600'));
+  assert.equal(await page.evaluate(() => window.__t.S.rp.full.at(-1).time), full.at(-1), 'a new start keeps the history');
+  assert.deepEqual(page.errors, []);
+});
+
+// The series that shows each type and the last value it must hold, from the bars shown.
+const TYPES = [
+  ['candle', 'Candlestick', (b) => b.at(-1)],
+  ['hollow', 'Candlestick', (b) => b.at(-1)],
+  ['ha', 'Candlestick', (b) => heikin(b).at(-1)],
+  ['bar', 'Bar', (b) => b.at(-1)],
+  ['line', 'Line', (b) => ({ value: b.at(-1).close })],
+  ['area', 'Area', (b) => ({ value: b.at(-1).close })],
+  ['base', 'Baseline', (b) => ({ value: b.at(-1).close })],
+];
+
+function assertLast(got, want, type) {
+  for (const key of ['open', 'high', 'low', 'close', 'value'].filter((k) => k in want)) {
+    const v = want[key];
+    assert.ok(Math.abs(got[key] - v) <= Math.abs(v) * 1e-12, `${type} ${key}: ${got[key]} against ${v}`);
+  }
+}
+
+test('steps in every chart type add one bar to every series, the shown one ending in the bar of its type', async () => {
+  const page = await openReplay();
+  for (const [type, kind, lastOf] of TYPES) {
+    await page.click('#typeBtn');
+    await page.click(`#menu [data-type="${type}"]`);
+    await page.evaluate(() => window.__t.replayStart(300));
+    await page.click('#rpStep');
+    await shiftKey(page, 'ArrowRight');
+    await shiftKey(page, 'ArrowRight');
+    await settle(page);
+    assert.deepEqual(await rp(page), { idx: 303, play: false, n: 304, full: BARS }, type);
+    const bars = await page.evaluate(() => window.__t.S.bars);
+    const kit = await kitState(page);
+    assert.deepEqual(kit.series.map((x) => x.n), [304, 304, 304, 304, 304], `${type}: bars in every series`);
+    assert.deepEqual([kit.lastShown, kit.nextShown], [true, false], `${type}: the time scale ends at the shown bar`);
+    const shown = kit.series.filter((x) => x.visible);
+    assert.deepEqual(shown.map((x) => x.type), [kind], `${type}: the series shown`);
+    assert.equal(shown[0].last.time, bars.at(-1).time, type);
+    assertLast(shown[0].last, lastOf(bars), type);
+    assert.equal(await page.evaluate(() => window.__t.S.bars.at(-1).time), bars.at(-1).time);
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+test('indicators follow the replayed bars as if computed afresh on them', async () => {
+  const page = await openReplay();
+  await page.evaluate(() => {
+    for (const k of ['ema', 'rsi', 'macd', 'bb']) window.__t.addInd(k);
+    window.__t.replayStart(250);
+  });
+  for (let i = 0; i < 6; i++) await shiftKey(page, 'ArrowRight');
+  await settle(page);
+  const check = await page.evaluate(() => {
+    const { S, IND } = window.__t;
+    return S.inds.map((inst) => {
+      const fresh = IND[inst.k].f(S.bars, inst.p);
+      const same = Object.keys(fresh).every((key) => fresh[key].length === S.bars.length
+        && fresh[key].every((v, i) => (v == null ? inst.vals[key][i] == null : Math.abs(v - inst.vals[key][i]) < 1e-9)));
+      const lastPoint = inst.series[0].dataByIndex(100000, -1);
+      return [inst.k, same, lastPoint?.time === S.bars.at(-1).time];
+    });
+  });
+  assert.deepEqual(check, [['ema', true, true], ['rsi', true, true], ['macd', true, true], ['bb', true, true]]);
+  assert.deepEqual(page.errors, []);
+});
+
+test('play advances a second of bars at each speed, one timer at a time, and a new speed applies while playing', async () => {
+  const page = await openReplay();
+  await page.evaluate(() => window.__t.replayStart(100));
+  let at = 100;
+  assert.equal(await page.$eval('#rpSpeed', (el) => el.value), '10', 'ten times at load');
+  for (const speed of [1, 3, 10, 30]) {
+    await page.selectOption('#rpSpeed', String(speed));
+    await page.click('#rpPlay');
+    assert.equal(await playIcon(page), '#i-pause');
+    await page.clock.runFor(1000);
+    at += speed;
+    assert.deepEqual(await rp(page), { idx: at, play: true, n: at + 1, full: BARS }, `${speed}×`);
+    await page.click('#rpPlay');
+    assert.equal(await playIcon(page), '#i-play');
+    await page.clock.runFor(1000);
+    assert.equal((await rp(page)).idx, at, `${speed}×: paused`);
+  }
+  // Shift+↓ plays; speed changes while playing leave one timer, at the last speed chosen.
+  await shiftKey(page, 'ArrowDown');
+  for (const speed of ['1', '30', '3', '30']) await page.selectOption('#rpSpeed', speed);
+  await page.clock.runFor(1000);
+  at += 30;
+  assert.deepEqual(await rp(page), { idx: at, play: true, n: at + 1, full: BARS });
+  await page.selectOption('#rpSpeed', '1');
+  await page.clock.runFor(1000);
+  at += 1;
+  assert.deepEqual(await rp(page), { idx: at, play: true, n: at + 1, full: BARS }, 'slowed to one bar a second');
+  // A step by hand pauses first; a new start during play stops the old timer.
+  await page.click('#rpStep');
+  at += 1;
+  assert.deepEqual(await rp(page), { idx: at, play: false, n: at + 1, full: BARS });
+  await shiftKey(page, 'ArrowDown');
+  await page.evaluate(() => window.__t.replayStart(50));
+  await page.clock.runFor(3000);
+  assert.deepEqual(await rp(page), { idx: 50, play: false, n: 51, full: BARS });
+  // The keys leave a field alone.
+  await page.focus('#lots');
+  await shiftKey(page, 'ArrowDown');
+  await shiftKey(page, 'ArrowRight');
+  assert.deepEqual(await rp(page), { idx: 50, play: false, n: 51, full: BARS });
+  assert.deepEqual(page.errors, []);
+});
+
+test('the end of the history pauses play with its toast and adds nothing; the exit brings the live chart back', async () => {
+  const page = await openReplay();
+  const live = await page.evaluate(() => window.__t.S.bars.map((b) => [b.time, b.close]));
+  await page.evaluate(() => window.__t.replayStart(590));
+  await page.selectOption('#rpSpeed', '30');
+  await page.click('#rpPlay');
+  await page.clock.runFor(1000);
+  assert.deepEqual(await rp(page), { idx: 599, play: false, n: 600, full: BARS });
+  assert.equal(await toastText(page), 'Replay reached the end');
+  assert.equal(await playIcon(page), '#i-play');
+  await page.click('#rpStep');
+  assert.deepEqual(await rp(page), { idx: 599, play: false, n: 600, full: BARS });
+  assert.ok((await info(page)).endsWith(' · 600/600'));
+  // Exit while playing from an earlier bar: the timer goes with the replay.
+  await page.evaluate(() => window.__t.replayStart(200));
+  await page.click('#rpPlay');
+  await page.clock.runFor(500);
+  await page.click('#rpExit');
+  await page.clock.runFor(2000);
+  assert.equal(await rp(page), null);
+  assert.equal(await toastText(page), 'Replay closed');
+  assert.equal(await page.$eval('#rpbar', (el) => el.hidden), true);
+  assert.equal(await page.$eval('#rpBtn', (el) => el.getAttribute('aria-pressed')), 'false');
+  const back = await page.evaluate(() => window.__t.S.bars.map((b) => [b.time, b.close]));
+  assert.equal(back.length, BARS);
+  assert.deepEqual(back.slice(0, -1), live.slice(0, -1), 'the history as before');
+  assert.equal(back.at(-1)[0], live.at(-1)[0]);
+  const kit = await kitState(page);
+  assert.equal(kit.series.find((x) => x.visible).n, BARS);
+  assert.equal(kit.lastShown, true);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the ticket refuses market and pending orders while a replay runs', async () => {
+  const page = await openReplay();
+  await page.evaluate(() => window.__t.replayStart(300));
+  const before = await page.evaluate(() => [window.__t.POS.length, window.__t.ORD.length]);
+  for (const sel of ['#ticket .buy', '#ticket .sell', '#qt .b']) {
+    await page.click(sel);
+    assert.equal(await toastText(page), 'Trading is off in replay mode. Exit replay first.', sel);
+  }
+  await page.click('#ticket [data-mode="pending"]');
+  await page.click('#placeBtn');
+  assert.equal(await toastText(page), 'Trading is off in replay mode. Exit replay first.', 'pending');
+  assert.deepEqual(await page.evaluate(() => [window.__t.POS.length, window.__t.ORD.length]), before);
+  await page.click('#rpExit');
+  await page.click('#ticket [data-mode="market"]');
+  await page.click('#ticket .buy');
+  assert.equal(await page.evaluate(() => window.__t.POS.length), before[0] + 1, 'trading again after the exit');
+});
+
+test('switching the instrument or the timeframe during a replay ends it before the new chart loads', async () => {
+  for (const [what, sel, check] of [
+    ['instrument', '.wrow[data-sym="EURUSD"]', (S) => S.sym === 'EURUSD'],
+    ['timeframe', '[data-tf="15m"]', (S) => S.tf === '15m'],
+  ]) {
+    const page = await openReplay();
+    await page.evaluate(() => window.__t.replayStart(300));
+    await page.click('#rpPlay');
+    await page.clock.runFor(300);
+    await page.click(sel);
+    assert.equal(await rp(page), null, what);
+    assert.equal(await page.evaluate(`(${check})(window.__t.S)`), true, what);
+    assert.equal(await page.$eval('#rpbar', (el) => el.hidden), true, what);
+    await page.clock.runFor(2000);
+    const kit = await kitState(page);
+    assert.equal(await page.evaluate(() => window.__t.S.bars.length), BARS, what);
+    assert.equal(kit.series.find((x) => x.visible).n, BARS, what);
+    assert.deepEqual(page.errors, [], what);
+  }
+});
