@@ -24,24 +24,22 @@ function viewKey(k, W, H) {
 }
 
 let view = '';
-let kept = new WeakMap();
+// The marks of the last frame by record; each frame keeps only the drawings it shows.
+let kept = new Map();
 
 /** The drawings of a plot W × H in order, each as {d: its record, svg: its markup}. */
 export function drawingMarks(list, k, W, H) {
   const next = viewKey(k, W, H);
-  if (next !== view) {
-    view = next;
-    kept = new WeakMap();
-  }
+  const last = next === view ? kept : new Map();
+  view = next;
+  kept = new Map();
   return list.map((d) => {
     const sel = d.id === S.sel;
     // The record in full: drags, the style dialog and the bar change it in place.
     const key = `${sel ? 1 : 0}${JSON.stringify(d)}`;
-    let m = kept.get(d);
-    if (m?.key !== key) {
-      m = { d, key, svg: shapeSVG(d, sel) };
-      kept.set(d, m);
-    }
+    let m = last.get(d);
+    if (m?.key !== key) m = { d, key, svg: shapeSVG(d, sel) };
+    kept.set(d, m);
     return m;
   });
 }
