@@ -1,7 +1,8 @@
 // The overlay in Chromium: level lines of positions, orders and alerts dragged with the mouse and
 // applied through the trading operations (refused on a closed account, alerts excepted); labels
-// that never overlap; the loop idle while nothing changes and following a scroll and a zoom;
-// drawings read from a list with a bad one, and markup in a drawing's text that runs nothing.
+// that never overlap; the loop idle while nothing changes and following a scroll and a zoom; a
+// drawing kept from an earlier frame drawn anew after every kind of change; drawings read from a
+// list with a bad one, and markup in a drawing's text that runs nothing.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
