@@ -1,7 +1,9 @@
 // The chart overlay in Chromium: one full render with 10 and with 200 drawings of mixed tools on
-// 600 bars (200 also of the basic tools alone), and the signature check of an idle frame. Medians of repeated runs; each figure with
-// its ratio to its goal (8 ms for 200 drawings, 0.2 ms for an idle frame). A render's time is the
-// building and the writing of the overlay; the layout the browser does after the frame is not in it.
+// 600 bars (200 also of the basic tools alone, and 200 of the mix drawn afresh, with nothing kept
+// from the frame before), and the signature check of an idle frame. Medians of repeated runs; each
+// figure with its ratio to its goal (8 ms for 200 drawings, 0.2 ms for an idle frame). A render's
+// time is the building and the writing of the overlay; the layout the browser does after the frame
+// is not in it.
 import { session } from '../tests/e2e/lib/page.mjs';
 
 const RUNS = 41;
@@ -28,12 +30,15 @@ try {
       // Read as a stored drawing, so each takes its tool's own style with its levels.
       return window.__t.readDraws([{ id: 1000 + i, sym: S.sym, type, pts }]).draws[0];
     };
-    const timeRender = (count, kinds = types) => {
+    // With `fresh`, each record is replaced by an equal copy before every run: nothing drawn
+    // before is kept, as after a scroll, a zoom or a new layout.
+    const timeRender = (count, kinds = types, fresh = false) => {
       S.draw = Array.from({ length: count }, (_, i) => drawing(i, kinds));
       S.sel = S.draw[0].id;
       const times = [];
       const cw = document.querySelector('#cw');
       for (let r = 0; r < runs; r++) {
+        if (fresh) S.draw = S.draw.map((d) => structuredClone(d));
         // The browser lays out and paints the last overlay after its frame; that is not this render's work.
         void cw.clientHeight;
         const t0 = performance.now();
@@ -45,17 +50,19 @@ try {
     const r10 = timeRender(10);
     const r200 = timeRender(200);
     const r200basic = timeRender(200, basic);
+    const r200fresh = timeRender(200, types, true);
     const idle = [];
     for (let r = 0; r < runs; r++) {
       const t0 = performance.now();
       for (let k = 0; k < 100; k++) window.__t.overlayFrame();
       idle.push((performance.now() - t0) / 100);
     }
-    return { r10, r200, r200basic, idle: median(idle) };
+    return { r10, r200, r200basic, r200fresh, idle: median(idle) };
   }, { runs: RUNS, types: TYPES, basic: BASIC, anchors: ANCHORS });
   console.log(`overlay.render_10_drawings ${figures.r10.toFixed(3)} ms`);
   console.log(`overlay.render_200_drawings ${figures.r200.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200 / GOALS[200]).toFixed(2)})`);
   console.log(`overlay.render_200_basic_drawings ${figures.r200basic.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200basic / GOALS[200]).toFixed(2)})`);
+  console.log(`overlay.render_200_drawings_afresh ${figures.r200fresh.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200fresh / GOALS[200]).toFixed(2)})`);
   console.log(`overlay.idle_frame ${figures.idle.toFixed(4)} ms (goal ${GOALS.idle} ms, ratio ${(figures.idle / GOALS.idle).toFixed(2)})`);
 } finally {
   await s.close();

@@ -1,4 +1,5 @@
-// The overlay composer: `render` rebuilds the whole of #ov as one SVG text from the state, and
+// The overlay composer: `render` builds the layers of #ov as SVG texts from the state (the
+// drawings' own texts kept while nothing they show changed) and writes those that changed, and
 // `loop` runs on every animation frame and renders only when the view's signature has changed.
 import { DN, TXT, UP } from '../core/colors.js';
 import { $ } from '../core/dom.js';
@@ -18,6 +19,8 @@ import { paneScales, paneSeparators } from './panes.js';
 import { LB, hl, tag } from './prims.js';
 import { shapeSVG } from './shapes.js';
 import { placeDbar } from './dbar.js';
+import { clearOverlay, writeOverlay } from './layers.js';
+import { drawingMarks } from './memo.js';
 import { fT } from '../core/time.js';
 
 // The chart properties the overlay reads, while the chart-properties room is absent.
@@ -33,10 +36,10 @@ const reported = new Set();
 
 const shownDraws = (k) => (S.hideDraw ? [] : S.draw.filter((d) => d.sym === k && !d.hidden));
 
-function drawingsSVG(k) {
-  let out = shownDraws(k).map((d) => shapeSVG(d, d.id === S.sel)).join('');
-  // The ruler under construction is no drawing: it shows through the ruler alone.
-  if (S.tmp && S.tmp.type !== 'measure') out += shapeSVG(S.tmp, false, true);
+// Over the drawings: the one under construction (the ruler's is no drawing: it shows through the
+// ruler alone) and the ruler.
+function buildingSVG() {
+  let out = S.tmp && S.tmp.type !== 'measure' ? shapeSVG(S.tmp, false, true) : '';
   if (S.measure) out += call('measureSVG', S.measure) ?? '';
   return out;
 }
@@ -57,15 +60,16 @@ function historySVG(k) {
 
 const clouds = () => S.inds.filter((inst) => inst.k === 'ichi').map((inst) => call('ichiCloud', inst) ?? '').join('');
 
-function plotLayer(k, W, H, cp) {
+function underLayer(k, W, H, cp) {
   let out = cp.sep ? call('sepSVG', W, H) ?? '' : '';
   if (cp.ask) {
     const y = yOf(ask(k));
     if (y != null) out += hl(y, askColour(), '4 3', 0.9);
   }
-  out += paneSeparators(W, H) + clouds() + drawingsSVG(k) + historySVG(k);
-  return out + levelLines(k, cp.lvl);
+  return out + paneSeparators(W, H) + clouds();
 }
+
+const overLayer = (k, cp) => buildingSVG() + historySVG(k) + levelLines(k, cp.lvl);
 
 function lineTags(k, H) {
   let out = '';
@@ -116,12 +120,14 @@ export function render() {
   const k = S.sym;
   LB.length = 0;
   if (!W || !S.bars.length || !SY[k]) {
-    ov.innerHTML = '';
+    clearOverlay(ov);
     return;
   }
   const cp = props();
-  ov.innerHTML = `<defs><clipPath id="pane"><rect x="0" y="0" width="${n2(W)}" height="${n2(H)}"/></clipPath></defs>`
-    + `<g clip-path="url(#pane)">${plotLayer(k, W, H, cp)}</g>${axisLayer(k, W, H, cp)}`;
+  writeOverlay(ov, {
+    W, H, under: underLayer(k, W, H, cp), marks: drawingMarks(shownDraws(k), k, W, H), over: overLayer(k, cp),
+    axis: axisLayer(k, W, H, cp),
+  });
   // With the sizes read before the write, so neither forces a layout of the new overlay.
   placePaneLegends(H);
   placeDbar(W);

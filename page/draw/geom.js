@@ -11,8 +11,19 @@ const HEAD_PER_W = 2;
 const HEAD_ANGLE = 0.45;
 export const MINUS = '\u2212';
 
-/** A number as the overlay's markup writes it: plain decimals, two at most. */
-export const n2 = (v) => String(Math.round(v * 100) / 100);
+/**
+ * A number as the overlay's markup writes it: plain decimals, two at most. Written from the whole
+ * hundredths, as `n1` does: a frame writes thousands of them.
+ */
+export function n2(v) {
+  const n = Math.round(v * 100);
+  if (!Number.isSafeInteger(n)) return String(n / 100);
+  const a = Math.abs(n);
+  const r = a % 100;
+  const whole = `${n < 0 ? '-' : ''}${(a - r) / 100}`;
+  if (r === 0) return whole;
+  return r % 10 === 0 ? `${whole}.${r / 10}` : `${whole}.${r < 10 ? '0' : ''}${r}`;
+}
 
 /**
  * A number rounded to 0.1 (the brush's samples, the spiral's points), written by integer

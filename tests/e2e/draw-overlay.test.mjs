@@ -1,7 +1,8 @@
 // The overlay in Chromium: level lines of positions, orders and alerts dragged with the mouse and
 // applied through the trading operations (refused on a closed account, alerts excepted); labels
-// that never overlap; the loop idle while nothing changes and following a scroll and a zoom;
-// drawings read from a list with a bad one, and markup in a drawing's text that runs nothing.
+// that never overlap; the loop idle while nothing changes and following a scroll and a zoom; a
+// drawing kept from an earlier frame drawn anew after every kind of change; drawings read from a
+// list with a bad one, and markup in a drawing's text that runs nothing.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
@@ -153,6 +154,63 @@ test('the loop leaves #ov alone while the view stands still and follows a scroll
   await frames(page);
   const x2 = await page.$eval('#ov line', (l) => Number(l.getAttribute('x1')));
   assert.notEqual(x2, x1, 'and the zoom');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// Each change as the page makes it: records and styles changed in place, the view through the kit.
+const CHANGES = [
+  ['a drawing moved in time', () => { const d = window.__t.S.draw[0]; d.pts[0] = { ...d.pts[0], t: d.pts[0].t - 3600 }; }],
+  ['an anchor moved in price', () => { window.__t.S.draw[1].pts[1].p += 4; }],
+  ['a colour set', () => { window.__t.S.draw[0].st.c = '#2EC4C4'; }],
+  ['a level turned off', () => { window.__t.S.draw[1].st.lv.find((l) => l.on).on = false; }],
+  ['a width set', () => { window.__t.S.draw[4].st.w = 4; }],
+  ['a text edited', () => { window.__t.S.draw[5].st.txt = 'Kirish'; }],
+  ['a drawing hidden', () => { window.__t.S.draw[2].hidden = true; }],
+  ['another drawing selected', () => { window.__t.S.sel = window.__t.S.draw[3].id; }],
+  ['the drawings locked', () => { window.__t.S.lockDraw = true; }],
+  ['the ticket volume changed', () => { document.querySelector('#lots').value = '0.70'; }],
+  // With the price scale held, so that only the time axis moves.
+  ['the view scrolled', () => {
+    window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
+    window.__t.chart.timeScale().scrollToPosition(-15, false);
+  }],
+  ['the view zoomed', () => { window.__t.chart.timeScale().applyOptions({ barSpacing: 14 }); }],
+  ['the price scale made logarithmic', () => { window.__t.chart.priceScale('right').applyOptions({ mode: 1 }); }],
+  ['the language switched', () => { window.__t.setLang('en'); }],
+];
+
+test('a drawing kept from an earlier frame is drawn anew once it, its style, the selection or the view changed', async () => {
+  const page = await open();
+  await page.evaluate(() => {
+    const { S, readDraws, tOfLg } = window.__t;
+    const n = S.bars.length;
+    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
+    const list = [['trend', [at(40, 0), at(20, 6)]], ['fibr', [at(36, 0), at(24, 8)]], ['fibt', [at(44, 0), at(38, 2)]],
+      ['long', [at(30, 0), at(18, 6), at(18, -3)]], ['xabcd', [at(40, 0), at(34, 6), at(28, 2), at(22, 8), at(16, 3)]],
+      ['text', [at(26, 4)]]];
+    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 300 + i, sym: S.sym, type, pts }))).draws;
+    S.sel = 301;
+    S.ver++;
+  });
+  await frames(page);
+  const marks = () => page.evaluate(() => document.querySelector('#ov').innerHTML);
+  // The same state drawn from equal copies of the records, of which no frame has kept anything.
+  const afresh = () => page.evaluate(() => {
+    const { S, render } = window.__t;
+    S.draw = S.draw.map((d) => structuredClone(d));
+    render();
+    return document.querySelector('#ov').innerHTML;
+  });
+  for (const [what, change] of CHANGES) {
+    const before = await marks();
+    await page.evaluate(change);
+    await page.evaluate(() => { window.__t.S.ver++; });
+    await frames(page);
+    const kept = await marks();
+    assert.ok(kept !== before, `${what}: the overlay shows it`);
+    assert.ok(kept === await afresh(), `${what}: drawn as from scratch`);
+  }
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  arrowHead, chanOffset, changeText, clipLine, countdownText, gannLabel, n1, placeIn, rangeText, riskPoints, snapTo,
+  arrowHead, chanOffset, changeText, clipLine, countdownText, gannLabel, n1, n2, placeIn, rangeText, riskPoints, snapTo,
 } from '../../../page/draw/geom.js';
 
 const uz = (s) => s;
@@ -67,5 +67,15 @@ test('tenths are written as the rounded number would be', () => {
   for (const [v, want] of cases) {
     assert.equal(n1(v), want, String(v));
     assert.equal(n1(v), String(Math.round(v * 10) / 10) === '-0' ? '0' : String(Math.round(v * 10) / 10));
+  }
+});
+
+test('hundredths are written as the rounded number would be', () => {
+  const cases = [[0, '0'], [-0, '0'], [0.005, '0.01'], [-0.004, '0'], [-0.07, '-0.07'], [0.1, '0.1'], [12.3, '12.3'],
+    [-12.346, '-12.35'], [-12.345, '-12.34'], [1234.567, '1234.57'], [-1234.5, '-1234.5'], [0.999, '1'], [8000, '8000'], [-4810.06, '-4810.06'],
+    [1e16, '10000000000000000'], [NaN, 'NaN'], [Infinity, 'Infinity']];
+  for (const [v, want] of cases) {
+    assert.equal(n2(v), want, String(v));
+    assert.equal(n2(v), String(Math.round(v * 100) / 100), `${v} as the plain rounding writes it`);
   }
 });
