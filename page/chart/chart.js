@@ -1,6 +1,6 @@
 // The main price chart: one kit chart in #chart with its five price series, the seven chart
 // types over them, the bar history of the current instrument and timeframe, and the OHLC legend.
-import { $ } from '../core/dom.js';
+import { $, setHtml } from '../core/dom.js';
 import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
@@ -225,10 +225,8 @@ export function legend() {
   const k = S.sym;
   const lg1 = $('#lg1');
   const lgO = $('#lgO');
-  if (lg1) {
-    lg1.innerHTML = `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`;
-  }
-  if (lgO) lgO.innerHTML = ohlcMarkup(k, bar);
+  setHtml(lg1, `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`);
+  setHtml(lgO, ohlcMarkup(k, bar));
   call('updILegend');
 }
 
@@ -253,13 +251,18 @@ export function hoverTime(time) {
 
 chart.subscribeCrosshairMove((p) => hoverTime(p.time));
 
-/** Hands the live bar, changed or just added by the market tick, to every series. */
+/**
+ * Hands the live bar, changed or just added by the market tick, to the shown series. A hidden one
+ * is left as it is and counts as not fed: it gets the whole bar list once it is shown.
+ */
 export function liveBar(last = S.bars[S.bars.length - 1]) {
   if (!last) return;
+  const shown = act();
+  for (const s of SERIES) if (s !== shown && isFed(s)) fed.set(s, { bars: null });
+  if (!isFed(shown)) return;
   // Heikin-Ashi depends on all bars before; sixty are enough for the last body to settle.
-  if (isFed(sCandle)) sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
-  const point = { time: last.time, value: last.close };
-  for (const s of [sBar, sLine, sArea, sBase]) if (isFed(s)) s.update(s === sBar ? last : point);
+  if (shown === sCandle) sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
+  else shown.update(shown === sBar ? last : { time: last.time, value: last.close });
 }
 
 /** Scrolls the chart so the live bar is in view. */

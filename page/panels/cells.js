@@ -29,12 +29,12 @@ export function setRise(el, up) {
  */
 export function setOwnText(el, text) {
   if (!el) return;
-  el.setAttribute('data-notr', '');
+  if (!el.hasAttribute('data-notr')) el.setAttribute('data-notr', '');
   if (el.textContent !== text) el.textContent = text;
 }
 
 /** Shows or hides an element by its `hidden` attribute. */
 export function show(id, on) {
   const el = byId(id);
-  if (el) el.hidden = !on;
+  if (el && el.hidden !== !on) el.hidden = !on;
 }

@@ -111,7 +111,8 @@ function tradeButtons(ty) {
   const closed = Boolean(ACC.breached);
   const place = field('placeBtn');
   if (place) {
-    place.className = `place ${ty.d > 0 ? 'b' : 's'}`;
+    const cls = `place ${ty.d > 0 ? 'b' : 's'}`;
+    if (place.className !== cls) place.className = cls;
     setOwnText(place, `${t('Joylashtirish')} · ${t(ty.n)}`);
     place.disabled = closed;
   }

@@ -6,9 +6,14 @@ import { t } from '../core/i18n.js';
 
 const byId = (id) => (typeof document === 'undefined' ? null : document.getElementById(id));
 
+// A text written only when it differs: the tick writes these every second.
+function setOwn(el, text) {
+  if (el.textContent !== text) el.textContent = text;
+}
+
 function setText(id, text) {
   const el = byId(id);
-  if (el) el.textContent = text;
+  if (el) setOwn(el, text);
 }
 
 /** The value of a form field of the ticket, or null when the field is missing. */
@@ -39,8 +44,8 @@ export function showFrozen(reason) {
 export function showNews(open) {
   const el = byId('newsBan');
   if (!el) return;
-  el.hidden = !open;
-  if (open) el.textContent = t('Muhim yangilik: ±2 daqiqa savdo yopiq');
+  if (el.hidden !== !open) el.hidden = !open;
+  if (open) setOwn(el, t('Muhim yangilik: ±2 daqiqa savdo yopiq'));
 }
 
 export const showClock = (n) => setText('clock', fTs(n));
@@ -51,5 +56,5 @@ export const showClock = (n) => setText('clock', fTs(n));
  */
 export function showDay(text) {
   const el = byId('stDay');
-  if (el) (el.querySelector('[data-notr]') ?? el).textContent = text;
+  if (el) setOwn(el.querySelector('[data-notr]') ?? el, text);
 }
