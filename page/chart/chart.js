@@ -1,6 +1,7 @@
 // The main price chart: one kit chart in #chart with its five price series, the seven chart
 // types over them, the bar history of the current instrument and timeframe, and the OHLC legend.
-import { $, setHtml } from '../core/dom.js';
+import { $ } from '../core/dom.js';
+import { setHtml } from '../core/markup.js';
 import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';

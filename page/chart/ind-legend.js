@@ -1,6 +1,7 @@
 // The indicator legends: rows of the overlay instances under the OHLC line, and one legend at the
 // top of each own pane, with the values of the bar under the crosshair.
-import { $, setHtml } from '../core/dom.js';
+import { $ } from '../core/dom.js';
+import { setHtml } from '../core/markup.js';
 import { esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';

@@ -6,19 +6,6 @@ export const $ = (sel) => document.querySelector(sel);
 /** Every element matching the selector, as a plain array. */
 export const $$ = (sel) => Array.from(document.querySelectorAll(sel));
 
-// The markup each element was last given through setHtml.
-const writtenHtml = new WeakMap();
-
-/**
- * Gives an element that markup unless it was given the same last time: a rewrite with nothing
- * changed would still build and lay out the element again.
- */
-export function setHtml(el, html) {
-  if (!el || writtenHtml.get(el) === html) return;
-  el.innerHTML = html;
-  writtenHtml.set(el, html);
-}
-
 /** How long a toast stays up. */
 export const TOAST_MS = 3000;
 
