@@ -106,6 +106,9 @@ function figures(k, lots) {
   setText('iDay', money(Math.max(0, dayLim() - Math.max(0, ACC.dayStart - equity()))));
 }
 
+// Whether the trading buttons were last set disabled; the tick sets them only when that changes.
+let buttonsClosed = null;
+
 // While the account is closed the trading buttons stay disabled; the fields stay editable.
 function tradeButtons(ty) {
   const closed = Boolean(ACC.breached);
@@ -116,6 +119,8 @@ function tradeButtons(ty) {
     setOwnText(place, `${t('Joylashtirish')} · ${t(ty.n)}`);
     place.disabled = closed;
   }
+  if (closed === buttonsClosed) return;
+  buttonsClosed = closed;
   for (const b of $$('#mktBox button, #qt button')) b.disabled = closed;
 }
 

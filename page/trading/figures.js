@@ -14,8 +14,9 @@ export const entryQuote = (k, dir) => (dir > 0 ? ask(k) : bid(k));
 /** The floating result of a position in dollars, not rounded. */
 export const pnl = (p) => valOf(p.sym, (exitQuote(p.sym, p.dir) - p.entry) * p.dir, p.lots);
 
-// While the market tick holds them, the floating result and the open risk are computed once per
-// state of the records (the tick's panels read them several times, over every position).
+// While the market tick holds them, the floating result, the used margin and the open risk are
+// computed once per state of the records (the tick's panels read them several times, over every
+// position).
 let held = null;
 
 const heldOr = (name, compute) => {
@@ -40,7 +41,7 @@ export const floating = () => heldOr('floating', () => POS.reduce((sum, p) => su
 export const equity = () => ACC.balance + floating();
 
 /** Margin of the open positions at the current mids. */
-export const usedMargin = () => POS.reduce((sum, p) => sum + marginOf(p.sym, p.lots, SY[p.sym].p), 0);
+export const usedMargin = () => heldOr('margin', () => POS.reduce((sum, p) => sum + marginOf(p.sym, p.lots, SY[p.sym].p), 0));
 
 export const freeMargin = () => equity() - usedMargin();
 

@@ -1,19 +1,15 @@
 // The few elements the trading room writes itself: the status and ticket message lines, the
 // frozen-account notice, the news banner, the clock and the trading-day countdown. Outside a
 // document (node tests) every write is skipped.
+import { writeText } from '../core/dom.js';
 import { fTs } from '../core/time.js';
 import { t } from '../core/i18n.js';
 
 const byId = (id) => (typeof document === 'undefined' ? null : document.getElementById(id));
 
-// A text written only when it differs: the tick writes these every second.
-function setOwn(el, text) {
-  if (el.textContent !== text) el.textContent = text;
-}
-
 function setText(id, text) {
   const el = byId(id);
-  if (el) setOwn(el, text);
+  if (el) writeText(el, text);
 }
 
 /** The value of a form field of the ticket, or null when the field is missing. */
@@ -45,7 +41,7 @@ export function showNews(open) {
   const el = byId('newsBan');
   if (!el) return;
   if (el.hidden !== !open) el.hidden = !open;
-  if (open) setOwn(el, t('Muhim yangilik: ±2 daqiqa savdo yopiq'));
+  if (open) writeText(el, t('Muhim yangilik: ±2 daqiqa savdo yopiq'));
 }
 
 export const showClock = (n) => setText('clock', fTs(n));
@@ -56,5 +52,5 @@ export const showClock = (n) => setText('clock', fTs(n));
  */
 export function showDay(text) {
   const el = byId('stDay');
-  if (el) setOwn(el.querySelector('[data-notr]') ?? el, text);
+  if (el) writeText(el.querySelector('[data-notr]') ?? el, text);
 }
