@@ -252,18 +252,13 @@ export function hoverTime(time) {
 
 chart.subscribeCrosshairMove((p) => hoverTime(p.time));
 
-/**
- * Hands the live bar, changed or just added by the market tick, to the shown series. A hidden one
- * is left as it is and counts as not fed: it gets the whole bar list once it is shown.
- */
+/** Hands the live bar, changed or just added by the market tick, to every series. */
 export function liveBar(last = S.bars[S.bars.length - 1]) {
   if (!last) return;
-  const shown = act();
-  for (const s of SERIES) if (s !== shown && isFed(s)) fed.set(s, { bars: null });
-  if (!isFed(shown)) return;
   // Heikin-Ashi depends on all bars before; sixty are enough for the last body to settle.
-  if (shown === sCandle) sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
-  else shown.update(shown === sBar ? last : { time: last.time, value: last.close });
+  if (isFed(sCandle)) sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
+  const point = { time: last.time, value: last.close };
+  for (const s of [sBar, sLine, sArea, sBase]) if (isFed(s)) s.update(s === sBar ? last : point);
 }
 
 /** Scrolls the chart so the live bar is in view. */
