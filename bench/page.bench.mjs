@@ -4,7 +4,9 @@
 //   same series, each up to its painted frame; also the two calls setSym and setTF with four indicators;
 // - one market tick with its interface as main-thread time from a trace (the busy time it adds per
 //   tick over a run of ticks), with the sample account, 1,000 history rows on the history tab, 1,000 positions
-//   and 1,000 orders, and 10,000 of each (with the longest task), beside the engine's own call;
+//   and 1,000 orders, and 10,000 of each (with the longest task), beside the engine's own call and beside
+//   the kit alone repainting the same chart (the same bars and indicator lines, the live bar and the
+//   lines' last points moved once a second);
 // - one bar-replay step with four indicators: the call against the 4 ms it may take, and up to its
 //   painted frame against the 33 ms between two steps at 30×.
 import http from 'node:http';
@@ -37,10 +39,12 @@ window.series.setData(${JSON.stringify(bars)});
 </script>`;
 
 let kitHtml = '';
+let kitTickHtml = '';
 const html = readFileSync(PAGE_FILE);
 const server = http.createServer((req, res) => {
   res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-  res.end(req.url.startsWith('/kit') ? kitHtml : html);
+  if (req.url.startsWith('/kit-tick')) res.end(kitTickHtml);
+  else res.end(req.url.startsWith('/kit') ? kitHtml : html);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const base = `http://localhost:${server.address().port}`;
@@ -70,15 +74,27 @@ async function paintTime(url) {
 // Top-level tasks of a thread, by the names Chromium's trace gives them.
 const TASKS = ['RunTask', 'ThreadControllerImpl::RunTask'];
 
+// The top-level tasks of the busiest renderer main thread: the page's (its frames go on with the
+// ticks stopped, so it is found in both traces; other renderers of the browser sit idle).
+function mainTasks(events) {
+  const mains = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain')
+    .map((e) => `${e.pid}:${e.tid}`));
+  const byThread = new Map();
+  for (const e of events) {
+    const key = `${e.pid}:${e.tid}`;
+    if (e.ph !== 'X' || !TASKS.includes(e.name) || !mains.has(key)) continue;
+    if (!byThread.has(key)) byThread.set(key, []);
+    byThread.get(key).push(e);
+  }
+  return [...byThread.values()].sort((a, b) => b.length - a.length)[0] ?? [];
+}
+
 // Busy time of the page's main thread over `seconds`, and its longest task, from a trace.
 async function traceBusy(page, seconds) {
   await browser.startTracing(page, { categories: ['devtools.timeline', 'toplevel'] });
   await page.waitForTimeout(seconds * 1000);
   const trace = JSON.parse((await browser.stopTracing()).toString());
-  const events = trace.traceEvents ?? trace;
-  const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain'
-    && events.some((x) => x.pid === e.pid && x.name === 'TimerFire'));
-  const tasks = events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && e.pid === main?.pid && e.tid === main?.tid);
+  const tasks = mainTasks(trace.traceEvents ?? trace);
   const busy = tasks.reduce((sum, e) => sum + (e.dur ?? 0), 0) / 1000;
   return { busy, longest: Math.max(0, ...tasks.map((e) => (e.dur ?? 0) / 1000)) };
 }
@@ -91,6 +107,46 @@ async function traceTicks(page) {
   const off = await traceBusy(page, TICKS);
   return { perTick: Math.max(0, on.busy - off.busy) / TICKS, longest: on.longest };
 }
+
+// What the kit draws on the page's chart: the bars, and each indicator line with its options, data and
+// price scale (plain values only: the kit's options hold functions too).
+function chartSpec() {
+  const t = window.__t;
+  const plain = (v) => JSON.parse(JSON.stringify(v));
+  const lines = t.S.inds.flatMap((inst) => inst.series.map((s) => {
+    const options = plain(s.options());
+    return { type: s.seriesType(), options, data: plain(s.data()),
+      margins: t.chart.priceScale(options.priceScaleId ?? 'right').options().scaleMargins };
+  }));
+  const { width, height } = document.getElementById('chart').getBoundingClientRect();
+  return { bars: t.S.bars, lines, margins: t.chart.priceScale('right').options().scaleMargins, width, height };
+}
+
+// The kit alone with that chart, of the same size (the kit page's `chart` and `series`), and a tick
+// of its own each second: the live bar's close and the lines' last points move, as the market tick
+// moves them.
+const kitTickPage = (spec) => `${kitPage(spec.bars)}
+<style>#c{right:auto;bottom:auto;width:${spec.width}px;height:${spec.height}px}</style><script>
+const spec = ${JSON.stringify({ lines: spec.lines, margins: spec.margins })};
+chart.priceScale('right').applyOptions({ scaleMargins: spec.margins });
+const ADD = { Line: 'addLineSeries', Histogram: 'addHistogramSeries' };
+const lines = spec.lines.map((l) => {
+  const s = chart[ADD[l.type]](l.options);
+  s.setData(l.data);
+  chart.priceScale(l.options.priceScaleId ?? 'right').applyOptions({ scaleMargins: l.margins });
+  return { s, last: l.data.filter((p) => p.value !== undefined).at(-1) };
+});
+const last = { ...window.series.data().at(-1) };
+let step = 0;
+window.kitTick = setInterval(() => {
+  const move = (++step % 2 ? 1 : -1) * 1e-4 * last.close;
+  last.close += move;
+  last.high = Math.max(last.high, last.close);
+  last.low = Math.min(last.low, last.close);
+  window.series.update(last);
+  for (const l of lines) if (l.last) l.s.update({ ...l.last, value: l.last.value + move });
+}, 1000);
+</script>`;
 
 // Books for the tick runs, added to the page's records; the capital keeps every limit far away.
 const BOOKS = [
@@ -223,12 +279,20 @@ try {
       }
       return times.sort((a, b) => a - b)[2];
     });
+    kitTickHtml = kitTickPage(await p.evaluate(chartSpec));
     const { perTick, longest } = await traceTicks(p);
+    await c.close();
+    const { context: kc, page: kp } = await fresh();
+    await kp.goto(`${base}/kit-tick`);
+    await kp.waitForFunction(() => window.kitTick);
+    const kitAlone = await traceTicks(kp);
+    await kc.close();
     console.log(`page.tick.${name} ${perTick.toFixed(2)} ms`);
+    console.log(`page.tick.${name}.kit_alone ${kitAlone.perTick.toFixed(2)} ms`);
+    console.log(`page.tick.${name}.vs_kit_alone ${ratio(perTick, kitAlone.perTick)} ratio`);
     console.log(`page.tick.${name}.engine_call ${engineMs.toFixed(2)} ms`);
     console.log(`page.tick.${name}.vs_engine_call ${ratio(perTick, engineMs)} ratio`);
     if (name.startsWith('pos_10000')) console.log(`page.tick.${name}.longest_task ${longest.toFixed(1)} ms`);
-    await c.close();
   }
 
   const { context: rc, page: rp } = await fresh();

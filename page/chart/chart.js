@@ -1,6 +1,7 @@
 // The main price chart: one kit chart in #chart with its five price series, the seven chart
 // types over them, the bar history of the current instrument and timeframe, and the OHLC legend.
 import { $ } from '../core/dom.js';
+import { setHtml } from '../core/markup.js';
 import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
@@ -225,10 +226,8 @@ export function legend() {
   const k = S.sym;
   const lg1 = $('#lg1');
   const lgO = $('#lgO');
-  if (lg1) {
-    lg1.innerHTML = `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`;
-  }
-  if (lgO) lgO.innerHTML = ohlcMarkup(k, bar);
+  setHtml(lg1, `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`);
+  setHtml(lgO, ohlcMarkup(k, bar));
   call('updILegend');
 }
 

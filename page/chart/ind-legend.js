@@ -1,6 +1,7 @@
 // The indicator legends: rows of the overlay instances under the OHLC line, and one legend at the
 // top of each own pane, with the values of the bar under the crosshair.
 import { $ } from '../core/dom.js';
+import { setHtml } from '../core/markup.js';
 import { esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
@@ -57,21 +58,14 @@ function valueSpans(inst, at) {
   }).join('');
 }
 
-// The markup each value area holds now.
-const shownHtml = new WeakMap();
-
 /** Writes the values of the bar under the crosshair (or the live bar) into every legend row. */
 export function updILegend() {
   const at = hoverI ?? S.bars.length - 1;
   for (const inst of S.inds) {
     if (!inst.vals) continue;
     const el = document.getElementById(`iv${inst.id}`);
-    const html = el && valueSpans(inst, at);
     // Written only when the values changed: a tick that leaves them lays nothing out again.
-    if (el && shownHtml.get(el) !== html) {
-      el.innerHTML = html;
-      shownHtml.set(el, html);
-    }
+    if (el) setHtml(el, valueSpans(inst, at));
   }
 }
 
@@ -80,10 +74,16 @@ export function placePaneLegends(h = paneH()) {
   for (const inst of S.inds) {
     if (!inst.pane) continue;
     const el = document.getElementById(`pl${inst.id}`);
-    if (el) el.style.top = `${h * inst.pane.top + PANE_LEGEND_DY}px`;
+    const top = `${h * inst.pane.top + PANE_LEGEND_DY}px`;
+    if (el && el.style.top !== top) el.style.top = top;
   }
   fitOverlayRows(h * (1 - (S.paneTot ?? 0)));
 }
+
+// Where the overlay rows start in the chart cell: below the legend's lines above them. Read again
+// only after those lines changed size (the observer runs after layout), never on a redraw of the
+// overlay, which follows the tick's writes and would have to lay them out first.
+let rowsTop = null;
 
 // Many overlay rows would run into the first pane's legend: the list ends above the panes and
 // scrolls from there.
@@ -91,8 +91,21 @@ function fitOverlayRows(paneTop) {
   const ilg = $('#ilg');
   const legend = $('#legend');
   if (!ilg?.firstElementChild || !legend) return;
-  const room = paneTop - LEGEND_GAP - legend.offsetTop - ilg.offsetTop;
-  ilg.style.maxHeight = `${Math.max(ROW_MIN, Math.floor(room))}px`;
+  rowsTop ??= legend.offsetTop + ilg.offsetTop;
+  const max = `${Math.max(ROW_MIN, Math.floor(paneTop - LEGEND_GAP - rowsTop))}px`;
+  if (ilg.style.maxHeight !== max) ilg.style.maxHeight = max;
+}
+
+function watchLegendLines() {
+  if (typeof ResizeObserver !== 'function') return;
+  const lines = new ResizeObserver(() => {
+    rowsTop = null;
+    placePaneLegends();
+  });
+  for (const id of ['legend', 'lg1', 'qt', 'lgO']) {
+    const el = document.getElementById(id);
+    if (el) lines.observe(el);
+  }
 }
 
 provide({ irowHTML, renderILegend, updILegend, placePaneLegends });
@@ -100,3 +113,4 @@ provide({ irowHTML, renderILegend, updILegend, placePaneLegends });
 // A new chart height moves the panes: their legends follow once the kit has taken the new size.
 const cw = $('#cw');
 if (cw && typeof ResizeObserver === 'function') new ResizeObserver(() => placePaneLegends()).observe(cw);
+watchLegendLines();

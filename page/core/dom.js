@@ -6,6 +6,17 @@ export const $ = (sel) => document.querySelector(sel);
 /** Every element matching the selector, as a plain array. */
 export const $$ = (sel) => Array.from(document.querySelectorAll(sel));
 
+/**
+ * Gives an element that text when it differs. A lone text node takes the new text in place, so the
+ * element keeps its node and only the text is laid out again.
+ */
+export function writeText(el, text) {
+  if (el.textContent === text) return;
+  const only = el.firstChild;
+  if (text !== '' && only && only === el.lastChild && only.nodeType === Node.TEXT_NODE) only.data = text;
+  else el.textContent = text;
+}
+
 /** How long a toast stays up. */
 export const TOAST_MS = 3000;
 

@@ -49,9 +49,10 @@ export function dbarHTML(d) {
     + button('data-ddel', "O'chirish", ic('i-trash'), 'del');
 }
 
+// Every redraw of the overlay passes here: a bar hidden already is left untouched.
 function hideBar(bar) {
-  bar.hidden = true;
-  bar.dataset.id = '';
+  if (!bar.hidden) bar.hidden = true;
+  if (bar.dataset.id !== '') bar.dataset.id = '';
 }
 
 // The bar's width, measured once each time it is rebuilt.

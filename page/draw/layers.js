@@ -3,6 +3,7 @@
 // drawing under construction, the ruler, trades, order levels) and the price-axis column. A part
 // is written only when its text changed, so a frame in which the market alone moved leaves the
 // drawings' elements in place, and the browser neither parses nor lays them out again.
+import { setHtml } from '../core/markup.js';
 import { n2 } from './geom.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -22,10 +23,12 @@ function frame(ov) {
   return { ov, box: ov.querySelector('clipPath rect'), plot, under, marks, over, size: '', texts: {}, drawn: [] };
 }
 
+// A part moved by the market (the level lines when the price scale follows the live bar) keeps its
+// elements and takes the new coordinates.
 function writePart(name, el, text) {
   if (shown.texts[name] === text) return;
   shown.texts[name] = text;
-  el.innerHTML = text;
+  setHtml(el, text);
 }
 
 /** The axis column is the run of elements after the plot, straight under #ov. */

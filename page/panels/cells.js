@@ -1,12 +1,14 @@
 // Writing live figures into cells found by id: the per-second refresh changes only what differs
 // and never rebuilds the markup around them.
 
+import { writeText } from '../core/dom.js';
+
 const byId = (id) => document.getElementById(id);
 
 /** Sets an element's text when it differs; answers the element, or null when it is absent. */
 export function setText(id, text) {
   const el = byId(id);
-  if (el && el.textContent !== text) el.textContent = text;
+  if (el) writeText(el, text);
   return el;
 }
 
@@ -29,12 +31,12 @@ export function setRise(el, up) {
  */
 export function setOwnText(el, text) {
   if (!el) return;
-  el.setAttribute('data-notr', '');
-  if (el.textContent !== text) el.textContent = text;
+  if (!el.hasAttribute('data-notr')) el.setAttribute('data-notr', '');
+  writeText(el, text);
 }
 
 /** Shows or hides an element by its `hidden` attribute. */
 export function show(id, on) {
   const el = byId(id);
-  if (el) el.hidden = !on;
+  if (el && el.hidden !== !on) el.hidden = !on;
 }

@@ -22,7 +22,23 @@ export function fitSteps(el, steps) {
 /** Keeps `el` fitted whenever it or one of its children changes size, new children included. */
 export function keepFitted(el, steps) {
   if (!el || typeof ResizeObserver !== 'function') return;
-  const sizes = new ResizeObserver(() => fitSteps(el, steps));
+  // The sizes last seen by place (the row, then each child by its index) and the number of
+  // children: a row rebuilt with children of the sizes their places had (the account bar on every
+  // tick that moves a figure) is not measured again.
+  const seen = new Map();
+  let count = -1;
+  const placeOf = (target) => (target === el ? -1 : Array.prototype.indexOf.call(el.children, target));
+  const sizes = new ResizeObserver((entries) => {
+    let moved = count !== el.children.length;
+    count = el.children.length;
+    for (const { target, contentRect: r } of entries) {
+      const place = placeOf(target);
+      const size = `${r.width}x${r.height}`;
+      if (seen.get(place) !== size) moved = true;
+      seen.set(place, size);
+    }
+    if (moved) fitSteps(el, steps);
+  });
   const watch = () => {
     sizes.disconnect();
     sizes.observe(el);

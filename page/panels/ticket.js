@@ -106,15 +106,21 @@ function figures(k, lots) {
   setText('iDay', money(Math.max(0, dayLim() - Math.max(0, ACC.dayStart - equity()))));
 }
 
+// Whether the trading buttons were last set disabled; the tick sets them only when that changes.
+let buttonsClosed = null;
+
 // While the account is closed the trading buttons stay disabled; the fields stay editable.
 function tradeButtons(ty) {
   const closed = Boolean(ACC.breached);
   const place = field('placeBtn');
   if (place) {
-    place.className = `place ${ty.d > 0 ? 'b' : 's'}`;
+    const cls = `place ${ty.d > 0 ? 'b' : 's'}`;
+    if (place.className !== cls) place.className = cls;
     setOwnText(place, `${t('Joylashtirish')} · ${t(ty.n)}`);
     place.disabled = closed;
   }
+  if (closed === buttonsClosed) return;
+  buttonsClosed = closed;
   for (const b of $$('#mktBox button, #qt button')) b.disabled = closed;
 }
 

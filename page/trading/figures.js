@@ -2,7 +2,7 @@
 // the live records and quotes and change nothing.
 import { SY, rnd, valOf, marginOf } from '../market/instruments.js';
 import { bid, ask } from '../market/price.js';
-import { ACC, POS, ORD, OT } from './records.js';
+import { ACC, POS, ORD, OT, REV } from './records.js';
 import { EPS } from './numbers.js';
 
 /** The quote a position of direction dir closes at now: the bid for a buy, the ask for a sell. */
@@ -14,12 +14,34 @@ export const entryQuote = (k, dir) => (dir > 0 ? ask(k) : bid(k));
 /** The floating result of a position in dollars, not rounded. */
 export const pnl = (p) => valOf(p.sym, (exitQuote(p.sym, p.dir) - p.entry) * p.dir, p.lots);
 
-export const floating = () => POS.reduce((sum, p) => sum + pnl(p), 0);
+// While the market tick holds them, the floating result, the used margin and the open risk are
+// computed once per state of the records (the tick's panels read them several times, over every
+// position).
+let held = null;
+
+const heldOr = (name, compute) => {
+  if (!held) return compute();
+  if (held.rev !== REV.n) held = { rev: REV.n };
+  held[name] ??= compute();
+  return held[name];
+};
+
+/** Runs fn with the figures held: the quotes stand still in fn, and a record changes through accountChanged. */
+export function holdFigures(fn) {
+  held = { rev: REV.n };
+  try {
+    fn();
+  } finally {
+    held = null;
+  }
+}
+
+export const floating = () => heldOr('floating', () => POS.reduce((sum, p) => sum + pnl(p), 0));
 
 export const equity = () => ACC.balance + floating();
 
 /** Margin of the open positions at the current mids. */
-export const usedMargin = () => POS.reduce((sum, p) => sum + marginOf(p.sym, p.lots, SY[p.sym].p), 0);
+export const usedMargin = () => heldOr('margin', () => POS.reduce((sum, p) => sum + marginOf(p.sym, p.lots, SY[p.sym].p), 0));
 
 export const freeMargin = () => equity() - usedMargin();
 
@@ -41,6 +63,10 @@ const riskStop = (r) => r.sl ?? r.asl ?? null;
 
 /** Open risk of every position and every pending order except the one whose id is given. */
 export function openRisk(skipId) {
+  return skipId === undefined ? heldOr('risk', () => riskOfAll()) : riskOfAll(skipId);
+}
+
+function riskOfAll(skipId) {
   let sum = 0;
   for (const p of POS) sum += riskOf(p.sym, p.dir, p.lots, p.entry, riskStop(p));
   for (const o of ORD) {

@@ -9,7 +9,7 @@ import { pxNext } from '../market/feed.js';
 import { nyParts, tradeDayKey, secToNY17, mktClosed } from '../market/calendar.js';
 import { CLOCK } from './clock.js';
 import { ACC, POS, ORD, ALERTS, OT, accountChanged, newsBlock } from './records.js';
-import { entryQuote, exitQuote, equity, dayLim, floor_, riskLim } from './figures.js';
+import { entryQuote, exitQuote, equity, dayLim, floor_, holdFigures, riskLim } from './figures.js';
 import { chkRules, chkSLTP } from './checks.js';
 import { breach, cancelOrd, closePos, effectiveType, openPos } from './ops.js';
 import { EPS } from './numbers.js';
@@ -271,13 +271,16 @@ function tradeOrWatch(n) {
 /** One market tick at n (seconds). */
 export function engine(n = CLOCK.now()) {
   movePrices(n);
-  growLiveBar(n);
-  tradeOrWatch(n);
-  showNews(newsBlock(n));
-  showClock(n);
-  bump();
-  safely('tickWatch');
-  safely('tickTable');
-  safely('updAcct');
-  safely('updTicket', true);
+  // The quotes stand still for the rest of the tick.
+  holdFigures(() => {
+    growLiveBar(n);
+    tradeOrWatch(n);
+    showNews(newsBlock(n));
+    showClock(n);
+    bump();
+    safely('tickWatch');
+    safely('tickTable');
+    safely('updAcct');
+    safely('updTicket', true);
+  });
 }

@@ -1,6 +1,7 @@
 // The few elements the trading room writes itself: the status and ticket message lines, the
 // frozen-account notice, the news banner, the clock and the trading-day countdown. Outside a
 // document (node tests) every write is skipped.
+import { writeText } from '../core/dom.js';
 import { fTs } from '../core/time.js';
 import { t } from '../core/i18n.js';
 
@@ -8,7 +9,7 @@ const byId = (id) => (typeof document === 'undefined' ? null : document.getEleme
 
 function setText(id, text) {
   const el = byId(id);
-  if (el) el.textContent = text;
+  if (el) writeText(el, text);
 }
 
 /** The value of a form field of the ticket, or null when the field is missing. */
@@ -39,8 +40,8 @@ export function showFrozen(reason) {
 export function showNews(open) {
   const el = byId('newsBan');
   if (!el) return;
-  el.hidden = !open;
-  if (open) el.textContent = t('Muhim yangilik: ±2 daqiqa savdo yopiq');
+  if (el.hidden !== !open) el.hidden = !open;
+  if (open) writeText(el, t('Muhim yangilik: ±2 daqiqa savdo yopiq'));
 }
 
 export const showClock = (n) => setText('clock', fTs(n));
@@ -51,5 +52,5 @@ export const showClock = (n) => setText('clock', fTs(n));
  */
 export function showDay(text) {
   const el = byId('stDay');
-  if (el) (el.querySelector('[data-notr]') ?? el).textContent = text;
+  if (el) writeText(el.querySelector('[data-notr]') ?? el, text);
 }

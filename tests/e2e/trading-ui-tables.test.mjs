@@ -223,6 +223,38 @@ test('the tick refreshes the live cells in place and rewrites the account bar on
   await page.context().close();
 });
 
+// What a tick at the held moment, and the frames after it, write to the page: the tick before it
+// ran at the same moment, so nothing shown has changed.
+async function repeatTickWrites(page) {
+  await page.evaluate(() => window.__t.engine());
+  await page.clock.runFor(50);
+  await page.evaluate(() => {
+    window.__writes = [];
+    const where = (node) => (node.nodeType === 1 ? node : node.parentElement)?.closest('[id]')?.id;
+    window.__watch = new MutationObserver((list) => {
+      for (const m of list) window.__writes.push(`${m.type}${m.attributeName ? ` ${m.attributeName}` : ''} in #${where(m.target)}`);
+    });
+    window.__watch.observe(document.documentElement, { subtree: true, childList: true, attributes: true, characterData: true });
+    window.__t.engine();
+  });
+  await page.clock.runFor(50);
+  return page.evaluate(() => {
+    window.__watch.disconnect();
+    return [...new Set(window.__writes)];
+  });
+}
+
+test('a tick that moves nothing writes nothing to the page, nor do the frames after it', async () => {
+  // Positions on the chart's instrument and off it, an order, indicators in the legend and in panes.
+  const page = await openAt(BOOK);
+  await page.evaluate(() => { for (const k of ['sma', 'bb', 'rsi', 'macd']) window.__t.addInd(k); });
+  for (const tab of ['pos', 'ord', 'hist']) {
+    await page.click(`[data-tab="${tab}"]`);
+    assert.deepEqual(await repeatTickWrites(page), [], `the ${tab} tab`);
+  }
+  await page.context().close();
+});
+
 test('the watchlist search lists matching symbols and descriptions under their groups', async () => {
   const page = await openAt();
   const list = () => page.$$eval('#wl > *', (els) => els.map((e) => e.dataset.sym ?? `[${e.textContent}]`));

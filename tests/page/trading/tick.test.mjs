@@ -4,8 +4,9 @@ import { reset, quote, at, notified, ACC, POS, ORD, HIST, LOG, NEWS } from './bo
 import { t, fm } from '../../../page/core/i18n.js';
 import { money } from '../../../page/core/format.js';
 import { S } from '../../../page/core/state.js';
-import { SY } from '../../../page/market/instruments.js';
-import { openPos, addOrd } from '../../../page/trading/ops.js';
+import { SY, marginOf } from '../../../page/market/instruments.js';
+import { openPos, addOrd, closePos, modifyPos, cancelOrd } from '../../../page/trading/ops.js';
+import { floating, holdFigures, openRisk, pnl, riskOf, usedMargin } from '../../../page/trading/figures.js';
 import { engine, slLeft, stepBar, dayText, FRIDAY_CLOSE } from '../../../page/trading/tick.js';
 
 /** A moment of January 2025 in New York (standard time, UTC−5), in Unix seconds. */
@@ -377,4 +378,31 @@ test('while replay runs the live bar is not extended but pending orders still fi
   tickAt(TUE10 + 2);
   assert.equal(S.bars[0].close, SY.EURUSD.p);
   S.bars = [];
+});
+
+test('figures held through a tick follow every change of the records made within it', () => {
+  reset({ n: TUE10 });
+  eurusd(1.1);
+  const a = openPos('EURUSD', 1, 1, 1.099, 1.098, null);
+  // Computed from the records each time, as without the hold.
+  const plainRisk = () => POS.reduce((s, p) => s + riskOf(p.sym, p.dir, p.lots, p.entry, p.sl), 0)
+    + ORD.reduce((s, o) => s + riskOf(o.sym, 1, o.lots, o.price, o.sl), 0);
+  const plain = () => [POS.reduce((s, p) => s + pnl(p), 0), plainRisk(),
+    POS.reduce((s, p) => s + marginOf(p.sym, p.lots, SY[p.sym].p), 0)];
+  const held = () => [floating(), openRisk(), usedMargin()];
+  const changes = [
+    ['a second position', () => openPos('EURUSD', -1, 2, 1.1001, 1.1012, null)],
+    ['a stop moved', () => modifyPos(a.id, 1.0985, null)],
+    ['an order', () => addOrd('EURUSD', 'buy_limit', 1, 1.09, null, 1.085, null, null)],
+    ['the order cancelled', () => cancelOrd(ORD[0].id, 'Bekor qilindi')],
+    ['a position closed', () => closePos(a.id, "Qo'lda yopildi")],
+  ];
+  holdFigures(() => {
+    for (const [what, change] of changes) {
+      assert.deepEqual(held(), plain(), `before ${what}`);
+      change();
+      assert.deepEqual(held(), plain(), `after ${what}`);
+    }
+  });
+  assert.deepEqual(held(), plain(), 'after the hold');
 });

@@ -1,0 +1,70 @@
+// Markup written by comparison (`setHtml`) in Chromium: whatever it writes, the element ends up as a
+// whole write of the same markup would leave it; markup of the same form keeps every node.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { session } from './lib/page.mjs';
+
+const SOURCE = readFileSync(new URL('../../page/core/markup.js', import.meta.url), 'utf8');
+
+let s;
+let page;
+before(async () => {
+  s = await session();
+  page = await s.browser.newPage();
+  await page.setContent('<!doctype html><div id="box"></div><svg id="ov"></svg>');
+  await page.addScriptTag({ type: 'module', content: `${SOURCE}\nwindow.setHtml = setHtml;` });
+  await page.waitForFunction(() => window.setHtml);
+});
+after(() => s?.close());
+
+// [what, element, first markup, second markup, whether the nodes stay]
+const CASES = [
+  ['new figures and a class', 'box', '<span>O <b class="up">1.10</b></span> <span class="up">+0.01</span>',
+    '<span>O <b class="down">1.09</b></span> <span class="down">−0.02</span>', true],
+  ['texts with escaped characters', 'box', '<b title="a &amp; b">&lt;1&gt;</b>', '<b title="&quot;c&#39;">x &amp; y</b>', true],
+  ['moved shapes', 'ov', '<g clip-path="url(#p)"><line x1="0" y1="5"/><text x="1" y="2" class="m">10:05</text></g>',
+    '<g clip-path="url(#p)"><line x1="0" y1="7.5"/><text x="1" y="4" class="m">10:04</text></g>', true],
+  ['one shape more', 'ov', '<rect x="1" y="2"/>', '<rect x="1" y="2"/><rect x="3" y="4"/>', false],
+  ['an attribute more', 'box', '<b>1</b>', '<b class="up">1</b>', false],
+  ['a text where there was none', 'box', '<b></b>', '<b>1</b>', false],
+  ['the same markup again', 'box', '<b>1</b>', '<b>1</b>', true],
+  ['a boolean attribute', 'box', '<span data-notr>1</span>', '<span data-notr>2</span>', true],
+  ['emptied', 'ov', '<rect x="1"/>', '', false],
+];
+
+test('markup of the same form keeps its nodes; any markup leaves what a whole write leaves', async () => {
+  for (const [what, id, first, second, stays] of CASES) {
+    const seen = await page.evaluate(({ id, first, second }) => {
+      const el = document.getElementById(id);
+      const fresh = el.cloneNode(false);
+      window.setHtml(el, first);
+      const before = [...el.querySelectorAll('*')];
+      window.setHtml(el, second);
+      fresh.innerHTML = second;
+      const after = [...el.querySelectorAll('*')];
+      const kept = before.length > 0 && before.length === after.length && before.every((n, i) => n === after[i]);
+      return { html: el.innerHTML, whole: fresh.innerHTML, kept };
+    }, { id, first, second });
+    assert.equal(seen.html, seen.whole, what);
+    assert.equal(seen.kept, stays, `${what}: nodes kept`);
+  }
+});
+
+test('an element changed by someone else since is written whole again, as is markup the parser rearranges', async () => {
+  const seen = await page.evaluate(() => {
+    const box = document.getElementById('box');
+    window.setHtml(box, '<b>1</b>');
+    box.innerHTML = '<b>1</b><i>x</i>';
+    window.setHtml(box, '<b>2</b>');
+    const replaced = box.innerHTML;
+    // A paragraph cannot hold a div: the parser closes it, so the nodes do not follow the markup.
+    window.setHtml(box, '<p>a<div>b</div>c</p>');
+    window.setHtml(box, '<p>d<div>e</div>f</p>');
+    const fresh = document.createElement('div');
+    fresh.innerHTML = '<p>d<div>e</div>f</p>';
+    return { replaced, rearranged: box.innerHTML, whole: fresh.innerHTML };
+  });
+  assert.equal(seen.rearranged, seen.whole);
+  assert.equal(seen.replaced, '<b>2</b>');
+});
