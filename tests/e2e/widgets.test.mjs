@@ -216,6 +216,8 @@ test('alerts: one row per alert with its condition and state, a delete button, t
     ['XAUUSD', 'Narx pastga tushsa 3900.50', 'Ishladi', 'up', "O'chirish"]]);
   assert.equal(await page.$eval('#widAct #widAdd', (b) => b.title), 'Signal yaratish');
   await page.click('#widAdd');
+  assert.equal(await page.$eval('#genM', (m) => m.hidden), false, 'the add button opens the alert dialog');
+  await page.keyboard.press('Escape');
   await page.click('#widBody [data-delal="11"]');
   assert.deepEqual(await page.evaluate(() => window.__t.ALERTS.map((a) => a.id)), [12]);
   assert.equal((await rows(page, '#widBody .wrow2')).length, 1, 'the widget follows the deletion');
