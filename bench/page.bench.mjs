@@ -8,7 +8,8 @@
 //   the kit alone repainting the same chart (the same bars and indicator lines, the live bar and the
 //   lines' last points moved once a second);
 // - one bar-replay step with four indicators: the call against the 4 ms it may take, and up to its
-//   painted frame against the 33 ms between two steps at 30×.
+//   painted frame against the 33 ms between two steps at 30×;
+// - one refresh of the depth-of-market widget.
 import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -20,6 +21,7 @@ const KIT = readFileSync(path.join(ROOT, 'node_modules/lightweight-charts/dist/l
 const STARTS = 7;
 const SWITCHES = 15;
 const TICKS = 8;
+const WIDGET_RUNS = 51;
 const PAIRS = [['EURUSD', '15m'], ['XAUUSD', '1h']];
 const REPLAY_STEPS = 61;
 const REPLAY_GOAL_MS = 4;
@@ -261,6 +263,21 @@ try {
     return times;
   }, { pairs: PAIRS, runs: SWITCHES, frameSrc: frame.toString() });
   console.log(`page.switch_symbol_and_timeframe ${median(calls).toFixed(1)} ms`);
+
+  // One refresh of the open depth-of-market widget, as its 1500 ms timer runs it.
+  const domTimes = await page.evaluate((runs) => {
+    const t = window.__t;
+    document.querySelector('nav.rail [data-wid="dom"]').click();
+    const times = [];
+    for (let i = 0; i < runs; i++) {
+      const t0 = performance.now();
+      t.renderWid();
+      times.push(performance.now() - t0);
+    }
+    return { times, rows: document.querySelectorAll('#widBody .dr').length };
+  }, WIDGET_RUNS);
+  if (domTimes.rows !== 20) throw new Error(`depth of market not shown: ${domTimes.rows} rows`);
+  console.log(`page.widget.dom_refresh ${median(domTimes.times).toFixed(2)} ms`);
   await context.close();
 
   for (const [name, book] of BOOKS) {

@@ -39,6 +39,11 @@ const closeThen = (fn) => (el) => {
   closeMenu();
   fn(el);
 };
+// An indicator action taken in the object tree redraws the tree as well.
+const inTree = (fn) => (el) => {
+  fn(el);
+  if (el.closest('#widBody')) call('renderWid');
+};
 const POPUP_BELOW = 6;
 // A depth-of-market row orders at its price: 1 as a buy limit, −1 as a sell limit.
 const DOM_SIDE = { 1: 'buy_limit', '-1': 'sell_limit' };
@@ -63,9 +68,10 @@ const CAPTURE = [
   ['[data-trash]', closeThen((el) => call('trash', el.dataset.trash))],
   ['[data-emo]', (el) => pickEmoji(el.dataset.emo)],
   ['[data-wid]', (el) => pickWid(el.dataset.wid, inMenu(el))],
-  ['[data-tsel]', (el) => treeSelect(el.dataset.tsel)],
+  // A tree row's buttons before the row itself, which they sit in.
   ['[data-dhide]', (el) => treeHide(el.dataset.dhide)],
   ['[data-dremove]', (el) => treeRemove(el.dataset.dremove)],
+  ['[data-tsel]', (el) => treeSelect(el.dataset.tsel)],
   ['[data-domp][data-doms]', (el) => quickOrder(DOM_SIDE[el.dataset.doms], Number(el.dataset.domp))],
   ['#undoBtn', () => call('undo')],
   ['#redoBtn', () => call('redo')],
@@ -147,9 +153,9 @@ const BUTTONS = [
   ['[data-act="closeInd"]', () => closeInd()],
   ['[data-icat]', (el) => pickICat(el.dataset.icat)],
   ['[data-iadd]', (el) => addFromDialog(el.dataset.iadd)],
-  ['[data-ieye]', (el) => legendEye(el.dataset.ieye)],
-  ['[data-iset]', (el) => legendSet(el.dataset.iset)],
-  ['[data-idel]', (el) => legendDel(el.dataset.idel)],
+  ['[data-ieye]', inTree((el) => legendEye(el.dataset.ieye))],
+  ['[data-iset]', inTree((el) => legendSet(el.dataset.iset))],
+  ['[data-idel]', inTree((el) => legendDel(el.dataset.idel))],
   ['[data-swk]', (el) => {
     const r = el.getBoundingClientRect();
     call('palMenu', r.left, r.bottom + POPUP_BELOW, null, (c) => {

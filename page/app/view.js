@@ -3,6 +3,7 @@
 import { DEFAULT_FAV, DEFAULT_FAV_TOOLS, DEFAULT_LAST_TOOLS, S } from '../core/state.js';
 import { isBool, isNum, isObj, isStr, listOf, orNull, store } from '../core/store.js';
 import { isTF } from '../market/instruments.js';
+import { isWid } from '../panels/wid-model.js';
 
 const isSize = (v) => isNum(v) && v > 0;
 const isNumOrNull = orNull(isNum);
@@ -30,7 +31,7 @@ export function loadView(st = store) {
   S.secs = fields(st.get('secs'), { watch: true, tk: true }, { watch: isBool, tk: isBool });
   S.favT = st.read('favT', listOf(isStr), [...DEFAULT_FAV_TOOLS]);
   S.fbar = fields(st.get('fbar'), { on: true, x: null, y: null }, { on: isBool, x: isNumOrNull, y: isNumOrNull });
-  S.wid = st.read('wid', orNull(isStr), 'watch');
+  S.wid = st.read('wid', orNull(isWid), 'watch');
   S.light = st.read('light', isBool, false);
   S.showTools = st.read('showTools', isBool, true);
   S.sw = st.read('sw', isSize, 320);

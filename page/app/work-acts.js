@@ -11,12 +11,11 @@ import { ACC, OT, SINOV, isOrderType } from '../trading/records.js';
 import { chkPend } from '../trading/checks.js';
 import { addOrd } from '../trading/ops.js';
 import { lotVal } from '../trading/ticket.js';
-import { accountKey, dropUnloadHook, saveState } from '../trading/persist.js';
+import { accountKey, dropUnloadHook } from '../trading/persist.js';
 import { closeMenu } from '../panels/menu.js';
 import { toggleFbar } from './tool-acts.js';
 
 const WEEKEND_KEY = 'qzt_wkDemo';
-const SINOV_KEY = 'qzt_sinov';
 
 /** Hides every dialog and drops the style dialog's working copy and the generic dialog's action. */
 export function hideDialogs() {
@@ -37,10 +36,6 @@ export function quickOrder(type, price) {
   }
   if (!addOrd(k, type, lots, price, null, null, null, { k: 'gtc' })) return;
   toast(fm('Joylashtirildi: {0} {1} {2} @ {3}', t(OT[type].n), lots.toFixed(2), k, fx(k, price)));
-}
-
-function reloadWithoutQuery() {
-  location.replace(location.pathname + location.hash);
 }
 
 // Settings menu switches: [reopen the menu afterwards, action].
@@ -64,12 +59,7 @@ const SETX = {
     closeMenu();
     call('sinovDlg');
   }],
-  sinovoff: [false, () => {
-    saveState();
-    dropUnloadHook();
-    store.raw.remove(SINOV_KEY);
-    reloadWithoutQuery();
-  }],
+  sinovoff: [false, () => call('leaveSinov')],
   wkdemo: [true, () => {
     ACC.weekendDemo = !ACC.weekendDemo;
     store.raw.set(WEEKEND_KEY, ACC.weekendDemo ? '1' : '0');

@@ -5,6 +5,7 @@ import './ind-instances.js';
 import './ind-legend.js';
 import './props.js';
 import './mini.js';
+import './theme.js';
 
 // The market tick, the feed and the later rooms reach the chart through these.
 provide({ loadChart, legend, applyType, setMain, setAllData, liveBar, scrollToLive });

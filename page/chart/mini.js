@@ -6,7 +6,7 @@ import { dayChange, esc } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
-import { MUT, TH } from '../core/colors.js';
+import { TH, chartLook } from '../core/colors.js';
 import { isBool, store } from '../core/store.js';
 import { nowS } from '../core/time.js';
 import { KEYS, SY, TFS, TFM, bStart, fx, isSym, isTF } from '../market/instruments.js';
@@ -71,13 +71,15 @@ function syncing(fn) {
   }
 }
 
-const crossLine = { color: 'rgba(151,166,192,.45)', labelBackgroundColor: '#24395E' };
+const CROSS_COLOUR = 'rgba(151,166,192,.45)';
 
 /** The kit options of a small chart in the current theme. */
 export function miniOpts() {
+  const look = chartLook(S.light);
+  const crossLine = { color: CROSS_COLOUR, labelBackgroundColor: look.label };
   return {
     autoSize: true,
-    layout: { background: { type: 'solid', color: TH.bg }, textColor: S.light ? '#5C6F91' : MUT,
+    layout: { background: { type: 'solid', color: TH.bg }, textColor: look.text,
       fontFamily: "'JetBrains Mono',ui-monospace,monospace", fontSize: 10 },
     grid: { vertLines: { color: TH.grid }, horzLines: { color: TH.grid } },
     rightPriceScale: { borderColor: TH.line, scaleMargins: { top: 0.08, bottom: 0.18 } },

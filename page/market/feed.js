@@ -4,12 +4,11 @@ import { gauss } from '../core/hash.js';
 import { call } from '../core/hooks.js';
 import { S } from '../core/state.js';
 import { t, fm } from '../core/i18n.js';
+import { SITE as DOMAIN } from '../core/site.js';
 import { SY, fx } from './instruments.js';
 import { P, modelNext } from './price.js';
 import { FEED_PATH, feedUrl, originOK, plausible, readQuote } from './feed-rules.js';
 
-// The maker's domain is a build setting; node tests and unbundled use fall back to its default.
-const DOMAIN = typeof TVK_DOMAIN === 'string' ? TVK_DOMAIN : 'telvarok.example';
 const FIRST_WAIT_MS = 1000;
 const MAX_WAIT_MS = 30000;
 const SILENCE_MS = 30000;

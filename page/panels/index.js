@@ -23,3 +23,6 @@ import './replay.js';
 import './fullscreen.js';
 import './picture.js';
 import './alert-dlg.js';
+import './theme.js';
+import './widgets.js';
+import './settings-menu.js';

@@ -12,9 +12,12 @@ export const cmRow = (attrs, icon, label, right = '', cls = '') => `<button type
 export const subRow = (id, icon, label, attrs = '') => `<button type="button" data-cm="${esc(id)}"${attrs}>`
   + `${ic(icon)}<span>${esc(label)}</span><span class="rt">${ic('i-caret-right')}</span></button>`;
 
-/** One switch row of a popup: `data-cm` = id, the icon, the label and the switch. */
-export const cmTg = (id, label, on, icon, attrs = '') => `<button type="button" data-cm="${esc(id)}"${attrs}>`
+/** A switch row with its data attributes, the label, the switch's state and the icon. */
+export const tgRow = (attrs, label, on, icon) => `<button type="button" ${attrs}>`
   + `${ic(icon)}<span>${esc(label)}</span><span class="tg${on ? ' on' : ''}"></span></button>`;
+
+/** One switch row of a chart popup: `data-cm` = id, the icon, the label and the switch. */
+export const cmTg = (id, label, on, icon, attrs = '') => tgRow(`data-cm="${esc(id)}"${attrs}`, label, on, icon);
 
 /** The right-hand text of a row, for rows built by hand. */
 export const rightText = rt;

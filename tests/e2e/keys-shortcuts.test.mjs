@@ -30,6 +30,10 @@ test('Ctrl shortcuts are taken outside a field and left to the field inside one'
     await page.focus('body');
     await page.keyboard.press(combo);
     assert.deepEqual(await seen(page), [], `${combo} outside a field`);
+    if (combo !== 'Control+/') continue;
+    assert.equal(await page.$eval('#genM', (m) => m.hidden), false, 'Ctrl+/ opens the shortcut list');
+    await page.keyboard.press('Escape');
+    await seen(page);
   }
   await page.click('#wq');
   await page.keyboard.type('eur');

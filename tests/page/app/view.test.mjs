@@ -52,6 +52,14 @@ test('garbage in every key takes the defaults, field by field in records', () =>
   assert.deepEqual([S.fav, S.wid, S.fbar], [DEFAULTS.fav, 'watch', { on: false, x: null, y: 3 }]);
 });
 
+test('a stored widget is one of the rail\'s or none; any other text opens the watchlist', () => {
+  for (const [stored, want] of [['"dom"', 'dom'], ['null', null], ['"help"', 'help'], ['"bogus"', 'watch'],
+    ['"toString"', 'watch'], ['""', 'watch']]) {
+    loadView(storeOf({ qzt_wid: stored }));
+    assert.equal(S.wid, want, stored);
+  }
+});
+
 test('the fragment names an instrument only in its one exact form', () => {
   const cases = [
     ['#s=EURUSD', 'EURUSD', true],

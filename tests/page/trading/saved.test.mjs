@@ -252,3 +252,30 @@ test('weekend demo trading is on only while its key holds "1"', () => {
   for (const [entries, want] of cases) assert.equal(weekendDemoIn(memoryStorage(entries)), want);
   assert.equal(weekendDemoIn(memoryStorage({ qzt_wkDemo: '1' }, true)), false);
 });
+
+test('once the saving is stopped, neither the interval nor the unload writes a removed state back', (t) => {
+  t.mock.timers.enable({ apis: ['setInterval'] });
+  const storage = fresh();
+  const unload = [];
+  const add = globalThis.addEventListener;
+  const remove = globalThis.removeEventListener;
+  globalThis.addEventListener = (type, fn) => unload.push([type, fn]);
+  globalThis.removeEventListener = (type, fn) => unload.splice(unload.findIndex((u) => u[0] === type && u[1] === fn), 1);
+  try {
+    loadState();
+    startSaving(false);
+    t.mock.timers.tick(2000);
+    assert.ok(storage.map.has(KEY), 'the interval writes a changed account');
+    // What the reset does: stop first, then remove; the account then changes before the reload.
+    dropUnloadHook();
+    storage.map.delete(KEY);
+    addAlert('XAUUSD', 1);
+    t.mock.timers.tick(10000);
+    for (const [, fn] of unload) fn();
+    assert.equal(storage.map.has(KEY), false);
+    assert.deepEqual(unload, [], 'no unload listener is left');
+  } finally {
+    globalThis.addEventListener = add;
+    globalThis.removeEventListener = remove;
+  }
+});
