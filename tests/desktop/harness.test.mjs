@@ -40,5 +40,5 @@ test('a WebDriver command the driver never answers fails with its name; so does 
     server.close();
   }
   await assert.rejects(until(500, 'a silent check', () => new Promise(() => {})),
-    { message: 'a silent check (one check): no answer in 500 ms' });
+    { message: 'a silent check: not reached in 500 ms, a check gave no answer' });
 });

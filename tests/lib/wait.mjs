@@ -21,7 +21,11 @@ export function within(ms, what, promise) {
 export async function until(ms, what, check, gap = 50) {
   const end = Date.now() + ms;
   for (;;) {
-    const value = await within(ms, `${what} (one check)`, Promise.resolve().then(check));
+    let timer;
+    const silent = new Promise((_, no) => {
+      timer = setTimeout(() => no(new Error(`${what}: not reached in ${ms} ms, a check gave no answer`)), ms);
+    });
+    const value = await Promise.race([Promise.resolve().then(check), silent]).finally(() => clearTimeout(timer));
     if (value) return value;
     if (Date.now() > end) throw new Error(`${what}: not reached in ${ms} ms`);
     await sleep(gap);
