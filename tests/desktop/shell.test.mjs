@@ -112,8 +112,7 @@ test('new_window numbers its windows and keeps only acceptable hashes', async ()
     assert.equal(await driver.executeScript('return location.href'), address, String(hash));
     assert.deepEqual(await program.invoke('window:title', {}), { ok: `TELVAROK Terminal — ${i + 1}` });
     // Closed again through the page (its answer goes with the page), members it does not read ignored.
-    await driver.executeScript('window.__TVK__.core.invoke("win_close", { ignored: true })')
-      .catch((e) => { if (e.name !== 'NoSuchWindowError') throw e; });
+    await driver.executeScript('setTimeout(() => window.__TVK__.core.invoke("win_close", { ignored: true }), 50)');
     await until(WAIT_MS, `${label} closed`, async () => (await driver.getAllWindowHandles()).length === handles.length - 1);
     await driver.switchTo().window(mainHandle);
   }
