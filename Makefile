@@ -71,7 +71,8 @@ LAYERS := test-host test-page test-e2e test-desktop
 RUN_test-host := ctest --test-dir $(BUILD_DIR) --output-on-failure
 RUN_test-page := node --test tests/page
 RUN_test-e2e := node --test --test-concurrency=2 tests/e2e
-RUN_test-desktop := node --test --test-concurrency=1 tests/desktop
+# A desktop test file ends once its tests have, whatever it left open.
+RUN_test-desktop := node --test --test-concurrency=1 --test-force-exit tests/desktop
 
 $(LAYERS): build
 	$(RUN_$@)

@@ -32,7 +32,7 @@ before(async () => {
   const wrapper = path.join(xdg.base, 'program');
   writeFileSync(wrapper, `#!/bin/sh\n'${REAL_BINARY}' "$@"\necho $? > '${exitFile}'\n`);
   chmodSync(wrapper, 0o755);
-  program = await launch(display, xdg, { binary: wrapper, env: { TMPDIR: tmp } });
+  program = await launch(display, xdg, { binary: wrapper, env: { TMPDIR: tmp, ...service.env } });
 });
 
 after(async () => {

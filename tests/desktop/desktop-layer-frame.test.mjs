@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync, readFileSync, existsSync, chmodSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, until, WAIT_MS } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, focusWindow, until, within, WAIT_MS } from './lib/program.mjs';
 import { toastShows, toastOf, clearToast, press, menuRow, pending } from './desktop-layer-helpers.mjs';
 
 let display, xdg, program, opened;
@@ -114,8 +114,10 @@ test('the notification row keeps the menu open, flips its mark and keeps the swi
   assert.deepEqual(await read(), [true, 'sw', '0']);
   await menuRow(program, 'notif');
   assert.deepEqual(await read(), [true, 'sw on', '1']);
-  // Turning it on raises a notification whose failure the row keeps to itself.
-  await new Promise((ok) => setTimeout(ok, 300));
+  // Turning it on raises a notification whose failure the row keeps to itself. Notifications
+  // are answered in the order they were asked, so once a later one has failed, the row's has too.
+  const later = await program.invoke('notify', { title: 'TELVAROK', body: 'later' });
+  assert.equal(typeof later.err, 'string', 'no notification service here');
   assert.equal((await toastOf(program)).text, '');
   await click('#dkMenuBtn');
 });
@@ -194,6 +196,12 @@ test('https links and the site row go to the default browser; other links are le
 });
 
 test('the minimise button minimises the window', async () => {
-  await click('.wctl [data-w="min"]');
+  // The driver may answer a click only once the page draws again, which a minimised page does
+  // not do; scripts are still answered. So the window comes back before the click's answer.
+  const pressed = click('.wctl [data-w="min"]');
+  pressed.catch(() => {});
   await until(WAIT_MS, 'minimised', () => state('is_minimized'));
+  await focusWindow(display, await program.xid());
+  await until(WAIT_MS, 'shown again', async () => !(await state('is_minimized')));
+  await within(WAIT_MS, 'the click on the minimise button answered', pressed);
 });

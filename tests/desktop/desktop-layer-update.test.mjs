@@ -32,7 +32,7 @@ before(async () => {
   writeFileSync(wrapper, `#!/bin/sh\n'${VARIANT}' "$@"\necho $? > '${exitFile}'\n`);
   chmodSync(wrapper, 0o755);
   launchedAt = Date.now();
-  program = await launch(display, xdg, { binary: wrapper });
+  program = await launch(display, xdg, { binary: wrapper, env: service.env });
 });
 
 after(async () => {

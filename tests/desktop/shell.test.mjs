@@ -71,9 +71,21 @@ test('calls that do not come from the top page are refused', async () => {
 });
 
 test('navigation to another origin is refused', async () => {
-  await program.script('location.href = "https://telvarok.example/"');
-  await new Promise((ok) => setTimeout(ok, 300));
+  // The page asks to leave for `url`, then makes a call through the bridge: by its answer the
+  // program has decided on the navigation, and an allowed one has begun to unload the page.
+  const navigate = (url) => program.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    window.__unloading = false;
+    addEventListener('beforeunload', () => { window.__unloading = true; });
+    location.href = arguments[0];
+    setTimeout(() => window.__TVK__.core.invoke('app:version', {})
+      .then(() => done(window.__unloading), (e) => done(String(e))), 0);`, url);
+  assert.equal(await navigate('https://telvarok.example/'), false);
   assert.equal(await program.script('return location.origin'), 'tvk://localhost');
+  // The same steps to the terminal's own page: they do see it go.
+  assert.equal(await navigate('tvk://localhost/index.html?again'), true);
+  await until(WAIT_MS, 'the page loaded again', () =>
+    program.script('return location.search === "?again" && document.readyState === "complete" && !!window.__TVK__'));
 });
 
 test('new_window numbers its windows and keeps only acceptable hashes', async () => {
@@ -136,8 +148,13 @@ test('a press on the drag region moves the window; a press on a control inside d
     return w.x !== start.x && w;
   });
   assert.deepEqual([moved.x - start.x, moved.y - start.y], [100, 50]);
+  await program.script(`window.__released = 0;
+    addEventListener('mouseup', () => { window.__released += 1; }, true);`);
   const before = await drag(620, 20);
-  await new Promise((ok) => setTimeout(ok, 300));
+  // The page has had the whole press, and a call through the bridge after it is answered, so a
+  // drag it asked for has begun by then.
+  await until(WAIT_MS, 'the press on the control released', () => program.script('return window.__released === 1'));
+  await program.invoke('app:version', {});
   const after = await xwindow(display, xid);
   assert.deepEqual([after.x, after.y], [before.x, before.y]);
 });

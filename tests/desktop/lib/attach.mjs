@@ -3,8 +3,7 @@
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { WebDriver, Capabilities } from 'selenium-webdriver';
-import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
-import { programPids, until, within, freePort } from './program.mjs';
+import { programPids, until, within, freePort, driverExecutor, driverListening } from './program.mjs';
 
 /** Opens a session on the running program of `program`; gives { driver, end }. */
 export async function attach(program) {
@@ -18,8 +17,8 @@ export async function attach(program) {
   };
   try {
     const url = `http://127.0.0.1:${port}`;
-    await until(10_000, 'second WebKitWebDriver listening', () => fetch(`${url}/status`).then((r) => r.ok, () => false));
-    const driver = WebDriver.createSession(new Executor(new HttpClient(url)), new Capabilities({}));
+    await until(10_000, 'second WebKitWebDriver listening', () => driverListening(url));
+    const driver = WebDriver.createSession(driverExecutor(url), new Capabilities({}));
     await within(30_000, 'second WebDriver session', driver.getSession());
     return { driver, end };
   } catch (e) {

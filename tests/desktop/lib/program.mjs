@@ -19,6 +19,24 @@ export const IDENTIFIER = 'example.telvarok.terminal';
 const SESSION_TIMEOUT_MS = 2 * WAIT_MS;
 const SCRIPT_TIMEOUT_MS = WAIT_MS;
 const QUIT_TIMEOUT_MS = WAIT_MS;
+// Longer than the driver's own bounds (session, script, page load), so its errors come first.
+const COMMAND_TIMEOUT_MS = SESSION_TIMEOUT_MS + WAIT_MS;
+
+/**
+ * A WebDriver client on `url` whose every command fails once it has gone unanswered for
+ * COMMAND_TIMEOUT_MS (the driver can leave a command unanswered for good: a click on a window
+ * that the click minimised, say), so a stuck command fails its test instead of hanging it.
+ */
+export function driverExecutor(url, boundMs = COMMAND_TIMEOUT_MS) {
+  const executor = new Executor(new HttpClient(url));
+  const execute = executor.execute.bind(executor);
+  executor.execute = (command) => within(boundMs, `WebDriver ${command.getName()}`, execute(command));
+  return executor;
+}
+
+/** Whether a WebDriver server answers at `url` (each ask bounded). */
+export const driverListening = (url) =>
+  fetch(`${url}/status`, { signal: AbortSignal.timeout(WAIT_MS) }).then((r) => r.ok, () => false);
 
 export function freePort() {
   return new Promise((ok, no) => {
@@ -169,9 +187,9 @@ export async function launch(display, xdg, { args = [], binary = BINARY, env = {
   };
   const url = `http://127.0.0.1:${port}`;
   try {
-    await until(WAIT_MS, 'WebKitWebDriver listening', () => fetch(`${url}/status`).then((r) => r.ok, () => false));
+    await until(WAIT_MS, 'WebKitWebDriver listening', () => driverListening(url));
     const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } });
-    const driver = WebDriver.createSession(new Executor(new HttpClient(url)), caps);
+    const driver = WebDriver.createSession(driverExecutor(url), caps);
     await within(SESSION_TIMEOUT_MS, 'WebDriver session', driver.getSession());
     program.driver = driver;
     return await finishLaunch(program, readyMs);
@@ -270,8 +288,11 @@ export async function findDialogs(display, title, count = 1) {
   return ids;
 }
 
-// GTK ignores synthetic events sent to a window, so the dialog is focused and plain keys go out.
-async function focusWindow(display, xid) {
+/**
+ * Brings the window `xid` to the front with the input focus (and, under a window manager, back
+ * from minimised). GTK ignores synthetic events sent to a window, so keys go to the focused one.
+ */
+export async function focusWindow(display, xid) {
   await run('xdotool', [display.wm ? 'windowactivate' : 'windowfocus', '--sync', xid], display.env);
 }
 

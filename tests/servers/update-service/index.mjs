@@ -9,8 +9,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-/** The port the test variant's endpoints name (CMake's TVK_TEST_UPDATE_ENDPOINT). */
-export const PORT = 47613;
+/** The environment variable that gives the test variant the port of its update service. */
+export const PORT_VARIABLE = 'TVK_TEST_UPDATE_PORT';
 export const MANIFEST_PATH = '/desktop/latest.json';
 /** The key pair the test variant trusts; the secret key has no password. */
 export const TEST_SECRET_KEY = path.join(HERE, 'test-key.key');
@@ -56,8 +56,9 @@ function stream(res, reply) {
 }
 
 /**
- * Starts the service on 127.0.0.1:PORT (or, with `tls`, an https one on a free port with the test
- * certificate). Steer it through the returned object:
+ * Starts the service on a free port of 127.0.0.1 (with `tls`, an https one with the test
+ * certificate); `env` is what the test variant's environment needs to ask it. Steer it through
+ * the returned object:
  * `manifest` — { status, body } answered at MANIFEST_PATH (body: an object sent as JSON, or text);
  * `packages` — path → { status, body, headers } for package downloads, or { status, size,
  * declared } for `size` bytes streamed (with their length declared when `declared`).
@@ -93,8 +94,9 @@ export async function startUpdateService({ tls = false } = {}) {
   const server = tls
     ? https.createServer({ cert: readFileSync(TLS.cert), key: readFileSync(TLS.key) }, handle)
     : http.createServer(handle);
-  await new Promise((ok, no) => { server.once('error', no); server.listen(tls ? 0 : PORT, '127.0.0.1', ok); });
+  await new Promise((ok, no) => { server.once('error', no); server.listen(0, '127.0.0.1', ok); });
   const port = server.address().port;
+  service.env = { [PORT_VARIABLE]: String(port) };
   service.url = (p) => `${tls ? 'https' : 'http'}://127.0.0.1:${port}${p}`;
   service.close = () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); });
   return service;
