@@ -70,15 +70,27 @@ TEST(PageTable, ContentTypeFollowsTheExtension) {
   EXPECT_EQ(content_type("/noext"), "application/octet-stream");
 }
 
-TEST(PageTable, TheEmbeddedTableHoldsTheBuiltPageUnderIndexHtml) {
+TEST(PageTable, TheEmbeddedTableHoldsThePageAndTheScriptsItNames) {
   auto pages = embedded_pages();
-  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_GE(pages.size(), 1u);
   EXPECT_EQ(pages[0].key, "/index.html");
-  EXPECT_LT(pages[0].size, pages[0].raw_size);
-  auto page = unpack(pages[0]);
-  ASSERT_TRUE(page.ok());
-  EXPECT_EQ(page.value().size(), pages[0].raw_size);
-  EXPECT_NE(page.value().find("<html"), std::string::npos);
+  for (const PageEntry& e : pages) {
+    EXPECT_LT(e.size, e.raw_size) << e.key;
+    auto text = unpack(e);
+    ASSERT_TRUE(text.ok()) << e.key;
+    EXPECT_EQ(text.value().size(), e.raw_size) << e.key;
+  }
+  std::string page = unpack(pages[0]).value();
+  EXPECT_NE(page.find("<html"), std::string::npos);
+  // Every script the page names is an entry of its own, served as a script.
+  for (std::string_view name : {"kit.js", "app.js", "desktop.js"}) {
+    EXPECT_NE(page.find("<script src=\"" + std::string(name) + "\">"), std::string::npos) << name;
+    const PageEntry* e = find_page(pages, "/" + std::string(name));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->key, "/" + std::string(name));
+    EXPECT_EQ(content_type(e->key), "text/javascript");
+  }
+  EXPECT_EQ(find_page(pages, "/no/such/page.js")->key, "/index.html");
 }
 
 }  // namespace
