@@ -1,6 +1,5 @@
-// Joins the markup, the style sheets, the icon sprite and the fonts into dist/index.html, with the
-// chart kit, the bundled page modules and the desktop layer beside it as scripts of their own, so
-// a web view can compile them apart and keep them compiled.
+// Joins the markup, the style sheets, the icon sprite, the fonts, the chart kit and the bundled
+// page modules into one self-contained dist/index.html.
 import { build, transform } from 'esbuild';
 import { readFile, readdir, writeFile, mkdir, rename } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
@@ -56,10 +55,9 @@ async function bundle(entry) {
 }
 
 /** The files of the built page, each served under its name; the host embeds exactly these. */
-export const ENTRIES = Object.freeze(['index.html', 'kit.js', 'app.js', 'desktop.js']);
-
-// Addresses relative to the page, so it runs from the page scheme, a server and a file alike.
-const scriptTag = (file) => `<script src="${file}"></script>`;
+export const ENTRIES = Object.freeze(['index.html']);
+// A script body must never close its own element early.
+const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
 // Written beside and renamed, so a test never reads half a file.
 async function writeWhole(file, text) {
@@ -88,20 +86,17 @@ export async function buildPage() {
   const slots = {
     '<!--STYLES-->': `<style>${fonts}\n${cyrillic}\n${css}</style>`,
     '<!--SPRITE-->': sprite,
-    '<!--CHARTKIT-->': scriptTag('kit.js'),
-    '<!--APP-->': scriptTag('app.js'),
-    '<!--DESKTOP-->': `<script>${marker}</script>\n${scriptTag('desktop.js')}`,
+    '<!--CHARTKIT-->': inlineScript(kit),
+    '<!--APP-->': inlineScript(app),
+    '<!--DESKTOP-->': `${inlineScript(marker)}\n${inlineScript(desktop)}`,
   };
   for (const [slot, text] of Object.entries(slots)) {
     if (!html.includes(slot)) throw new Error(`index.html lacks the slot ${slot}`);
     html = html.replace(slot, () => text);
   }
-  const files = { 'index.html': html, 'kit.js': kit, 'app.js': app, 'desktop.js': desktop };
   await mkdir(DIST, { recursive: true });
-  // The scripts first: a page is never there before the scripts it names.
-  await Promise.all(ENTRIES.filter((f) => f !== 'index.html').map((f) => writeWhole(path.join(DIST, f), files[f])));
   await writeWhole(path.join(DIST, 'index.html'), html);
-  return Object.fromEntries(ENTRIES.map((f) => [f, Buffer.byteLength(files[f])]));
+  return { 'index.html': Buffer.byteLength(html) };
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {

@@ -70,7 +70,7 @@ TEST(PageTable, ContentTypeFollowsTheExtension) {
   EXPECT_EQ(content_type("/noext"), "application/octet-stream");
 }
 
-TEST(PageTable, TheEmbeddedTableHoldsThePageAndTheScriptsItNames) {
+TEST(PageTable, TheEmbeddedTableHoldsEveryBuiltFileWithThePageFirst) {
   auto pages = embedded_pages();
   ASSERT_GE(pages.size(), 1u);
   EXPECT_EQ(pages[0].key, "/index.html");
@@ -82,14 +82,6 @@ TEST(PageTable, TheEmbeddedTableHoldsThePageAndTheScriptsItNames) {
   }
   std::string page = unpack(pages[0]).value();
   EXPECT_NE(page.find("<html"), std::string::npos);
-  // Every script the page names is an entry of its own, served as a script.
-  for (std::string_view name : {"kit.js", "app.js", "desktop.js"}) {
-    EXPECT_NE(page.find("<script src=\"" + std::string(name) + "\">"), std::string::npos) << name;
-    const PageEntry* e = find_page(pages, "/" + std::string(name));
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->key, "/" + std::string(name));
-    EXPECT_EQ(content_type(e->key), "text/javascript");
-  }
   EXPECT_EQ(find_page(pages, "/no/such/page.js")->key, "/index.html");
 }
 
