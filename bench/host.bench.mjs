@@ -1,11 +1,13 @@
 // The native program: start to first paint and memory (PSS) of one window, each against a bare
-// WebKitGTK window loading the same page (ratio), and the stored and raw sizes of the embedded page.
+// WebKitGTK window loading the same page (ratio), and the stored and raw sizes of the embedded page
+// files.
 import { statSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { spawn } from 'node:child_process';
 import { startDisplay, makeXdg, programEnv, run, endEngine, BINARY } from '../tests/desktop/lib/program.mjs';
 import { sleep, within } from '../tests/lib/wait.mjs';
+import { ENTRIES } from '../page/build.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const BUILD = path.dirname(BINARY);
@@ -106,8 +108,9 @@ try {
   print('host.window_pss', Math.round(memory / 1024), 'MiB');
   print('host.window_pss_bare_webkit', Math.round(bareMemory / 1024), 'MiB');
   print('host.window_pss_ratio', (memory / bareMemory).toFixed(2), 'x');
-  print('host.page_stored', statSync(path.join(BUILD, 'generated/index.html.br')).size, 'bytes');
-  print('host.page_raw', statSync(PAGE).size, 'bytes');
+  const sizes = (file) => ENTRIES.reduce((sum, f) => sum + statSync(file(f)).size, 0);
+  print('host.page_stored', sizes((f) => path.join(BUILD, 'generated/page', `${f}.br`)), 'bytes');
+  print('host.page_raw', sizes((f) => path.join(ROOT, 'dist', f)), 'bytes');
 } finally {
   await display.close();
 }

@@ -1,6 +1,6 @@
 // Joins the markup, the style sheets, the icon sprite, the fonts, the chart kit and the bundled
 // page modules into one self-contained dist/index.html.
-import { build } from 'esbuild';
+import { build, transform } from 'esbuild';
 import { readFile, readdir, writeFile, mkdir, rename } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
@@ -8,7 +8,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const PAGE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.dirname(PAGE);
-const OUT = path.join(ROOT, 'dist', 'index.html');
+const DIST = path.join(ROOT, 'dist');
 const KIT = path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js');
 const { version: RELEASE } = JSON.parse(await readFile(path.join(ROOT, 'package.json'), 'utf8'));
 
@@ -19,19 +19,23 @@ export const SETTINGS = {
   TVK_DESK_VERSION: process.env.TVK_DESK_VERSION ?? RELEASE,
 };
 
+const MINIFY = process.env.TVK_MINIFY !== '0';
+
 async function styles() {
   const dir = path.join(PAGE, 'styles');
   const files = (await readdir(dir)).filter((f) => f.endsWith('.css')).sort();
   const parts = await Promise.all(files.map((f) => readFile(path.join(dir, f), 'utf8')));
-  return parts.join('\n');
+  const css = parts.join('\n');
+  if (!MINIFY) return css;
+  return (await transform(css, { loader: 'css', minify: true, charset: 'utf8', target: 'chrome100' })).code;
 }
 
 // Optional build steps owned by their rooms: each module exports one function returning text.
-async function optionalStep(rel, fn) {
+async function optionalStep(rel, fn, ...args) {
   const file = path.join(PAGE, rel);
   if (!existsSync(file)) return '';
   const mod = await import(pathToFileURL(file).href);
-  return mod[fn](ROOT);
+  return mod[fn](ROOT, ...args);
 }
 
 async function bundle(entry) {
@@ -40,7 +44,9 @@ async function bundle(entry) {
     bundle: true,
     format: 'iife',
     target: 'es2020',
-    minify: process.env.TVK_MINIFY !== '0',
+    minify: MINIFY,
+    // Letters as they are: an escaped Cyrillic letter takes six bytes instead of two.
+    charset: 'utf8',
     legalComments: 'none',
     write: false,
     define: Object.fromEntries(Object.entries(SETTINGS).map(([k, v]) => [k, JSON.stringify(v)])),
@@ -48,19 +54,32 @@ async function bundle(entry) {
   return res.outputFiles[0].text;
 }
 
+/** The files of the built page, each served under its name; the host embeds exactly these. */
+export const ENTRIES = Object.freeze(['index.html']);
 // A script body must never close its own element early.
 const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
+// Written beside and renamed, so a test never reads half a file.
+async function writeWhole(file, text) {
+  const tmp = `${file}.${process.pid}.tmp`;
+  await writeFile(tmp, text);
+  await rename(tmp, file);
+}
+
 export async function buildPage() {
   let html = await readFile(path.join(PAGE, 'index.html'), 'utf8');
-  const [css, fonts, cyrillic, sprite, kit, app, desktop] = await Promise.all([
+  const [css, sprite, kit, app, desktop] = await Promise.all([
     styles(),
-    optionalStep('styles/fonts.mjs', 'fontFaces'),
-    optionalStep('styles/cyrillic-face.mjs', 'cyrillicFaces'),
     optionalStep('icons/sprite.mjs', 'buildSprite'),
     readFile(KIT, 'utf8'),
     bundle('main.js'),
     bundle('desktop/index.js'),
+  ]);
+  // The faces keep the letters of every text the page holds (its scripts make the other forms).
+  const texts = [html, css, app, desktop].join('');
+  const [fonts, cyrillic] = await Promise.all([
+    optionalStep('styles/fonts.mjs', 'fontFaces', texts),
+    optionalStep('styles/cyrillic-face.mjs', 'cyrillicFaces', texts),
   ]);
   // The desktop layer is a script of its own after the page's, led by its version marker.
   const marker = `window.__QZ_DESK_VERSION = ${JSON.stringify(SETTINGS.TVK_DESK_VERSION)};`;
@@ -75,15 +94,11 @@ export async function buildPage() {
     if (!html.includes(slot)) throw new Error(`index.html lacks the slot ${slot}`);
     html = html.replace(slot, () => text);
   }
-  await mkdir(path.dirname(OUT), { recursive: true });
-  // Written beside and renamed, so a test never reads half a page.
-  const tmp = `${OUT}.${process.pid}.tmp`;
-  await writeFile(tmp, html);
-  await rename(tmp, OUT);
-  return { bytes: Buffer.byteLength(html), fontBytes: Buffer.byteLength(fonts) + Buffer.byteLength(cyrillic) };
+  await mkdir(DIST, { recursive: true });
+  await writeWhole(path.join(DIST, 'index.html'), html);
+  return { 'index.html': Buffer.byteLength(html) };
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const { bytes } = await buildPage();
-  console.log(`dist/index.html ${bytes} bytes`);
+  for (const [file, bytes] of Object.entries(await buildPage())) console.log(`dist/${file} ${bytes} bytes`);
 }

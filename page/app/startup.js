@@ -82,7 +82,7 @@ function showTestAccount() {
 
 // Regions drawn once the state is in place, in the order each relies on the ones before.
 const RENDER = [
-  ['applyTheme'], ['applyTools'], ['applyLayout'], ['renderTop'], ['renderTools'], ['renderFbar'],
+  ['applyTheme'], ['applyTools'], ['applyLayout'], ['renderTop'], ['renderTools'], ['renderFbar', () => call('renderFbar', false)],
   ['renderPType'], ['renderWatch'], ['loadChart', () => loadChart(false, true)], ['layoutPanes'], ['renderTable'], ['updAcct'],
   ['setMode', () => call('setMode', 'market')], ['trAll', trAll],
 ];
@@ -93,7 +93,8 @@ function startClocks() {
   requestAnimationFrame(() => call('loop'));
 }
 
-// The favourites bar stays inside the chart cell whatever resizes it.
+// The favourites bar stays inside the chart cell whatever resizes it; the observer's first report,
+// after the first layout, also gives it its first place.
 function placeFbarOnResize() {
   const place = () => call('placeFbar');
   window.addEventListener('resize', place);

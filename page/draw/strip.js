@@ -96,8 +96,11 @@ export function reFlyout() {
   flyout(g, mark?.closest('button') ?? btn);
 }
 
-/** Rebuilds the favourites bar and shows or hides it. */
-export function renderFbar() {
+/**
+ * Rebuilds the favourites bar and shows or hides it; `place` false leaves its placing to the chart
+ * cell's resize observer (the start-up's, which places it after the first layout without forcing one).
+ */
+export function renderFbar(place = true) {
   const bar = $('#fbar');
   if (!bar) return;
   bar.hidden = !S.fbar.on;
@@ -107,7 +110,7 @@ export function renderFbar() {
     + (tools.length ? tools.map((id) => toolButton(id)).join('')
       : "<span class=\"empty\">Asboblar menyusida ☆ bosib qo'shing</span>");
   tr(bar);
-  placeFbar();
+  if (place) placeFbar();
 }
 
 /** Where the bar stands inside a chart area W × H: its stored place clamped 4 px inside the edges. */

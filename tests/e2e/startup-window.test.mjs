@@ -2,7 +2,8 @@
 // tabs of its own, and a store full of garbage that must not stop the page or its clock.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { pathToFileURL } from 'node:url';
+import { session, newContext, PAGE_FILE } from './lib/page.mjs';
 import { STORAGE_KEYS } from '../../page/core/store.js';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
@@ -73,5 +74,20 @@ test('with every stored key set to garbage the page starts and ticks', async () 
     assert.deepEqual([now.sym, now.tf, now.type, now.bars, now.canvas], ['XAUUSD', '1h', 'candle', 600, true], junk);
     assert.ok(now.ver > before.ver && now.p !== before.p, `ticks with ${junk}`);
     await page.context().close();
+  }
+});
+
+test('the page starts with its scripts from a server, from its file and through an address with a query', async () => {
+  const ways = [['server', s.url], ['file', pathToFileURL(PAGE_FILE).href], ['query and fragment', `${s.url}?x=1#s=EURUSD`]];
+  for (const [way, url] of ways) {
+    const context = await newContext(s.browser);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(url);
+    await page.waitForFunction(() => window.__t && document.querySelector('#chart canvas') && document.querySelector('#wl').children.length);
+    assert.deepEqual(errors, [], way);
+    assert.equal(await page.evaluate(() => typeof LightweightCharts.createChart), 'function', way);
+    await context.close();
   }
 });

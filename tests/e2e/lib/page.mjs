@@ -4,22 +4,38 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { ENTRIES } from '../../../page/build.mjs';
 
 export { WAIT_MS } from '../../lib/wait.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const PAGE_FILE = path.join(ROOT, 'dist/index.html');
 
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8' };
+
+/**
+ * A request handler that answers as the program's page scheme does: each built file under its
+ * name, and the page for any other path.
+ */
+export function pageHandler(headers = {}) {
+  const files = new Map(ENTRIES.map((f) => [`/${f}`, readFileSync(path.join(ROOT, 'dist', f))]));
+  return (req, res) => {
+    const name = new URL(req.url, 'http://localhost').pathname;
+    const key = files.has(name) ? name : '/index.html';
+    res.writeHead(200, { 'content-type': TYPES[path.extname(key)], ...headers });
+    res.end(files.get(key));
+  };
+}
+
 const ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-/** Starts a loopback server that answers every path with the built page, with `headers` added. */
+/**
+ * Starts a loopback server that answers with the built files, and with the page for any other
+ * path, with `headers` added.
+ */
 export async function servePage(headers = {}) {
-  const html = readFileSync(PAGE_FILE);
-  const server = http.createServer((req, res) => {
-    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8', ...headers });
-    res.end(html);
-  });
+  const server = http.createServer(pageHandler(headers));
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const url = `http://localhost:${server.address().port}/`;
   return { url, close: () => new Promise((ok) => server.close(ok)) };

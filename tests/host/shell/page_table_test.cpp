@@ -70,15 +70,19 @@ TEST(PageTable, ContentTypeFollowsTheExtension) {
   EXPECT_EQ(content_type("/noext"), "application/octet-stream");
 }
 
-TEST(PageTable, TheEmbeddedTableHoldsTheBuiltPageUnderIndexHtml) {
+TEST(PageTable, TheEmbeddedTableHoldsEveryBuiltFileWithThePageFirst) {
   auto pages = embedded_pages();
-  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_GE(pages.size(), 1u);
   EXPECT_EQ(pages[0].key, "/index.html");
-  EXPECT_LT(pages[0].size, pages[0].raw_size);
-  auto page = unpack(pages[0]);
-  ASSERT_TRUE(page.ok());
-  EXPECT_EQ(page.value().size(), pages[0].raw_size);
-  EXPECT_NE(page.value().find("<html"), std::string::npos);
+  for (const PageEntry& e : pages) {
+    EXPECT_LT(e.size, e.raw_size) << e.key;
+    auto text = unpack(e);
+    ASSERT_TRUE(text.ok()) << e.key;
+    EXPECT_EQ(text.value().size(), e.raw_size) << e.key;
+  }
+  std::string page = unpack(pages[0]).value();
+  EXPECT_NE(page.find("<html"), std::string::npos);
+  EXPECT_EQ(find_page(pages, "/no/such/page.js")->key, "/index.html");
 }
 
 }  // namespace
