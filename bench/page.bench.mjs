@@ -127,12 +127,12 @@ function chartSpec() {
 // The kit alone with that chart, of the same size (the kit page's `chart` and `series`), and a tick
 // of its own each second: the live bar's close and the lines' last points move, as the market tick
 // moves them.
-const kitTickPage = (spec) => `${kitPage(spec.bars)}
-<style>#c{right:auto;bottom:auto;width:${spec.width}px;height:${spec.height}px}</style><script>
-const spec = ${JSON.stringify({ lines: spec.lines, margins: spec.margins })};
-chart.priceScale('right').applyOptions({ scaleMargins: spec.margins });
+const kitTickPage = (shape) => `${kitPage(shape.bars)}
+<style>#c{right:auto;bottom:auto;width:${shape.width}px;height:${shape.height}px}</style><script>
+const shape = ${JSON.stringify({ lines: shape.lines, margins: shape.margins })};
+chart.priceScale('right').applyOptions({ scaleMargins: shape.margins });
 const ADD = { Line: 'addLineSeries', Histogram: 'addHistogramSeries' };
-const lines = spec.lines.map((l) => {
+const lines = shape.lines.map((l) => {
   const s = chart[ADD[l.type]](l.options);
   s.setData(l.data);
   chart.priceScale(l.options.priceScaleId ?? 'right').applyOptions({ scaleMargins: l.margins });
