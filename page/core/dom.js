@@ -1,4 +1,5 @@
 // Element lookup and the passing message (toast) of the page.
+import { t } from './i18n.js';
 
 /** The first element matching the selector, or null. */
 export const $ = (sel) => document.querySelector(sel);
@@ -34,6 +35,17 @@ export function toast(message, bad = false) {
   hideTimer = setTimeout(() => {
     el.className = `toast${look}`;
   }, TOAST_MS);
+}
+
+/** The error toast of a save that the storage refused. */
+export function toastRefused() {
+  toast(t("Saqlanmadi: brauzer xotirasi to'lgan yoki yozishga ruxsat bermadi."), true);
+}
+
+/** The toast after a save: `message` when the store took the write, else the refusal, never shown as done. */
+export function toastSaved(taken, message) {
+  if (taken) toast(message);
+  else toastRefused();
 }
 
 /** Toast plus, inside the desktop shell, a system notification; a failing notifier is ignored. */

@@ -4,7 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
+import { fillStorage, freeStorage, heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -213,6 +213,40 @@ test('a marked layout is stored within 4 s without a toast, and a drawing made j
   assert.ok(back.draw.includes(77), JSON.stringify(back.draw));
   assert.ok(back.inds.includes('rsi') && back.inds.includes('script'), JSON.stringify(back.inds));
   assert.equal(await layName(page), 'Nomsiz', 'a restored layout starts unmarked');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a save the full storage refuses says so and keeps the mark; the next save after space is freed stores it', async () => {
+  const lays = [{ id: 1, name: 'A', draw: [hline(1)] }, { id: 2, name: 'B' }];
+  const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  await page.evaluate((d) => { window.__t.S.draw.push(d); window.__t.addInd('rsi'); }, hline(9, 2400));
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  const refused = async (what) => {
+    assert.deepEqual(await page.$eval('#toast', (el) => [el.textContent, el.classList.contains('bad')]),
+      ["Not saved: the browser's storage is full or refused the write.", true], what);
+    assert.equal(await layName(page), 'A •', `${what}: the layout stays marked`);
+    assert.deepEqual((await stored(page)).list[0].draw.map((d) => d.id), [1], `${what}: the store is as it was`);
+  };
+  await page.clock.runFor(4000);
+  await refused('the first automatic save that fails');
+  await page.evaluate(() => { document.querySelector('#toast').textContent = ''; });
+  await page.clock.runFor(4000);
+  assert.equal(await page.$eval('#toast', (el) => el.textContent), '', 'the next ones fail quietly');
+  assert.equal(await layName(page), 'A •');
+  await menuAct(page, '[data-lay="save"]');
+  await refused('the menu save');
+  await menuAct(page, '[data-layload="2"]');
+  await refused('a load that would leave the changes behind');
+  assert.deepEqual(await page.evaluate(() => [window.__t.LAYS().cur, window.__t.S.draw.map((d) => d.id)]), [1, [1, 9]],
+    'the chart stays on its layout with its changes');
+
+  await freeStorage(page);
+  await page.clock.runFor(4000);
+  assert.deepEqual((await stored(page)).list[0].draw.map((d) => d.id), [1, 9], 'the automatic save tries again');
+  assert.equal(await layName(page), 'A');
+  await menuAct(page, '[data-lay="save"]');
+  assert.equal(await toastText(page), 'Layout saved: A');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
