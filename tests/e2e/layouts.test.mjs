@@ -267,6 +267,18 @@ test('stored layouts are checked when read: bad entries go, bad fields are ignor
   await page.context().close();
 });
 
+test('a stored id past the exact integers is renumbered: a new layout never takes the place of another', async () => {
+  const text = `[{"id":9007199254740992,"name":"A","draw":${JSON.stringify([hline(1)])}},{"id":9007199254740993,"name":"B"}]`;
+  const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: text, qzt_curLay: '9007199254740992' });
+  assert.equal(await layName(page), 'A');
+  await menuAct(page, '[data-lay="new"]');
+  const st = await stored(page);
+  assert.deepEqual(st.list.map((l) => [l.id, l.name, l.draw?.length ?? 0]), [[1, 'A', 1], [2, 'B', 0], [3, 'Untitled 3', 0]]);
+  assert.equal(st.cur, 3);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('two windows of one store saving layouts in turn lose none of them', async () => {
   const context = await newWindowContext(s);
   const open = () => heldWindow(context, s.url, T);
