@@ -18,6 +18,17 @@ export function writeText(el, text) {
   else el.textContent = text;
 }
 
+/** How long after a dialog opens its field takes the focus: by then the dialog shows. */
+export const FOCUS_MS = 20;
+
+/** Focuses the field a moment after its dialog opened; `select` selects its text too. */
+export function focusSoon(input, select = false) {
+  setTimeout(() => {
+    input?.focus();
+    if (select) input?.select();
+  }, FOCUS_MS);
+}
+
 /** How long a toast stays up. */
 export const TOAST_MS = 3000;
 

@@ -3,7 +3,7 @@
 // copied, created, loaded and deleted from the layout menu. Every window keeps its own copy of the
 // list and, before it writes, reads the stored list again and applies only its own change to it,
 // so two windows never erase each other's layouts.
-import { $, toast, toastRefused, toastSaved } from '../core/dom.js';
+import { $, focusSoon, toast, toastRefused, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
@@ -24,7 +24,6 @@ import { renderTop } from './top.js';
 import { renderWatch } from './watch.js';
 
 export const AUTOSAVE_MS = 4000;
-const FOCUS_MS = 20;
 // A layout with no indicators of its own opens with these.
 const DEFAULT_INDS = Object.freeze([{ k: 'vol' }, { k: 'ema' }]);
 
@@ -183,10 +182,7 @@ export function askName(title, value, action) {
   });
   const input = $('#gName');
   input.value = value;
-  setTimeout(() => {
-    input.focus();
-    input.select();
-  }, FOCUS_MS);
+  focusSoon(input, true);
 }
 
 function addLayout(name) {

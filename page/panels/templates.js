@@ -2,7 +2,7 @@
 // their parameters) that the trader saves, applies and deletes from the template menu, one of
 // them the default for new chart tabs. The chart tabs keep their own looks as nameless templates.
 // Before it writes the list, a window reads the stored list again and applies only its change.
-import { $, toast, toastSaved } from '../core/dom.js';
+import { $, focusSoon, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
@@ -18,7 +18,6 @@ import { openGen } from './gen.js';
 import { renderTop } from './top.js';
 
 const MENU_GAP = 4;
-const FOCUS_MS = 30;
 
 const storedTemplates = () => readTemplates(store.get('tpls', null), isType);
 
@@ -139,10 +138,7 @@ export function tplSaveDlg() {
   });
   const input = $('#tplName');
   input.value = `${t('Mening shablonim')} ${tpls().length + 1}`;
-  setTimeout(() => {
-    input.focus();
-    input.select();
-  }, FOCUS_MS);
+  focusSoon(input, true);
 }
 
 const TPL_ACTS = {

@@ -260,7 +260,10 @@ test('once the saving is stopped, neither the interval nor the unload writes a r
   const add = globalThis.addEventListener;
   const remove = globalThis.removeEventListener;
   globalThis.addEventListener = (type, fn) => unload.push([type, fn]);
-  globalThis.removeEventListener = (type, fn) => unload.splice(unload.findIndex((u) => u[0] === type && u[1] === fn), 1);
+  globalThis.removeEventListener = (type, fn) => {
+    const at = unload.findIndex((u) => u[0] === type && u[1] === fn);
+    if (at >= 0) unload.splice(at, 1);
+  };
   try {
     loadState();
     startSaving(false);
