@@ -282,3 +282,23 @@ test('once the saving is stopped, neither the interval nor the unload writes a r
     globalThis.removeEventListener = remove;
   }
 });
+
+test('an interval write the storage refused is tried again at the next interval', (t) => {
+  t.mock.timers.enable({ apis: ['setInterval'] });
+  const storage = fresh();
+  const setItem = storage.setItem;
+  try {
+    loadState();
+    startSaving(false);
+    t.mock.timers.tick(2000);
+    storage.setItem = () => { throw new Error('quota'); };
+    addAlert('XAUUSD', 1);
+    t.mock.timers.tick(2000);
+    assert.deepEqual(stored(storage).al, [], 'the refused write left the state before it');
+    storage.setItem = setItem;
+    t.mock.timers.tick(2000);
+    assert.equal(stored(storage).al.length, 1, 'the alert is written with no further change');
+  } finally {
+    dropUnloadHook();
+  }
+});
