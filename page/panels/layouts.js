@@ -102,17 +102,16 @@ function setCur(id) {
 
 /**
  * Saves the current chart into the current layout and answers whether the store took it; `silent`
- * leaves the toast out. A refused save keeps the changed mark, so the next save tries again, and
+ * leaves the toast out. A refused save marks the layout changed, so the next save tries again, and
  * says so (a silent one only when the save before it was taken).
  */
 export function saveLay(silent = false) {
   const id = curLay().id;
   const taken = commit((list) => Object.assign(entry(list, id), layState()));
   setCur(id);
-  if (taken) {
-    DIRTY = false;
-    renderLayName();
-  }
+  // The store lacks the chart as it stands until a save is taken.
+  DIRTY = !taken;
+  renderLayName();
   if (!silent || (!taken && !REFUSED)) toastSaved(taken, fm('Tartib saqlandi: {0}', curLay().name));
   REFUSED = !taken;
   return taken;

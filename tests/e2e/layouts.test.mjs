@@ -247,6 +247,16 @@ test('a save the full storage refuses says so and keeps the mark; the next save 
   assert.equal(await layName(page), 'A');
   await menuAct(page, '[data-lay="save"]');
   assert.equal(await toastText(page), 'Layout saved: A');
+
+  // A change that marked nothing, saved by hand into a full storage, is marked for the next save.
+  await page.evaluate((d) => window.__t.S.draw.push(d), hline(10, 2410));
+  assert.equal(await fillStorage(page), true);
+  await page.focus('body');
+  await page.keyboard.press('Control+s');
+  assert.equal(await layName(page), 'A •');
+  await freeStorage(page);
+  await page.clock.runFor(4000);
+  assert.deepEqual((await stored(page)).list[0].draw.map((d) => d.id), [1, 9, 10]);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
