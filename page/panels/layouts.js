@@ -149,7 +149,7 @@ export function applyLay(l) {
   bump();
 }
 
-/** Opens the layout named by id, saving the current one first when it has changes. */
+/** Opens the layout named by id, saving the current one first when it has changes; a refused save keeps the chart. */
 export function layLoad(id) {
   if (!entry(lays(), id) || !keepChanges()) return;
   const l = entry(lays(), id);
