@@ -9,7 +9,7 @@ import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
 import { nowS } from '../core/time.js';
 import { CNT } from '../trading/records.js';
-import { lgOf, paneW, tOfLg, ts } from '../chart/chart.js';
+import { lgOf, paneW, showRange, tOfLg } from '../chart/chart.js';
 import { closeMenu, menuUnder } from '../panels/menu.js';
 
 const POPUP_BELOW = 6;
@@ -67,7 +67,7 @@ export function toggleHideDraw() {
 export function fitLast() {
   const n = Math.max(FIT_MIN_BARS, Math.round(paneW() / FIT_BAR_PX));
   const count = S.bars.length;
-  ts.setVisibleLogicalRange({ from: count - n, to: count + FIT_EMPTY_SLOTS });
+  showRange(count - n, count + FIT_EMPTY_SLOTS);
 }
 
 /** The star of a flyout row: the tool joins or leaves the favourites, whose bar then shows. */

@@ -263,3 +263,6 @@ export function liveBar(last = S.bars[S.bars.length - 1]) {
 
 /** Scrolls the chart so the live bar is in view. */
 export const scrollToLive = () => ts.scrollToRealTime();
+
+/** Shows the bars from index `from` to index `to`; either may lie beyond the bars. */
+export const showRange = (from, to) => ts.setVisibleLogicalRange({ from, to });

@@ -1,7 +1,7 @@
 // Plain rules of indicator instances: pane margins, series points with their colours, value texts
 // and the checks that stored indicator records pass through.
 import { isNum } from './ta.js';
-import { isColor } from '../core/store.js';
+import { isColor, isObj, isStr } from '../core/store.js';
 
 /** Width of a line when none is given. */
 export const DEFAULT_W = 1.5;
@@ -106,6 +106,9 @@ export function checkWidths(def, w) {
   const given = Array.isArray(w) ? w : [];
   return def.L.map((_, j) => (isNum(given[j]) && given[j] > 0 && given[j] <= MAX_W ? given[j] : DEFAULT_W));
 }
+
+/** A saved indicator record names its kind; its other fields are checked when it is restored. */
+export const isSavedInd = (rec) => isObj(rec) && isStr(rec.k);
 
 /** The stored record of an instance. */
 export function savedOf(inst) {

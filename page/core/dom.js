@@ -1,4 +1,5 @@
 // Element lookup and the passing message (toast) of the page.
+import { t } from './i18n.js';
 
 /** The first element matching the selector, or null. */
 export const $ = (sel) => document.querySelector(sel);
@@ -15,6 +16,17 @@ export function writeText(el, text) {
   const only = el.firstChild;
   if (text !== '' && only && only === el.lastChild && only.nodeType === Node.TEXT_NODE) only.data = text;
   else el.textContent = text;
+}
+
+/** How long after a dialog opens its field takes the focus: by then the dialog shows. */
+export const FOCUS_MS = 20;
+
+/** Focuses the field a moment after its dialog opened; `select` selects its text too. */
+export function focusSoon(input, select = false) {
+  setTimeout(() => {
+    input?.focus();
+    if (select) input?.select();
+  }, FOCUS_MS);
 }
 
 /** How long a toast stays up. */
@@ -34,6 +46,17 @@ export function toast(message, bad = false) {
   hideTimer = setTimeout(() => {
     el.className = `toast${look}`;
   }, TOAST_MS);
+}
+
+/** The error toast of a save that the storage refused. */
+export function toastRefused() {
+  toast(t("Saqlanmadi: brauzer xotirasi to'lgan yoki yozishga ruxsat bermadi."), true);
+}
+
+/** The toast after a save: `message` when the store took the write, else the refusal, never shown as done. */
+export function toastSaved(taken, message) {
+  if (taken) toast(message);
+  else toastRefused();
 }
 
 /** Toast plus, inside the desktop shell, a system notification; a failing notifier is ignored. */

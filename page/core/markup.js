@@ -2,7 +2,7 @@
 // not written again, and markup of the same form (the same elements and attributes, other values
 // and texts) changes only the values and texts that differ, keeping every node. A redraw that
 // moves figures and coordinates then builds and lays out no new nodes. An element rewritten by
-// other code since is written whole again.
+// other code since is written whole again, even with the same markup.
 
 // A start tag with its attributes, an end tag, or a text. Every variable value passes `esc`, so a
 // quote or an angle bracket never stands inside one.
@@ -53,9 +53,12 @@ function writeWhole(el, read) {
   given.set(el, { read, elements, texts: matches ? texts : null, count: el.childNodes.length });
 }
 
-// The nodes written last are still the element's: nothing else has rewritten it since.
-const intact = (el, last) => last.texts && el.childNodes.length === last.count
-  && last.elements.every((n) => n.isConnected) && last.texts.every((n) => n.isConnected);
+// Nothing else has rewritten the element since: its nodes written last are still its own.
+const untouched = (el, last) => el.childNodes.length === last.count && last.elements.every((n) => n.isConnected)
+  && (last.texts ?? []).every((n) => n.isConnected);
+
+// Untouched, and its nodes answer to the markup one to one, so values can be written into them.
+const intact = (el, last) => last.texts && untouched(el, last);
 
 function writeValues(last, read) {
   read.values.forEach((attrs, i) => {
@@ -74,7 +77,7 @@ function writeValues(last, read) {
 export function setHtml(el, html) {
   if (!el) return;
   const last = given.get(el);
-  if (last?.read.html === html) return;
+  if (last?.read.html === html && untouched(el, last)) return;
   const read = readMarkup(html);
   if (last && last.read.form === read.form && intact(el, last)) writeValues(last, read);
   else writeWhole(el, read);

@@ -105,15 +105,18 @@ export function makeStore(storage) {
     }
   }
 
-  /** Stores the JSON text of the value; a refusing storage leaves the value in memory only. */
+  /**
+   * Stores the JSON text of the value; answers whether the storage took it. A refusing storage
+   * leaves the value in memory only.
+   */
   function set(key, value) {
     let text;
     try {
       text = JSON.stringify(value);
     } catch {
-      return;
+      return false;
     }
-    raw.set(PREFIX + key, text === undefined ? 'null' : text);
+    return raw.set(PREFIX + key, text === undefined ? 'null' : text);
   }
 
   /** The stored value when `check` accepts it, otherwise `fallback`. */

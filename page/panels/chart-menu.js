@@ -9,7 +9,7 @@ import { fx, rnd } from '../market/instruments.js';
 import { ask, bid } from '../market/price.js';
 import { OT } from '../trading/records.js';
 import { lotVal } from '../trading/ticket.js';
-import { paneW, pOf, tOf, ts } from '../chart/chart.js';
+import { paneW, pOf, scrollToLive, tOf } from '../chart/chart.js';
 import { CP, flipCP, hasVol, toggleVol, zoomStep } from '../chart/props.js';
 import { CPD, quickTypes } from '../chart/props-model.js';
 import { closeMenu, openMenu } from './menu.js';
@@ -114,7 +114,7 @@ const TOP_SWITCHES = {
   },
   autoBtn: () => {
     flipCP('auto');
-    if (CP.auto) ts.scrollToRealTime();
+    if (CP.auto) scrollToLive();
     toast(t(CP.auto ? 'Avtomatik aylantirish yoqildi' : "Avtomatik aylantirish o'chirildi"));
   },
 };

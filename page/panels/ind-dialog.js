@@ -1,6 +1,6 @@
 // The indicator dialog (search and categories), the indicator menu opened from a line or legend
 // row, and the Delete key of that menu.
-import { $, toast } from '../core/dom.js';
+import { $, focusSoon, toast } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
 import { fm, t, tr } from '../core/i18n.js';
@@ -9,7 +9,6 @@ import { ICAT, IND, IND_KINDS, catKinds } from '../chart/indicators.js';
 import { addInd, indTitle, removeInd, toggleInd } from '../chart/ind-instances.js';
 import { closeMenu, menuShown, openMenu } from './menu.js';
 
-const FOCUS_MS = 20;
 const MENU_DX = 4;
 
 /** The dialog's selected category, kept while the page runs. */
@@ -54,7 +53,7 @@ export function openInd() {
   m.hidden = false;
   $('#iq').value = '';
   renderInd();
-  setTimeout(() => $('#iq')?.focus(), FOCUS_MS);
+  focusSoon($('#iq'));
 }
 
 export function closeInd() {

@@ -3,7 +3,7 @@
 // copied, created, loaded and deleted from the layout menu. Every window keeps its own copy of the
 // list and, before it writes, reads the stored list again and applies only its own change to it,
 // so two windows never erase each other's layouts.
-import { $, toast } from '../core/dom.js';
+import { $, focusSoon, toast, toastRefused, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
@@ -24,7 +24,6 @@ import { renderTop } from './top.js';
 import { renderWatch } from './watch.js';
 
 export const AUTOSAVE_MS = 4000;
-const FOCUS_MS = 20;
 // A layout with no indicators of its own opens with these.
 const DEFAULT_INDS = Object.freeze([{ k: 'vol' }, { k: 'ema' }]);
 
@@ -42,6 +41,8 @@ const CHECKS = { sym: isSym, tf: isTF, type: isType, draws: readDrawList };
 let LAY = null;
 let CUR = 1;
 let DIRTY = false;
+// The last save was refused by the store.
+let REFUSED = false;
 
 const storedLayouts = () => readLayouts(store.get('layouts', null), CHECKS);
 
@@ -77,12 +78,10 @@ export function layState() {
     saved: Date.now() };
 }
 
-/**
- * Reads the stored list again, applies `change` to it and stores it.
- */
+/** Reads the stored list again, applies `change` to it and stores it; answers whether the store took it. */
 function commit(change) {
   change(syncLay());
-  store.set('layouts', LAY);
+  return store.set('layouts', LAY);
 }
 
 /** The list in memory becomes the stored one, keeping the current layout when the store lacks it. */
@@ -101,14 +100,28 @@ function setCur(id) {
   store.set('curLay', CUR);
 }
 
-/** Saves the current chart into the current layout; `silent` leaves the toast out. */
+/**
+ * Saves the current chart into the current layout and answers whether the store took it; `silent`
+ * leaves the toast out. A refused save marks the layout changed, so the next save tries again, and
+ * says so (a silent one only when the save before it was taken).
+ */
 export function saveLay(silent = false) {
   const id = curLay().id;
-  commit((list) => Object.assign(entry(list, id), layState()));
+  const taken = commit((list) => Object.assign(entry(list, id), layState()));
   setCur(id);
-  DIRTY = false;
+  // The store lacks the chart as it stands until a save is taken.
+  DIRTY = !taken;
   renderLayName();
-  if (!silent) toast(fm('Tartib saqlandi: {0}', curLay().name));
+  if (!silent || (!taken && !REFUSED)) toastSaved(taken, fm('Tartib saqlandi: {0}', curLay().name));
+  REFUSED = !taken;
+  return taken;
+}
+
+/** Before the chart leaves the current layout: its changes are saved, or the refusal is shown and the chart stays. */
+function keepChanges() {
+  if (!DIRTY || saveLay(true)) return true;
+  toastRefused();
+  return false;
 }
 
 /** Loads a layout into the main chart: drawings, indicators, chart type, instrument and timeframe. */
@@ -136,10 +149,9 @@ export function applyLay(l) {
   bump();
 }
 
-/** Opens the layout named by id, saving the current one first when it has changes. */
+/** Opens the layout named by id, saving the current one first when it has changes; a refused save keeps the chart. */
 export function layLoad(id) {
-  if (!entry(lays(), id)) return;
-  if (DIRTY) saveLay(true);
+  if (!entry(lays(), id) || !keepChanges()) return;
   const l = entry(lays(), id);
   if (!l) return;
   setCur(id);
@@ -169,10 +181,7 @@ export function askName(title, value, action) {
   });
   const input = $('#gName');
   input.value = value;
-  setTimeout(() => {
-    input.focus();
-    input.select();
-  }, FOCUS_MS);
+  focusSoon(input, true);
 }
 
 function addLayout(name) {
@@ -189,8 +198,7 @@ const LAY_ACTS = {
   rename: () => askName("Nomini o'zgartirish", curLay().name, (name) => {
     const id = curLay().id;
     commit((list) => { entry(list, id).name = name; });
-    saveLay(true);
-    toast(fm('Tartib saqlandi: {0}', name));
+    toastSaved(saveLay(true), fm('Tartib saqlandi: {0}', name));
   }),
   // The copy takes the chart as it stands; the layout it came from keeps its last save.
   copy: () => askName('Nusxa sifatida saqlash', `${curLay().name} 2`, (name) => {
@@ -198,7 +206,7 @@ const LAY_ACTS = {
     saveLay();
   }),
   new: () => {
-    if (DIRTY) saveLay(true);
+    if (!keepChanges()) return;
     addLayout((id) => `${t('Nomsiz')} ${id}`);
     applyLay({ sym: S.sym, tf: S.tf });
     saveLay(true);
@@ -239,13 +247,13 @@ function saveIfDirty() {
   if (DIRTY) saveLay(true);
 }
 
-/** Start-up: the indicators restored so far are the layout's own; saving runs from now to unload. */
 /** Takes back the changed mark that restoring the stored workspace at start-up set. */
 function layClean() {
   DIRTY = false;
   renderLayName();
 }
 
+/** Start-up: the indicators restored so far are the layout's own; saving runs from now to unload. */
 function layStart() {
   DIRTY = false;
   setInterval(saveIfDirty, AUTOSAVE_MS);

@@ -6,7 +6,7 @@ import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { fT } from '../core/time.js';
 import { log } from '../trading/messages.js';
-import { legend, liveBar, loadChart, setAllData, ts } from '../chart/chart.js';
+import { legend, liveBar, loadChart, setAllData, showRange } from '../chart/chart.js';
 import { tickInds } from '../chart/ind-instances.js';
 
 // The view of a fresh start: this many bars before the first shown one, and empty places after it.
@@ -58,7 +58,7 @@ export function replayStart(i) {
   S.rp = { full, idx, play: false, timer: null, sym: S.sym, tf: S.tf };
   S.bars = full.slice(0, idx + 1);
   setAllData();
-  ts.setVisibleLogicalRange({ from: idx - VIEW_BEFORE, to: idx + VIEW_AFTER });
+  showRange(idx - VIEW_BEFORE, idx + VIEW_AFTER);
   showBar(true);
   updRp();
   tr($('#rpbar'));

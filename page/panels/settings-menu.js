@@ -1,6 +1,6 @@
 // The settings menu of the top bar with its test-account entry and shortcut list, the product
 // menu of the rail, and the trash menu of the tool strip with the deletions it offers.
-import { $ } from '../core/dom.js';
+import { $, focusSoon } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
 import { LANG, LANGS, fm, t } from '../core/i18n.js';
@@ -22,7 +22,6 @@ const PROD_MENU_LEFT = 230;
 const PROD_MENU_UP = 130;
 const TRASH_RIGHT = 6;
 const TRASH_UP = 60;
-const FOCUS_MS = 30;
 const SINOV_KEY = 'qzt_sinov';
 
 const row = (attrs, icon, label, right = '') => `<button type="button" ${attrs}>${ic(icon)}<span>${esc(label)}</span>`
@@ -107,7 +106,7 @@ export function sinovDlg() {
   const input = $('#sinovIn');
   input.addEventListener('keydown', sinovKey);
   $('#sinovOk').addEventListener('click', trySinov);
-  setTimeout(() => input.focus(), FOCUS_MS);
+  focusSoon(input);
 }
 
 // The shortcut list: [action, key], in this order.

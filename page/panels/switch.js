@@ -6,7 +6,7 @@ import { S, bump } from '../core/state.js';
 import { isSym, isTF, TFM } from '../market/instruments.js';
 import { HIST } from '../trading/records.js';
 import { say } from '../trading/messages.js';
-import { chart, clearHover, loadChart } from '../chart/chart.js';
+import { chart, clearHover, loadChart, showRange } from '../chart/chart.js';
 import { lgOf } from '../chart/coords.js';
 import { renderTop } from './top.js';
 import { ctSync } from './tabs.js';
@@ -59,7 +59,7 @@ export function showTrade(id) {
     return;
   }
   const pd = Math.max(MIN_PAD_BARS, (i2 - i1) * 1.5);
-  chart.timeScale().setVisibleLogicalRange({ from: i1 - pd, to: i2 + pd });
+  showRange(i1 - pd, i2 + pd);
   S.hist = true;
   renderTop();
   bump();

@@ -2,7 +2,7 @@
 // their parameters) that the trader saves, applies and deletes from the template menu, one of
 // them the default for new chart tabs. The chart tabs keep their own looks as nameless templates.
 // Before it writes the list, a window reads the stored list again and applies only its change.
-import { $, toast } from '../core/dom.js';
+import { $, focusSoon, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
@@ -18,7 +18,6 @@ import { openGen } from './gen.js';
 import { renderTop } from './top.js';
 
 const MENU_GAP = 4;
-const FOCUS_MS = 30;
 
 const storedTemplates = () => readTemplates(store.get('tpls', null), isType);
 
@@ -30,11 +29,11 @@ function tpls() {
   return TPLS;
 }
 
-/** Reads the stored list again, applies `change` to it and stores it. */
+/** Reads the stored list again, applies `change` to it and stores it; answers whether the store took it. */
 function commit(change) {
   TPLS = storedTemplates();
   change(TPLS);
-  store.set('tpls', TPLS);
+  return store.set('tpls', TPLS);
 }
 
 function setDefault(id) {
@@ -117,9 +116,9 @@ function saveFromDialog() {
     return;
   }
   let id = null;
-  commit((list) => { id = putTemplate(list, tplSnap(name)); });
-  if ($('#tplDefChk').checked) setDefault(id);
-  toast(fm('Shablon saqlandi: {0}', name));
+  const taken = commit((list) => { id = putTemplate(list, tplSnap(name)); });
+  if (taken && $('#tplDefChk').checked) setDefault(id);
+  toastSaved(taken, fm('Shablon saqlandi: {0}', name));
 }
 
 /** The save dialog: a name, the default switch and what a template keeps. */
@@ -139,10 +138,7 @@ export function tplSaveDlg() {
   });
   const input = $('#tplName');
   input.value = `${t('Mening shablonim')} ${tpls().length + 1}`;
-  setTimeout(() => {
-    input.focus();
-    input.select();
-  }, FOCUS_MS);
+  focusSoon(input, true);
 }
 
 const TPL_ACTS = {

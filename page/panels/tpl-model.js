@@ -1,6 +1,7 @@
 // Chart templates as records: the built-in ones, a stored list read with its checks, and a saved
 // template put into a list by its name. No DOM and no storage here.
 import { isArr, isObj, isStr } from '../core/store.js';
+import { isSavedInd } from '../chart/ind-model.js';
 import { readList } from './stored-list.js';
 
 export const NAME_MAX = 40;
@@ -15,8 +16,6 @@ export const TPLB = Object.freeze([
   ] },
   { id: 'b3', name: 'Osilyator: RSI 14 + MACD', b: 1, cp: null, type: 'candle', inds: [{ k: 'rsi' }, { k: 'macd' }] },
 ].map((tp) => Object.freeze(tp)));
-
-const isSavedInd = (rec) => isObj(rec) && isStr(rec.k);
 
 /**
  * A checked copy of one stored template, or null without a text id and a name of 1 to 40

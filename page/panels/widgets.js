@@ -1,9 +1,11 @@
 // The side widgets other than the watchlist: price alerts, the object tree, the depth of market,
 // the most active instruments, the economic calendar, the notifications and the help card. One
 // widget shows at a time in `#secWid`; the three whose content moves by itself are rebuilt every
-// 1500 ms, the others when something they show changes.
+// 1500 ms, the others when something they show changes. A rebuild of the same rows changes only
+// their figures and keeps their nodes, so a press that a refresh falls into still ends in a click.
 import { $ } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
+import { setHtml } from '../core/markup.js';
 import { provide } from '../core/hooks.js';
 import { fm, t, tr } from '../core/i18n.js';
 import { siteUrl } from '../core/site.js';
@@ -160,7 +162,7 @@ export function renderWid() {
   // body's texts are translated as it is built, so it is marked to be left as it is.
   $('#widTitle').textContent = WID[id];
   $('#widAct').innerHTML = '';
-  $('#widBody').innerHTML = `<div data-notr>${BODIES[id]()}</div>`;
+  setHtml($('#widBody'), `<div data-notr>${BODIES[id]()}</div>`);
   tr($('#secWid'));
 }
 

@@ -1,7 +1,7 @@
 // The script editor, the "script" tab of the bottom panel: a text area with line numbers, the
 // sample and saved-script list, add to chart, save, new and delete, the one-line status of the
 // last check and the reference card. Saved scripts live in the store under "scripts".
-import { $, toast } from '../core/dom.js';
+import { $, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t, tr } from '../core/i18n.js';
@@ -127,12 +127,13 @@ function rerender() {
   renderScript(tbl);
 }
 
-// Every write starts from the list as stored now, so another window's scripts are kept.
+// Every write starts from the list as stored now, so another window's scripts are kept. Answers
+// whether the store took it.
 function writeScripts(change) {
   const list = checkScripts(store.get('scripts', []));
   SCUR = change(list, findSaved(list, current(), SCUR));
   SCR = list;
-  store.set('scripts', SCR);
+  return store.set('scripts', SCR);
 }
 
 /** Saves the text: over the current saved script, else as a new one that becomes current. */
@@ -144,7 +145,7 @@ export function qzSave() {
   } catch {
     // A script with errors is saved too, under the default name.
   }
-  writeScripts((list, at) => {
+  const taken = writeScripts((list, at) => {
     if (at >= 0) {
       list[at] = { name, src };
       return at;
@@ -152,7 +153,7 @@ export function qzSave() {
     list.push({ name, src });
     return list.length - 1;
   });
-  toast(fm('Skript saqlandi: {0}', name));
+  toastSaved(taken, fm('Skript saqlandi: {0}', name));
   rerender();
 }
 

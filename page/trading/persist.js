@@ -28,12 +28,15 @@ let savedRev = -1;
 
 const onUnload = () => saveState();
 
-/** Writes the account state under `ST_KEY`; a refusing storage keeps the previous state. */
+/**
+ * Writes the account state under `ST_KEY`; a refusing storage keeps the previous state, and the
+ * next interval tries again.
+ */
 export function saveState() {
   // A balance that is no number would be stored as null and read back as a fresh account.
   if (!ST_KEY || !loaded || !isNum(ACC.balance) || !isNum(ACC.dayStart)) return;
-  savedRev = REV.n;
-  store.set(ST_KEY, toSaved(CLOCK.now()));
+  const rev = REV.n;
+  if (store.set(ST_KEY, toSaved(CLOCK.now()))) savedRev = rev;
 }
 
 /** The interval's save: only when the account changed since it was last written. */

@@ -58,13 +58,17 @@ test('an element changed by someone else since is written whole again, as is mar
     box.innerHTML = '<b>1</b><i>x</i>';
     window.setHtml(box, '<b>2</b>');
     const replaced = box.innerHTML;
+    box.insertAdjacentHTML('beforeend', '<i>y</i>');
+    window.setHtml(box, '<b>2</b>');
+    const sameAgain = box.innerHTML;
     // A paragraph cannot hold a div: the parser closes it, so the nodes do not follow the markup.
     window.setHtml(box, '<p>a<div>b</div>c</p>');
     window.setHtml(box, '<p>d<div>e</div>f</p>');
     const fresh = document.createElement('div');
     fresh.innerHTML = '<p>d<div>e</div>f</p>';
-    return { replaced, rearranged: box.innerHTML, whole: fresh.innerHTML };
+    return { replaced, sameAgain, rearranged: box.innerHTML, whole: fresh.innerHTML };
   });
   assert.equal(seen.rearranged, seen.whole);
   assert.equal(seen.replaced, '<b>2</b>');
+  assert.equal(seen.sameAgain, '<b>2</b>', 'the same markup again after a change by someone else');
 });

@@ -4,7 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
+import { fillStorage, freeStorage, heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -217,6 +217,50 @@ test('a marked layout is stored within 4 s without a toast, and a drawing made j
   await page.context().close();
 });
 
+test('a save the full storage refuses says so and keeps the mark; the next save after space is freed stores it', async () => {
+  const lays = [{ id: 1, name: 'A', draw: [hline(1)] }, { id: 2, name: 'B' }];
+  const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  await page.evaluate((d) => { window.__t.S.draw.push(d); window.__t.addInd('rsi'); }, hline(9, 2400));
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  const refused = async (what) => {
+    assert.deepEqual(await page.$eval('#toast', (el) => [el.textContent, el.classList.contains('bad')]),
+      ["Not saved: the browser's storage is full or refused the write.", true], what);
+    assert.equal(await layName(page), 'A •', `${what}: the layout stays marked`);
+    assert.deepEqual((await stored(page)).list[0].draw.map((d) => d.id), [1], `${what}: the store is as it was`);
+  };
+  await page.clock.runFor(4000);
+  await refused('the first automatic save that fails');
+  await page.evaluate(() => { document.querySelector('#toast').textContent = ''; });
+  await page.clock.runFor(4000);
+  assert.equal(await page.$eval('#toast', (el) => el.textContent), '', 'the next ones fail quietly');
+  assert.equal(await layName(page), 'A •');
+  await menuAct(page, '[data-lay="save"]');
+  await refused('the menu save');
+  await menuAct(page, '[data-layload="2"]');
+  await refused('a load that would leave the changes behind');
+  assert.deepEqual(await page.evaluate(() => [window.__t.LAYS().cur, window.__t.S.draw.map((d) => d.id)]), [1, [1, 9]],
+    'the chart stays on its layout with its changes');
+
+  await freeStorage(page);
+  await page.clock.runFor(4000);
+  assert.deepEqual((await stored(page)).list[0].draw.map((d) => d.id), [1, 9], 'the automatic save tries again');
+  assert.equal(await layName(page), 'A');
+  await menuAct(page, '[data-lay="save"]');
+  assert.equal(await toastText(page), 'Layout saved: A');
+
+  // A change that marked nothing, saved by hand into a full storage, is marked for the next save.
+  await page.evaluate((d) => window.__t.S.draw.push(d), hline(10, 2410));
+  assert.equal(await fillStorage(page), true);
+  await page.focus('body');
+  await page.keyboard.press('Control+s');
+  assert.equal(await layName(page), 'A •');
+  await freeStorage(page);
+  await page.clock.runFor(4000);
+  assert.deepEqual((await stored(page)).list[0].draw.map((d) => d.id), [1, 9, 10]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('stored layouts are checked when read: bad entries go, bad fields are ignored', async () => {
   const lays = [null, { id: 'x', name: 'bad' },
     { id: 3, name: 'Good', sym: 'NOPE', tf: '9x', type: 'pie', draw: [hline(4), 'junk', { id: 'q' }],
@@ -229,6 +273,18 @@ test('stored layouts are checked when read: bad entries go, bad fields are ignor
   assert.equal(await layName(page), 'Good', 'an unknown current id falls back to the first layout');
   await page.click('#layBtn');
   assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.dataset.layload)), ['3', '4']);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a stored id past the exact integers is renumbered: a new layout never takes the place of another', async () => {
+  const text = `[{"id":9007199254740992,"name":"A","draw":${JSON.stringify([hline(1)])}},{"id":9007199254740993,"name":"B"}]`;
+  const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: text, qzt_curLay: '9007199254740992' });
+  assert.equal(await layName(page), 'A');
+  await menuAct(page, '[data-lay="new"]');
+  const st = await stored(page);
+  assert.deepEqual(st.list.map((l) => [l.id, l.name, l.draw?.length ?? 0]), [[1, 'A', 1], [2, 'B', 0], [3, 'Untitled 3', 0]]);
+  assert.equal(st.cur, 3);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
+import { fillStorage, freeStorage } from './lib/workspace.mjs';
 
 let s;
 before(async () => { s = await session(); });
@@ -108,6 +109,21 @@ test('save adds, saves again update the same entry, delete removes it; a broken 
     assert.deepEqual((await stored(page)).map((r) => r.name), left);
   }
   assert.equal(await page.locator('#qzTpl optgroup').count(), 0, 'no group once the list is empty');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a script save the full storage refuses says so; after space is freed it is stored', async () => {
+  const page = await openEditor();
+  await page.fill('#qzSrc', 'indicator("Mine")\nplot(close)');
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  await page.click('#qzSave');
+  assert.deepEqual(await page.$eval('#toast', (el) => [el.textContent, el.classList.contains('bad')]),
+    ["Saqlanmadi: brauzer xotirasi toʻlgan yoki yozishga ruxsat bermadi.", true]);
+  assert.equal(await stored(page), null);
+  await freeStorage(page);
+  await page.click('#qzSave');
+  assert.equal(await toastText(page), 'Skript saqlandi: Mine');
+  assert.deepEqual(await stored(page), [{ name: 'Mine', src: 'indicator("Mine")\nplot(close)' }]);
   assert.deepEqual(page.errors, []);
 });
 

@@ -4,7 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
+import { fillStorage, freeStorage, heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -109,6 +109,25 @@ test('saving by name: a name of other letter case replaces its template, a blank
   const after = await storedTpls(page);
   assert.deepEqual([after.list.length, after.def], [1, null], 'deleting the default clears it');
   assert.deepEqual((await menuRows(page)).map((r) => r[2]), [false, false, false, false]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a template save the full storage refuses says so and sets no default; after space is freed it is stored', async () => {
+  const page = await openHeld({ qzlang: 'en' });
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  await saveAs(page, 'Mine', true);
+  assert.deepEqual(await page.$eval('#toast', (el) => [el.textContent, el.classList.contains('bad')]),
+    ["Not saved: the browser's storage is full or refused the write.", true]);
+  assert.deepEqual(await storedTpls(page), { list: null, def: null });
+  await templateMenu(page);
+  assert.equal((await menuRows(page)).length, 3, 'the refused template is not offered');
+  await page.keyboard.press('Escape');
+  await freeStorage(page);
+  await saveAs(page, 'Mine', true);
+  assert.equal(await toastText(page), 'Template saved: Mine');
+  const st = await storedTpls(page);
+  assert.deepEqual([st.list.map((tp) => tp.name), st.def], [['Mine'], st.list[0].id]);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

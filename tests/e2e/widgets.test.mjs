@@ -103,6 +103,36 @@ test('a level click places a limit order at its price with the ticket\'s volume,
   await page.context().close();
 });
 
+// Presses a row, lets the held clock run past the widget's refreshes, and releases it.
+async function pressAcrossRefresh(page, sel, ms) {
+  const box = await (await page.$(sel)).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.clock.runFor(ms);
+  await page.mouse.up();
+}
+
+test('a press that the refresh falls into still ends in one click: a level order, a most-active switch', async () => {
+  const dom = await openWid('dom');
+  const level = '#widBody .dr[data-doms="1"]:nth-child(14)';
+  const sizes = () => dom.$$eval('#widBody .dr', (els) => els.map((el) => el.querySelector('.av, .bv').textContent).join());
+  const before = await sizes();
+  // Past a two-second slot and a refresh after it, so the sizes under the pressed row change.
+  await pressAcrossRefresh(dom, level, 3600);
+  assert.notEqual(await sizes(), before, 'the refresh wrote new sizes while the button was down');
+  const price = Number(await dom.$eval(level, (el) => el.dataset.domp));
+  assert.deepEqual(await dom.evaluate(() => window.__t.ORD.map((o) => [o.type, o.price])), [['buy_limit', price]]);
+  await dom.context().close();
+
+  const hot = await openWid('hot');
+  const row = '#widBody .wrow:not([aria-current="true"])';
+  const sym = await hot.$eval(row, (el) => el.dataset.sym);
+  await pressAcrossRefresh(hot, row, 1600);
+  assert.equal(await hot.evaluate(() => window.__t.S.sym), sym);
+  assert.deepEqual([...dom.errors, ...hot.errors], []);
+  await hot.context().close();
+});
+
 test('the most active: twelve rows of 32 instruments, the largest rises then the largest falls', async () => {
   const page = await openWid('hot');
   const got = plain(await page.evaluate(() => {

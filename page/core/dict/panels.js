@@ -6,4 +6,8 @@ export default {
     en: "Search symbol: XAU, EUR, NAS…",
   },
   "hozir": { ru: "сейчас", en: "now" },
+  "Saqlanmadi: brauzer xotirasi to'lgan yoki yozishga ruxsat bermadi.": {
+    ru: "Не сохранено: память браузера заполнена или запись запрещена.",
+    en: "Not saved: the browser's storage is full or refused the write.",
+  },
 };

@@ -33,3 +33,28 @@ export const sees = (page, key, ok) => page.waitForFunction(([k, src]) => {
   const test = new Function('v', `return (${src})(v);`);
   return test(JSON.parse(localStorage.getItem(k)));
 }, [key, ok.toString()]);
+
+/**
+ * Fills the page's local storage up to its quota with keys of its own, so that the next write of
+ * any size is refused; `freeStorage` takes them out again.
+ */
+export const fillStorage = (page) => page.evaluate(() => {
+  let chunk = 'x'.repeat(1 << 20);
+  for (let i = 0; chunk.length > 0; i++) {
+    try {
+      localStorage.setItem(`fill${i}`, chunk);
+    } catch {
+      chunk = chunk.slice(Math.ceil(chunk.length / 2));
+    }
+  }
+  try {
+    localStorage.setItem('fillProbe', 'x');
+  } catch {
+    return true;
+  }
+  return false;
+});
+
+export const freeStorage = (page) => page.evaluate(() => {
+  for (const k of Object.keys(localStorage)) if (k.startsWith('fill')) localStorage.removeItem(k);
+});

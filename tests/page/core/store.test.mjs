@@ -41,6 +41,7 @@ test('get and set never throw: a failing or missing storage leaves the defaults'
   ls.failGet = false;
   ls.failSet = true;
   assert.doesNotThrow(() => store.set('x', 2));
+  assert.equal(store.set('x', 2), false, 'a refused write answers false');
   assert.equal(store.raw.set('qzlang', 'ru'), false);
   assert.doesNotThrow(() => store.raw.remove('qzt_x'));
   assert.equal(store.get('x', 7), 1, 'the refused write changed nothing');
@@ -50,12 +51,13 @@ test('get and set never throw: a failing or missing storage leaves the defaults'
   const circular = {};
   circular.self = circular;
   assert.doesNotThrow(() => makeStore(() => new Storage()).set('c', circular));
+  assert.equal(makeStore(() => new Storage()).set('c', circular), false, 'a value with no JSON text is not written');
 });
 
 test('set writes JSON under the prefix; raw keys are plain text', () => {
   const ls = new Storage();
   const store = makeStore(() => ls);
-  store.set('fav', ['1m', '1h']);
+  assert.equal(store.set('fav', ['1m', '1h']), true, 'a taken write answers true');
   store.set('wid', null);
   store.raw.set('qzlang', 'en');
   assert.equal(ls.map.get('qzt_fav'), '["1m","1h"]');

@@ -38,6 +38,25 @@ test('a stored list drops bad and repeated entries, and reads as none when nothi
   }
 });
 
+test('a stored id below 1 or beyond the exact integers is renumbered, so no two layouts share one', () => {
+  const cases = [
+    // stored text of the list → ids read, in the stored order
+    ['[{"id":1},{"id":9007199254740992}]', [1, 2]],
+    // Both read as 2^53: two layouts, not one.
+    ['[{"id":9007199254740992},{"id":9007199254740993},{"id":4}]', [5, 6, 4]],
+    ['[{"id":9007199254740991},{"id":2}]', [3, 2]],
+    ['[{"id":1e300},{"id":0},{"id":-3},{"id":7}]', [8, 9, 10, 7]],
+    ['[{"id":1000000000000000},{"id":1000000000000001}]', [1e15, 1]],
+    ['[{"id":3},{"id":3},{"id":0},{"id":0}]', [3, 4, 5]],
+  ];
+  for (const [text, ids] of cases) {
+    const read = readLayouts(JSON.parse(text), CHECKS);
+    assert.deepEqual(read.map((l) => l.id), ids, text);
+    const next = nextId(read);
+    assert.ok(Number.isSafeInteger(next) && next >= 1 && !ids.includes(next), `${text}: next ${next}`);
+  }
+});
+
 test('a read layout shares no inner list with the stored value', () => {
   const stored = { id: 1, name: 'A', inds: [{ k: 'ema', p: { len: 9 } }] };
   const read = readLayout(stored, CHECKS);
@@ -45,8 +64,10 @@ test('a read layout shares no inner list with the stored value', () => {
   assert.equal(stored.inds[0].p.len, 9);
 });
 
-test('the next id lies above every list given', () => {
+test('the next id lies above every list given, or is the smallest free one past the largest believed', () => {
   assert.equal(nextId([{ id: 1 }, { id: 2 }]), 3);
   assert.equal(nextId([{ id: 1 }], [{ id: 7 }, { id: 3 }]), 8);
   assert.equal(nextId([]), 1);
+  assert.equal(nextId([{ id: 1e15 - 1 }]), 1e15);
+  assert.equal(nextId([{ id: 1 }, { id: 2 }], [{ id: 1e15 }, { id: 4 }]), 3);
 });

@@ -79,12 +79,27 @@ test('the book: ten levels a side, best prices by the middle, steps exact at the
   }
 });
 
-test('level sizes: the hashed formula, the same within a two-second slot, growing with the distance', () => {
+test('level sizes: known figures, the same within a two-second slot, at least 20, growing with the distance', () => {
   const seed = SY.XAUUSD.seed;
-  for (const [i, s] of [[0, 1], [3, 2], [9, 1]]) {
-    const h = Math.abs(H(seed + i * 13 + s + Math.floor(N / 2)));
-    assert.equal(domSize(seed, i, s, N), Math.round((20 + 60 * h) * (1 + i * 0.15)), `level ${i} side ${s}`);
+  // [level, side, |hash| of the slot, size]: (20 + 60·|hash|) lots, 15 % more a level out, rounded.
+  for (const [i, s, h, size] of [
+    [0, 1, 0.3178, 39], // 20 + 19.07 = 39.07
+    [3, 2, 0.9549, 112], // (20 + 57.30) · 1.45 = 112.08
+    [9, 1, 0.1330, 66], // (20 + 7.98) · 2.35 = 65.75
+  ]) {
+    assert.equal(Math.abs(H(seed + i * 13 + s + Math.floor(N / 2))).toFixed(4), h.toFixed(4), `hash of level ${i} side ${s}`);
+    assert.equal(domSize(seed, i, s, N), size, `level ${i} side ${s}`);
   }
+  // Every level within its bounds, which widen a level out, and larger on average further out.
+  const mean = [];
+  for (let i = 0; i < DOM_LEVELS; i++) {
+    const got = [];
+    for (let now = N; now < N + 400; now += 2) got.push(domSize(seed, i, now % 4 === 0 ? 2 : 1, now));
+    const grow = 1 + i * 0.15;
+    assert.ok(got.every((v) => Number.isInteger(v) && v >= Math.round(20 * grow) && v <= Math.round(80 * grow)), `level ${i}`);
+    mean.push(got.reduce((a, b) => a + b) / got.length);
+  }
+  assert.ok(mean.every((m, i) => i === 0 || m > mean[i - 1]), mean.join());
   const slot = Math.floor(N / 2) * 2;
   const sizes = (now) => domBook(quote('XAUUSD', 4012.35, 4012.65), now).asks.map((l) => l.size);
   assert.deepEqual(sizes(slot), sizes(slot + 1.99));

@@ -260,7 +260,10 @@ test('once the saving is stopped, neither the interval nor the unload writes a r
   const add = globalThis.addEventListener;
   const remove = globalThis.removeEventListener;
   globalThis.addEventListener = (type, fn) => unload.push([type, fn]);
-  globalThis.removeEventListener = (type, fn) => unload.splice(unload.findIndex((u) => u[0] === type && u[1] === fn), 1);
+  globalThis.removeEventListener = (type, fn) => {
+    const at = unload.findIndex((u) => u[0] === type && u[1] === fn);
+    if (at >= 0) unload.splice(at, 1);
+  };
   try {
     loadState();
     startSaving(false);
@@ -277,5 +280,25 @@ test('once the saving is stopped, neither the interval nor the unload writes a r
   } finally {
     globalThis.addEventListener = add;
     globalThis.removeEventListener = remove;
+  }
+});
+
+test('an interval write the storage refused is tried again at the next interval', (t) => {
+  t.mock.timers.enable({ apis: ['setInterval'] });
+  const storage = fresh();
+  const setItem = storage.setItem;
+  try {
+    loadState();
+    startSaving(false);
+    t.mock.timers.tick(2000);
+    storage.setItem = () => { throw new Error('quota'); };
+    addAlert('XAUUSD', 1);
+    t.mock.timers.tick(2000);
+    assert.deepEqual(stored(storage).al, [], 'the refused write left the state before it');
+    storage.setItem = setItem;
+    t.mock.timers.tick(2000);
+    assert.equal(stored(storage).al.length, 1, 'the alert is written with no further change');
+  } finally {
+    dropUnloadHook();
   }
 });
