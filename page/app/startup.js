@@ -15,6 +15,7 @@ import { loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
 import { isType, loadChart } from '../chart/chart.js';
+import { drawCounter } from '../draw/records.js';
 import { startFitting } from '../panels/fit.js';
 import { fragSym } from './fragment.js';
 import { loadView } from './view.js';
@@ -51,7 +52,7 @@ function applyCurrentLayout(lay) {
   const draw = isArr(lay.draw) ? readStoredDraws(lay.draw) : [];
   if (draw.length) {
     S.draw = draw;
-    CNT.DID = Math.max(CNT.DID, ...draw.map((d) => d.id + 1));
+    CNT.DID = drawCounter(CNT.DID, draw);
   }
   if (isSym(lay.sym)) S.sym = lay.sym;
   if (isTF(lay.tf)) S.tf = lay.tf;

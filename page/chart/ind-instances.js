@@ -266,15 +266,16 @@ export function restoreInds(list) {
   }
 }
 
-/** Once per store: empties the stored indicator list and drops the lists kept in layouts. */
+/**
+ * Once per store: empties the stored indicator list and drops the lists kept in layouts. It is
+ * marked done only once the store took its writes, so a refused one is tried again at the next start.
+ */
 export function cleanOnce() {
   if (store.get('clean1', false) === true) return;
-  store.set('clean1', true);
-  store.set('inds', []);
   const layouts = store.get('layouts', null);
-  if (!isArr(layouts)) return;
-  for (const lay of layouts) if (isObj(lay)) delete lay.inds;
-  store.set('layouts', layouts);
+  if (isArr(layouts)) for (const lay of layouts) if (isObj(lay)) delete lay.inds;
+  const taken = store.set('inds', []) && (!isArr(layouts) || store.set('layouts', layouts));
+  if (taken) store.set('clean1', true);
 }
 
 /** The instrument's price format for every plain line drawn over the prices. */

@@ -1,7 +1,8 @@
 // Reading drawings that come from outside the running page (a stored layout, an imported settings
 // file): each is checked field by field before it reaches the chart. A drawing with a wrong type,
 // instrument, point, colour or line style is dropped; a missing or odd style field takes the
-// tool's default and an unknown emoji the default emoji.
+// tool's default and an unknown emoji the default emoji; a repeated or bad id takes a new one.
+import { maxId, renumberIds } from '../core/ids.js';
 import { isArr, isBool, isColor, isNum, isObj, isStr } from '../core/store.js';
 import { isSym } from '../market/instruments.js';
 import { EMO, NO_DRAWING, NP_FREE, NP_PATH, TOOLS, baseStyle, isTool } from './catalogue.js';
@@ -38,7 +39,6 @@ function pointRange(type) {
 /** Why a drawing cannot be read, or null when it can. */
 export function drawingFault(d) {
   if (!isObj(d)) return 'not an object';
-  if (!isNum(d.id) || !Number.isInteger(d.id) || d.id < 1) return 'id';
   if (!isTool(d.type) || NO_DRAWING.includes(d.type)) return 'type';
   if (!isSym(d.sym)) return 'sym';
   if (!isArr(d.pts) || !d.pts.every(isPoint)) return 'pts';
@@ -79,8 +79,9 @@ export function readDrawing(d, defaults) {
 }
 
 /**
- * Reads a list of drawings: `draws` holds the good ones in order (a repeated id gets a new one
- * above every other), `bad` the [index, fault] of each dropped one. Anything but a list reads as
+ * Reads a list of drawings: `draws` holds the good ones in order, each with an id of its own (a
+ * repeated id, or one that is no whole number from 1 to the largest believed, gets a new one
+ * above the kept ones), `bad` the [index, fault] of each dropped one. Anything but a list reads as
  * an empty list.
  */
 export function readDraws(list, defaults) {
@@ -92,11 +93,12 @@ export function readDraws(list, defaults) {
     if (fault) bad.push([i, fault]);
     else draws.push(readDrawing(d, defaults));
   });
-  const seen = new Set();
-  let next = Math.max(0, ...draws.map((d) => d.id)) + 1;
-  for (const d of draws) {
-    if (seen.has(d.id)) d.id = next++;
-    seen.add(d.id);
-  }
+  renumberIds(draws);
   return { draws, bad };
 }
+
+/**
+ * The drawing id counter once `draws` are taken in: above every good id among them and never
+ * below `counter`, so the next drawing made never takes an id in use.
+ */
+export const drawCounter = (counter, draws) => Math.max(counter, maxId(draws.map((d) => d.id)) + 1);

@@ -1,14 +1,11 @@
 // Saved chart layouts as records: reading a stored list with its checks, and the next free id.
 // No DOM and no storage here; the layouts room hands in the checks of the tables it knows.
+import { isId, nextFreeId, renumberIds } from '../core/ids.js';
 import { isArr, isInt, isNum, isObj, isStr } from '../core/store.js';
 import { isSavedInd } from '../chart/ind-model.js';
 
 export const FIRST_NAME = 'Nomsiz';
 export const FIRST_LAYOUT = Object.freeze({ id: 1, name: FIRST_NAME });
-/** Largest layout id believed; ids stay far inside the integers a number holds exactly. */
-export const MAX_ID = 1e15;
-
-const goodId = (id) => Number.isSafeInteger(id) && id >= 1 && id <= MAX_ID;
 
 /**
  * A checked copy of one stored layout, or null when it has no whole-number id. A missing name
@@ -29,8 +26,8 @@ export function readLayout(l, checks) {
 
 /**
  * The layouts of a stored value: the good entries in order, a repeated id kept once, an id below 1
- * or beyond `MAX_ID` renumbered to a free one, so no id can stand for two layouts. Null when the
- * value is no list or holds no good entry, so the caller can fall back to what it has.
+ * or beyond the largest believed renumbered to a free one, so no id can stand for two layouts.
+ * Null when the value is no list or holds no good entry, so the caller can fall back to what it has.
  */
 export function readLayouts(value, checks) {
   if (!isArr(value)) return null;
@@ -39,26 +36,13 @@ export function readLayouts(value, checks) {
   for (const l of value.map((raw) => readLayout(raw, checks))) {
     if (!l) continue;
     // Ids past the exact integers may read as one number: such entries are all kept and renumbered.
-    if (goodId(l.id) && seen.has(l.id)) continue;
+    if (isId(l.id) && seen.has(l.id)) continue;
     seen.add(l.id);
     out.push(l);
   }
-  const kept = out.filter((l) => goodId(l.id));
-  for (const l of out) {
-    if (goodId(l.id)) continue;
-    l.id = nextId(kept);
-    kept.push(l);
-  }
+  renumberIds(out);
   return out.length ? out : null;
 }
 
-/** One above the largest id of every list given, or the smallest free id once that passes `MAX_ID`. */
-export function nextId(...lists) {
-  const ids = lists.flat().map((l) => l.id);
-  const next = Math.max(0, ...ids) + 1;
-  if (next <= MAX_ID) return next;
-  const taken = new Set(ids);
-  let id = 1;
-  while (taken.has(id)) id++;
-  return id;
-}
+/** One above the largest id of every list given, or the smallest free id past the largest believed. */
+export const nextId = (...lists) => nextFreeId(lists.flat().map((l) => l.id));

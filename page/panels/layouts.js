@@ -7,6 +7,7 @@ import { $, focusSoon, toast, toastRefused, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
+import { renumberIds } from '../core/ids.js';
 import { S, bump } from '../core/state.js';
 import { isArr, isInt, isNum, isObj, isStr, store } from '../core/store.js';
 import { fT } from '../core/time.js';
@@ -15,6 +16,7 @@ import { CNT } from '../trading/records.js';
 import { isType, loadChart } from '../chart/chart.js';
 import { clearInds, layoutPanes, restoreInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
+import { drawCounter } from '../draw/records.js';
 import { FIRST_LAYOUT, nextId, readLayouts } from './lay-model.js';
 import { clearHistory } from './history.js';
 import { menuUnder } from './menu.js';
@@ -32,7 +34,7 @@ const isDrawing = (d) => isObj(d) && isNum(d.id) && isStr(d.type) && isArr(d.pts
 /** A stored drawing list read by the drawing room's reader, or by the basic shape check before it loads. */
 function readDrawList(list) {
   const read = call('readDraws', list);
-  return read && isArr(read.draws) ? read.draws : structuredClone(list.filter(isDrawing));
+  return read && isArr(read.draws) ? read.draws : renumberIds(structuredClone(list.filter(isDrawing)));
 }
 
 const CHECKS = { sym: isSym, tf: isTF, type: isType, draws: readDrawList };
@@ -128,7 +130,7 @@ function keepChanges() {
 export function applyLay(l) {
   clearInds();
   S.draw = isArr(l.draw) ? readDrawList(l.draw) : [];
-  CNT.DID = Math.max(CNT.DID, ...S.draw.map((d) => d.id + 1));
+  CNT.DID = drawCounter(CNT.DID, S.draw);
   S.sel = null;
   S.tmp = null;
   restoreInds(isArr(l.inds) && l.inds.length ? l.inds : DEFAULT_INDS);

@@ -110,21 +110,42 @@ test('Delete removes an indicator only while its menu is open', async () => {
   assert.equal(await page.locator(`.irow[data-iid="${id}"]`).count(), 0);
 });
 
-test('the one-time clean-up empties the stored lists once', async () => {
+// The first start of a tab refuses every write of the stored layouts, as a full storage would.
+function refuseLayoutsOnce() {
+  if (sessionStorage.getItem('__refused')) return;
+  sessionStorage.setItem('__refused', '1');
+  const setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function refusing(key, value) {
+    if (key === 'qzt_layouts') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    return setItem.call(this, key, value);
+  };
+}
+
+test('the one-time clean-up empties the stored lists once, and again at the next start when the store refused it', async () => {
   const layouts = [{ id: 1, n: 'Asosiy', inds: [{ k: 'ema' }] }, { id: 2, n: 'Ikki' }];
-  const page = await s.open({ storage: { qzt_inds: JSON.stringify([{ k: 'rsi' }]), qzt_layouts: JSON.stringify(layouts) } });
-  await ready(page);
-  const after1 = await page.evaluate(() => ({
+  const storage = { qzt_inds: JSON.stringify([{ k: 'rsi' }]), qzt_layouts: JSON.stringify(layouts) };
+  const cleaned = (page) => page.evaluate(() => ({
     n: window.__t.S.inds.length,
     clean: localStorage.getItem('qzt_clean1'),
     inds: localStorage.getItem('qzt_inds'),
     lays: JSON.parse(localStorage.getItem('qzt_layouts')).map((l) => 'inds' in l),
   }));
-  assert.deepEqual(after1, { n: 0, clean: 'true', inds: '[]', lays: [false, false] });
+  const page = await s.open({ storage });
+  await ready(page);
+  assert.deepEqual(await cleaned(page), { n: 0, clean: 'true', inds: '[]', lays: [false, false] });
   // Once done, a later start keeps what was stored since.
   const later = await s.open({ storage: seeded([{ k: 'rsi' }]) });
   await ready(later);
   assert.equal(await later.evaluate(() => window.__t.S.inds.length), 1);
+
+  const full = await s.open({ storage, init: refuseLayoutsOnce });
+  await ready(full);
+  const refused = await cleaned(full);
+  assert.deepEqual([refused.clean, refused.lays], [null, [true, false]], 'a clean-up whose layouts were refused is not marked done');
+  await full.reload();
+  await ready(full);
+  assert.deepEqual(await cleaned(full), { n: 0, clean: 'true', inds: '[]', lays: [false, false] });
+  assert.deepEqual(full.errors, []);
 });
 
 test('the dialog search filters the list as the trader types, across categories', async () => {

@@ -4,6 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
+import { clickAt, frames } from './lib/draw.mjs';
 import { fillStorage, freeStorage, heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
@@ -285,6 +286,27 @@ test('a stored id past the exact integers is renumbered: a new layout never take
   const st = await stored(page);
   assert.deepEqual(st.list.map((l) => [l.id, l.name, l.draw?.length ?? 0]), [[1, 'A', 1], [2, 'B', 0], [3, 'Untitled 3', 0]]);
   assert.equal(st.cur, 3);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('stored drawings with ids past the exact integers or of text keep their own ids: a new line deleted takes neither', async () => {
+  const draw = `[${JSON.stringify(hline(0, 2300)).replace('"id":0', '"id":9007199254740992')},${JSON.stringify(hline('7', 2310))}]`;
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: `[{"id":1,"name":"A","draw":${draw}}]`, qzt_curLay: '1' });
+  const lines = () => page.evaluate(() => window.__t.S.draw.map((d) => [d.id, d.pts[0].p]));
+  const before = await lines();
+  assert.deepEqual(before.map(([, p]) => p), [2300, 2310], 'both stored drawings are read');
+  await page.evaluate(() => window.__t.setTool('hline'));
+  await frames(page);
+  await clickAt(page, [[300, 200]]);
+  const made = await page.evaluate(() => window.__t.S.draw.at(-1).id);
+  const ids = [...before.map(([id]) => id), made];
+  assert.ok(ids.every(Number.isSafeInteger) && new Set(ids).size === 3, `ids ${ids}`);
+  await page.focus('body');
+  await page.keyboard.press('Delete');
+  assert.deepEqual(await lines(), before, 'Delete took the new line and kept both stored ones');
+  await page.evaluate(() => window.__t.saveLay(true));
+  assert.deepEqual((await stored(page)).list[0].draw.map((d) => [d.id, d.pts[0].p]), before);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

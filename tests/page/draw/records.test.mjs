@@ -2,7 +2,7 @@
 // fault named, the others load with their styles checked field by field.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { drawingFault, readDraws, readStyle } from '../../../page/draw/records.js';
+import { drawCounter, drawingFault, readDraws, readStyle } from '../../../page/draw/records.js';
 
 const defaults = { textColour: '#F7F4EC', emo: '🚀' };
 const good = (more = {}) => ({ id: 7, sym: 'XAUUSD', type: 'trend', pts: [{ t: 100, p: 2000 }, { t: 200, p: 2010 }],
@@ -11,8 +11,6 @@ const good = (more = {}) => ({ id: 7, sym: 'XAUUSD', type: 'trend', pts: [{ t: 1
 test('a drawing that cannot be read is named by its fault', () => {
   const cases = [
     ['not an object', 'x', 'not an object'],
-    ['no id', good({ id: undefined }), 'id'],
-    ['fractional id', good({ id: 1.5 }), 'id'],
     ['unknown tool', good({ type: 'laser' }), 'type'],
     ['a tool that leaves no drawing', good({ type: 'measure' }), 'type'],
     ['unknown instrument', good({ sym: 'ZZZ' }), 'sym'],
@@ -54,6 +52,39 @@ test('read drawings are fresh copies with their style checked field by field', (
 test('repeated ids get new ones above all others', () => {
   const { draws } = readDraws([good({ id: 5 }), good({ id: 5 }), good({ id: 2 })], defaults);
   assert.deepEqual(draws.map((d) => d.id), [5, 6, 2]);
+});
+
+test('every drawing keeps an id of its own: repeated and bad ids are renumbered above the good ones', () => {
+  const cases = [
+    // stored ids, as JSON text → ids read, in the stored order
+    ['[3, 1, 2]', [3, 1, 2]],
+    ['[5, 5, 2]', [5, 6, 2]],
+    ['[9007199254740992]', [1]],
+    // Both read as 2^53: two drawings, not one.
+    ['[9007199254740992, 9007199254740993, 4]', [5, 6, 4]],
+    ['["7", 3]', [4, 3]],
+    ['[-1, 1.5, 0, null, 2]', [3, 4, 5, 6, 2]],
+    ['[1e300, 7, 7]', [8, 7, 9]],
+    ['[1000000000000000, 1000000000000001, 1]', [1e15, 2, 1]],
+  ];
+  for (const [text, want] of cases) {
+    const list = JSON.parse(text).map((id) => good({ id }));
+    const { draws, bad } = readDraws(list, defaults);
+    assert.deepEqual([draws.map((d) => d.id), bad], [want, []], text);
+    const next = drawCounter(1, draws);
+    assert.ok(Number.isSafeInteger(next) && next > Math.max(...want), `${text}: counter ${next}`);
+  }
+  const noId = good();
+  delete noId.id;
+  assert.deepEqual(readDraws([noId, good({ id: 1 })], defaults).draws.map((d) => d.id), [2, 1], 'a drawing without an id');
+});
+
+test('the id counter never goes back and never stumbles on a long list', () => {
+  assert.equal(drawCounter(1, []), 1);
+  assert.equal(drawCounter(40, [{ id: 3 }]), 40);
+  assert.equal(drawCounter(2, [{ id: 3 }, { id: 9 }]), 10);
+  const many = Array.from({ length: 300000 }, (_, i) => ({ id: i + 1 }));
+  assert.equal(drawCounter(1, many), 300001);
 });
 
 test('emoji outside the set and levels of a remembered style', () => {
