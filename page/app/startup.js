@@ -17,6 +17,7 @@ import { genBars } from '../chart/bars.js';
 import { isType, loadChart } from '../chart/chart.js';
 import { drawCounter } from '../draw/records.js';
 import { startFitting } from '../panels/fit.js';
+import { afterFirstPaint, releaseRegions } from '../core/first-paint.js';
 import { fragSym } from './fragment.js';
 import { loadView } from './view.js';
 import { seed } from './seed.js';
@@ -81,12 +82,22 @@ function showTestAccount() {
   el.innerHTML = '<span data-notr>#QZ-SINOV</span> · <span>Sinov hisobi</span> · <span data-notr>$100K</span>';
 }
 
-// Regions drawn once the state is in place, in the order each relies on the ones before.
-const RENDER = [
-  ['applyTheme'], ['applyTools'], ['applyLayout'], ['renderTop'], ['renderTools'], ['renderFbar', () => call('renderFbar', false)],
-  ['renderPType'], ['renderWatch'], ['loadChart', () => loadChart(false, true)], ['layoutPanes'], ['renderTable'], ['updAcct'],
-  ['setMode', () => call('setMode', 'market')], ['trAll', trAll],
+// What the first chart needs, drawn once the state is in place: the look, the grid's sizes, the
+// chart with its panes.
+const CHART = [
+  ['applyTheme'], ['applyTools'], ['applyLayout'], ['loadChart', () => loadChart(false, true)], ['layoutPanes'],
 ];
+
+// The regions around the chart, drawn right after it has painted, in the order each relies on the
+// ones before.
+const REGIONS = [
+  ['renderTop'], ['renderTools'], ['renderFbar', () => call('renderFbar', false)], ['renderPType'], ['renderWatch'],
+  ['renderTable'], ['updAcct'], ['setMode', () => call('setMode', 'market')], ['trAll', trAll],
+];
+
+const run = (steps) => {
+  for (const [name, fn] of steps) step(name, fn ?? (() => call(name)));
+};
 
 function startClocks() {
   engine();
@@ -103,7 +114,25 @@ function placeFbarOnResize() {
   if (cw && typeof ResizeObserver === 'function') new ResizeObserver(place).observe(cw);
 }
 
-/** Brings the terminal up; `expose` sets the outside hook at the end. */
+/** The rest of the terminal around the painted chart; `expose` sets the outside hook at the end. */
+function startRegions(expose) {
+  releaseRegions();
+  step('testAccount', showTestAccount);
+  run(REGIONS);
+  step('clocks', startClocks);
+  step('layStart', () => call('layStart'));
+  step('renderLayName', () => call('renderLayName'));
+  step('updUR', () => call('updUR'));
+  step('applyML', () => call('applyML'));
+  step('placeFbar', placeFbarOnResize);
+  step('fitting', startFitting);
+  expose();
+}
+
+/**
+ * Brings the terminal up: the state and the first chart at once, the regions around it in the
+ * task after that chart has painted; `expose` sets the outside hook once the window is complete.
+ */
 export function startUp(expose) {
   // Queued first so these run before the tasks the steps queue (the frozen notice, the label).
   setTimeout(() => {
@@ -127,14 +156,6 @@ export function startUp(expose) {
   S.bars = genBars(S.sym, S.tf, nowS());
   step('indicators', () => call('restoreInds', savedIndicators(lay)));
   step('feedLabel', wireFeedLabel);
-  step('testAccount', showTestAccount);
-  for (const [name, fn] of RENDER) step(name, fn ?? (() => call(name)));
-  step('clocks', startClocks);
-  step('layStart', () => call('layStart'));
-  step('renderLayName', () => call('renderLayName'));
-  step('updUR', () => call('updUR'));
-  step('applyML', () => call('applyML'));
-  step('placeFbar', placeFbarOnResize);
-  step('fitting', startFitting);
-  expose();
+  run(CHART);
+  afterFirstPaint(() => startRegions(expose));
 }

@@ -5,5 +5,6 @@ import './hash.js';
 import './colors.js';
 import './store.js';
 import './dom.js';
+import './first-paint.js';
 import './lang.js';
 import './i18n.js';

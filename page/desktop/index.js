@@ -1,5 +1,6 @@
 // The desktop layer: runs after the page script and only inside the desktop shell, where it adds
 // the window frame, the desktop menu and shortcuts, notifications, link handling and updates.
+import { afterFirstPaint } from '../core/first-paint.js';
 import { inShell } from './bridge.js';
 import { startNotifications } from './notify.js';
 import { buildFrame } from './frame.js';
@@ -12,7 +13,9 @@ import { startCrashNotice } from './crash.js';
 function start() {
   document.documentElement.classList.add('desk');
   startNotifications();
-  buildFrame();
+  // The frame joins the top bar in the task that builds the regions around the first chart, after
+  // them; the listeners below are there at once, for what the shell raises as soon as the page loads.
+  afterFirstPaint(buildFrame);
   startMenuCloser();
   startDailyCheck();
   startShortcuts();

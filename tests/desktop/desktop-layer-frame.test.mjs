@@ -139,7 +139,8 @@ test('the new-window row and Ctrl+N in a text field open windows on the current 
     const added = await until(WAIT_MS, 'a new window', async () =>
       (await driver.getAllWindowHandles()).find((h) => !known.includes(h)));
     await driver.switchTo().window(added);
-    await until(WAIT_MS, 'loaded', () => driver.executeScript('return document.readyState === "complete" && !!document.querySelector(".wctl")'));
+    // The frame joins the window with the regions around the first chart, right after its load.
+    await until(WAIT_MS, 'loaded', () => driver.executeScript('return document.readyState === "complete" && !!document.querySelector(".wctl [data-w=close]")'));
     assert.equal(await driver.executeScript('return location.hash'), `#s=${sym}`);
     // The window may be gone before the driver answers the click.
     await driver.findElement({ css: '.wctl [data-w="close"]' }).click()

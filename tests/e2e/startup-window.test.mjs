@@ -91,3 +91,27 @@ test('the page starts with its scripts from a server, from its file and through 
     await context.close();
   }
 });
+
+test('the chart keeps the place and size it first painted at while the regions around it fill in', async () => {
+  for (const viewport of [{ width: 1440, height: 900 }, { width: 1920, height: 1080 }, { width: 800, height: 900 }]) {
+    const page = await s.open({ viewport, init: () => {
+      window.__chartSizes = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const chart = document.getElementById('chart');
+        new ResizeObserver(() => {
+          const r = chart.getBoundingClientRect();
+          window.__chartSizes.push(`${r.width}x${r.height} at ${r.x},${r.y}`);
+        }).observe(chart);
+      });
+    } });
+    // Two frames after the start-up: any resize its regions caused has been reported.
+    await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+    const seen = await page.evaluate(() => ({ sizes: window.__chartSizes, held: document.documentElement.className,
+      now: (({ width, height, x, y }) => `${width}x${height} at ${x},${y}`)(document.getElementById('chart').getBoundingClientRect()),
+      top: document.querySelector('.top').getBoundingClientRect().height, rows: document.getElementById('wl').children.length }));
+    assert.deepEqual(page.errors, [], viewport.width);
+    assert.deepEqual(seen.sizes, [seen.now], `one place at ${viewport.width}px`);
+    assert.ok(!/painting-chart/.test(seen.held) && seen.top > 0 && seen.rows > 0, `complete window at ${viewport.width}px`);
+    await page.context().close();
+  }
+});

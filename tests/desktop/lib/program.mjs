@@ -203,8 +203,9 @@ export async function launch(display, xdg, { args = [], binary = BINARY, env = {
 async function finishLaunch(program, readyMs) {
   const { driver, xdg } = program;
   await driver.manage().setTimeouts({ script: SCRIPT_TIMEOUT_MS, pageLoad: SCRIPT_TIMEOUT_MS });
+  // The start-up sets its outside hook once the window around the first chart is complete.
   await until(readyMs, 'page loaded with the bridge', () =>
-    driver.executeScript('return document.readyState === "complete" && !!window.__TVK__'));
+    driver.executeScript('return document.readyState === "complete" && !!window.__TVK__ && !!window.__t'));
   program.pids = await until(readyMs, 'program process', () => {
     const pids = programPids(xdg);
     return pids.length ? pids : null;

@@ -93,6 +93,8 @@ export async function session() {
     }
     if (init) await page.addInitScript(init);
     await page.goto((base ?? srv.url) + query + hash);
+    // The window is complete once the start-up has set its outside hook (right after the first chart).
+    await page.waitForFunction(() => window.__t);
     page.errors = pageErrors;
     return page;
   }

@@ -1,0 +1,53 @@
+// The chart paints before the regions around it are styled, laid out and filled: until then they
+// keep their grid places as empty panels (every grid track of the wide grid has a fixed size), and
+// they fill in the task right after that first paint.
+
+/** The regions around the chart are styled and laid out again (the page's head held them). */
+export function releaseRegions() {
+  document.documentElement.classList.remove('painting-chart');
+}
+
+// Work for the task after the first paint, in the order it was asked for. The page script and the
+// desktop layer are built apart, each with its own copy of this module, and share this one list,
+// so both run in that one task.
+const waiting = () => (globalThis.__tvkAfterPaint ??= []);
+
+function runWaiting() {
+  for (const fn of waiting().splice(0)) {
+    try {
+      fn();
+    } catch (err) {
+      console.error('work after the first paint failed', err);
+    }
+  }
+}
+
+// A size observer reports in the rendering steps of a frame, just before its paint; a message posted
+// from there is handled once that frame is done. Neither waits on the page's timers, so a held
+// clock holds nothing here.
+function afterNextPaint() {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    channel.port1.close();
+    runWaiting();
+  };
+  const sizes = new ResizeObserver(() => {
+    sizes.disconnect();
+    channel.port2.postMessage(null);
+  });
+  sizes.observe(document.documentElement);
+}
+
+function arm() {
+  if (typeof ResizeObserver !== 'function' || typeof MessageChannel !== 'function') setTimeout(runWaiting, 0);
+  else if (document.readyState !== 'loading') afterNextPaint();
+  else document.addEventListener('DOMContentLoaded', afterNextPaint, { once: true });
+}
+
+/**
+ * Runs `fn` in the task after the first frame painted once the document is parsed, after the work
+ * asked for before it; asked once that task has run, in the task after the next paint.
+ */
+export function afterFirstPaint(fn) {
+  if (waiting().push(fn) === 1) arm();
+}
