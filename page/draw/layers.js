@@ -9,8 +9,9 @@ import { decode, setHtml } from '../core/markup.js';
 import { n2 } from './geom.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
-// With more of the drawings changed than this share, the group is parsed once as a whole: one
-// large parse outside the page costs far less than many small ones inside it.
+// With more of the drawings to be written anew (not by their values alone) than this share, the
+// group is parsed once as a whole: one large parse outside the page costs far less than many small
+// ones inside it.
 const WHOLE_SHARE = 0.25;
 const FRAME = '<defs><clipPath id="pane"><rect x="0" y="0" width="0" height="0"/></clipPath></defs>'
   + '<g clip-path="url(#pane)"><g></g><g></g><g></g></g>';
