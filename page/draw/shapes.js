@@ -21,7 +21,7 @@ const RANGE_UP = '#4E8BF5';
 
 export const pts = (q, fmt = n2) => q.map((p) => `${fmt(p.x)},${fmt(p.y)}`).join(' ');
 export const pathOf = (q, fmt = n2) => `M${q.map((p) => `${fmt(p.x)} ${fmt(p.y)}`).join('L')}`;
-export const seg = (x1, y1, x2, y2) => pathOf([{ x: x1, y: y1 }, { x: x2, y: y2 }]);
+export const seg = (x1, y1, x2, y2) => `M${n2(x1)} ${n2(y1)}L${n2(x2)} ${n2(y2)}`;
 /** A straight stroke as a path: it draws as a line does, and the browser reads one attribute for four. */
 export const segSVG = (x1, y1, x2, y2, attrs) => `<path d="${seg(x1, y1, x2, y2)}" ${attrs}/>`;
 
