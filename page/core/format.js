@@ -1,10 +1,13 @@
 // Text forms shared by the whole interface: escaping for markup, amounts, padded numbers, icons.
 
 const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+const UNSAFE = /[&<>"']/;
 
 /** Text form of any value, safe inside markup and inside either kind of quoted attribute. */
 export function esc(value) {
-  return String(value).replace(/[&<>"']/g, (c) => ESCAPES[c]);
+  const text = String(value);
+  // Most values (colours, numbers, ids) need nothing: they are given back as they are.
+  return UNSAFE.test(text) ? text.replace(/[&<>"']/g, (c) => ESCAPES[c]) : text;
 }
 
 /** Whole absolute value with a plain space between groups of three digits: 1234567.5 → "1 234 568". */

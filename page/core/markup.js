@@ -9,7 +9,8 @@
 const TOKEN = /<(\/?)([^\s/>]+)([^>]*)>|([^<]+)/g;
 const ATTR = /([^\s=/]+)(?:="([^"]*)")?/g;
 const ENTITY = { '&amp;': '&', '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#39;': "'" };
-const decode = (s) => s.replace(/&(?:amp|lt|gt|quot|#39);/g, (e) => ENTITY[e]);
+/** The text an escaped attribute value or text of the markup stands for. */
+export const decode = (s) => s.replace(/&(?:amp|lt|gt|quot|#39);/g, (e) => ENTITY[e]);
 
 // The form of the markup (its tags and attribute names), and its values and texts in order.
 function readMarkup(html) {

@@ -10,10 +10,9 @@ import {
 } from './figures.js';
 import { chanOffset, clipLine, n1, n2 } from './geom.js';
 import { hitSVG } from './prims.js';
-import { monoText, seg } from './shapes.js';
+import { monoText, seg, segSVG } from './shapes.js';
 
 const BAND_OPACITY = 0.07;
-const LABEL_FONT = 'font-size="10.5"';
 const WEDGE_RAY = 1.05;
 
 /** What the constructions share: the drawing's look and the plot. */
@@ -25,14 +24,12 @@ function look(d, q) {
     d, q, st, W: paneW(), H: paneH(), c: esc(st.c ?? GOLD),
     /** A path in a level's colour. */
     stroke: (pathD, colour) => `<path d="${pathD}" fill="none" stroke="${esc(colour)}" stroke-width="${w}" ${da}/>`,
-    label: (x, y, text, colour) => (st.lbl ? monoText(x, y, text, esc(colour), LABEL_FONT) : ''),
+    label: (x, y, text, colour) => (st.lbl ? monoText(x, y, text, esc(colour)) : ''),
   };
 }
 
-const guide = (a, b) => `<line x1="${n2(a.x)}" y1="${n2(a.y)}" x2="${n2(b.x)}" y2="${n2(b.y)}" stroke="${MUT}"`
-  + ' stroke-width="1" stroke-dasharray="3 3"/>';
-const plain = (a, b) => `<line x1="${n2(a.x)}" y1="${n2(a.y)}" x2="${n2(b.x)}" y2="${n2(b.y)}" stroke="${MUT}"`
-  + ' stroke-width="1"/>';
+const guide = (a, b) => segSVG(a.x, a.y, b.x, b.y, `stroke="${MUT}" stroke-dasharray="3 3"`);
+const plain = (a, b) => segSVG(a.x, a.y, b.x, b.y, `stroke="${MUT}"`);
 
 function levelsAcross(f) {
   const { d, q, st } = f;

@@ -2,13 +2,16 @@
 // drawings (separators, the ask line, the cloud), one group per drawing, what lies over them (the
 // drawing under construction, the ruler, trades, order levels) and the price-axis column. A part
 // is written only when its text changed, so a frame in which the market alone moved leaves the
-// drawings' elements in place, and the browser neither parses nor lays them out again.
-import { setHtml } from '../core/markup.js';
+// drawings' elements in place, and the browser neither parses nor lays them out again. A drawing
+// whose markup changed in its values alone (the view scrolled or zoomed, the drawing was dragged)
+// keeps its elements too and takes the new values.
+import { decode, setHtml } from '../core/markup.js';
 import { n2 } from './geom.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
-// With more of the drawings changed than this share, the group is parsed once as a whole: one
-// large parse outside the page costs far less than many small ones inside it.
+// With more of the drawings to be written anew (not by their values alone) than this share, the
+// group is parsed once as a whole: one large parse outside the page costs far less than many small
+// ones inside it.
 const WHOLE_SHARE = 0.25;
 const FRAME = '<defs><clipPath id="pane"><rect x="0" y="0" width="0" height="0"/></clipPath></defs>'
   + '<g clip-path="url(#pane)"><g></g><g></g><g></g></g>';
@@ -47,26 +50,83 @@ function writeAllMarks(list) {
   shown.marks = g;
   const els = g.children;
   // A group per drawing, or none kept: the next write then parses the whole again.
-  shown.drawn = els.length === list.length ? list.map((m, i) => ({ d: m.d, svg: m.svg, el: els[i] })) : [];
+  shown.drawn = els.length === list.length ? list.map((m, i) => ({ id: m.d.id, svg: m.svg, el: els[i] })) : [];
+}
+
+// A drawing's markup cut at its quotes: every attribute value is quoted and escaped, so the odd
+// parts are the values in order and the even parts all the rest (tags, attribute names, texts).
+// Two markups whose even parts are equal differ in their values alone.
+const partsOf = (svg) => svg.split('"');
+
+function sameForm(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i += 2) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+/**
+ * The element and attribute of each value of a group's markup, by the value's part; null when
+ * the group's nodes do not answer to its markup value for value.
+ */
+function placesOf(el, parts) {
+  const places = [];
+  let j = 1;
+  for (const e of el.getElementsByTagName('*')) {
+    for (const a of e.attributes) {
+      if (j >= parts.length || decode(parts[j]) !== a.value) return null;
+      places[j] = [e, a.name];
+      j += 2;
+    }
+  }
+  return j === parts.length ? places : null;
+}
+
+/** Whether the group shown for `was` can take `parts` by its values alone. */
+function takesValues(was, parts) {
+  was.parts ??= partsOf(was.svg);
+  if (!sameForm(was.parts, parts)) return false;
+  if (was.places === undefined) was.places = placesOf(was.el, was.parts);
+  return was.places !== null;
+}
+
+function writeValues(was, parts, svg) {
+  const before = was.parts;
+  for (let j = 1; j < parts.length; j += 2) {
+    const v = parts[j];
+    if (v !== before[j]) was.places[j][0].setAttribute(was.places[j][1], v.includes('&') ? decode(v) : v);
+  }
+  was.parts = parts;
+  was.svg = svg;
+}
+
+function writeGroup(was, svg) {
+  was.el.innerHTML = svg;
+  was.svg = svg;
+  was.parts = undefined;
+  was.places = undefined;
 }
 
 function writeMarks(list) {
   const { drawn } = shown;
-  if (drawn.length !== list.length || list.some((m, i) => drawn[i].d !== m.d)) {
+  if (drawn.length !== list.length || list.some((m, i) => drawn[i].id !== m.d.id)) {
     writeAllMarks(list);
     return;
   }
-  const changed = list.filter((m, i) => drawn[i].svg !== m.svg);
-  if (changed.length > WHOLE_SHARE * list.length) {
-    writeAllMarks(list);
-    return;
-  }
+  const moved = [];
+  const redrawn = [];
   list.forEach((m, i) => {
     const was = drawn[i];
     if (was.svg === m.svg) return;
-    was.svg = m.svg;
-    was.el.innerHTML = m.svg;
+    const parts = partsOf(m.svg);
+    if (takesValues(was, parts)) moved.push([was, parts, m.svg]);
+    else redrawn.push([was, m.svg]);
   });
+  if (redrawn.length > WHOLE_SHARE * list.length) {
+    writeAllMarks(list);
+    return;
+  }
+  for (const [was, parts, svg] of moved) writeValues(was, parts, svg);
+  for (const [was, svg] of redrawn) writeGroup(was, svg);
 }
 
 /**

@@ -35,10 +35,16 @@ export function drawingMarks(list, k, W, H) {
   kept = new Map();
   return list.map((d) => {
     const sel = d.id === S.sel;
-    // The record in full: drags, the style dialog and the bar change it in place.
-    const key = `${sel ? 1 : 0}${JSON.stringify(d)}`;
     let m = last.get(d);
-    if (m?.key !== key) m = { d, key, svg: shapeSVG(d, sel) };
+    if (m) {
+      // The record in full: drags, the style dialog and the bar change it in place.
+      const key = `${sel ? 1 : 0}${JSON.stringify(d)}`;
+      if (m.key !== key) m = { d, key, svg: shapeSVG(d, sel) };
+    } else {
+      // A drawing new to the view, or a view new to the drawings (every frame of a scroll), is
+      // keyed once it comes back in the same view: a frame that moves the view reads no record whole.
+      m = { d, key: null, svg: shapeSVG(d, sel) };
+    }
     kept.set(d, m);
     return m;
   });

@@ -7,7 +7,7 @@ import { paneH, paneW } from '../chart/chart.js';
 import { labelUp, ratioText } from './figures.js';
 import { clipLine, n2 } from './geom.js';
 import { tw } from './prims.js';
-import { monoText, pathOf, pts } from './shapes.js';
+import { monoText, pathOf, pts, segSVG } from './shapes.js';
 
 const LABEL_RISE = 14;
 const RATIO_W = 48;
@@ -42,13 +42,12 @@ function pointLabel(q, P, i, text, c) {
 }
 
 function ratioLine(a, b, text, c) {
-  let out = `<line x1="${n2(a.x)}" y1="${n2(a.y)}" x2="${n2(b.x)}" y2="${n2(b.y)}" stroke="${c}" stroke-width="1"`
-    + ' stroke-dasharray="4 3" opacity="0.8"/>';
+  let out = segSVG(a.x, a.y, b.x, b.y, `stroke="${c}" stroke-dasharray="4 3" opacity="0.8"`);
   const mx = (a.x + b.x) / 2;
   const my = (a.y + b.y) / 2;
   out += `<rect x="${n2(mx - RATIO_W / 2)}" y="${n2(my - 9)}" width="${RATIO_W}" height="18" rx="4"`
     + ` fill="${esc(TH.lbg)}" stroke="${c}" stroke-opacity="0.6"/>`;
-  return out + monoText(mx - RATIO_W / 2 + 5, my, text, c, 'font-size="10.5"');
+  return out + monoText(mx - RATIO_W / 2 + 5, my, text, c);
 }
 
 const guideLine = (l, c) => `<line x1="${n2(l[0])}" y1="${n2(l[1])}" x2="${n2(l[2])}" y2="${n2(l[3])}" stroke="${c}"`

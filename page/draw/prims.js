@@ -20,15 +20,26 @@ const DRAG_HIT = 10;
 // One canvas context measures every label of the page.
 const measure = document.createElement('canvas').getContext('2d');
 let lastFont = '';
+// Widths measured, by font and text: the same labels come back frame after frame. Forgotten once
+// a font has loaded (the widths change then) and whenever the store grows past its bound.
+const widths = new Map();
+const WIDTHS_MAX = 4000;
+document.fonts?.addEventListener?.('loadingdone', () => widths.clear());
 
 /** Width in pixels of a text in a font (the overlay's sans-serif label font by default). */
 export function tw(text, font = FONT) {
+  const key = `${font}\n${text}`;
+  let w = widths.get(key);
+  if (w !== undefined) return w;
   // Setting the font parses it again each time, even the same one.
   if (lastFont !== font) {
     measure.font = font;
     lastFont = font;
   }
-  return measure.measureText(String(text)).width;
+  w = measure.measureText(String(text)).width;
+  if (widths.size >= WIDTHS_MAX) widths.clear();
+  widths.set(key, w);
+  return w;
 }
 
 /** Label boxes placed in the current frame; the composer empties it at the start of every frame. */
@@ -103,16 +114,14 @@ export function dragged(kind, id, v) {
   return d && d.kind === kind && d.id === id && d.price != null ? d.price : v;
 }
 
-const HIT_W = 12;
-
 /**
- * The hit area of drawing `id` along a path: a 12 px band, and with `filled` the inside too. None
- * for a drawing under construction or while drawings are locked.
+ * The hit area of drawing `id` along a path: a 12 px band (class `mv` gives its invisible stroke),
+ * and with `filled` the inside too. None for a drawing under construction or while drawings are
+ * locked.
  */
 export function hitSVG(id, pathD, tmp, filled = false) {
   if (tmp || S.lockDraw || !pathD) return '';
-  return `<path class="ia mv" data-sel="${esc(id)}" d="${pathD}" fill="${filled ? 'transparent' : 'none'}"`
-    + ` stroke="transparent" stroke-width="${HIT_W}"/>`;
+  return `<path class="ia mv" data-sel="${esc(id)}" d="${pathD}" fill="${filled ? 'transparent' : 'none'}"/>`;
 }
 
 /** The drawing's anchors as pixels {x, y}; either may be null where the chart gives none. */

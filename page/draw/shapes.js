@@ -14,7 +14,6 @@ import { MF, P2, hitSVG, tw } from './prims.js';
 import { lvOn } from './figures.js';
 import { arrowHead, chanOffset, changeText, clipLine, gannLabel, n1, n2, rangeText } from './geom.js';
 
-const HIT_W = 12;
 const HANDLE_R = 5;
 const GANN_STEPS = 8;
 const TEXT_LEAD = 1.25;
@@ -22,7 +21,9 @@ const RANGE_UP = '#4E8BF5';
 
 export const pts = (q, fmt = n2) => q.map((p) => `${fmt(p.x)},${fmt(p.y)}`).join(' ');
 export const pathOf = (q, fmt = n2) => `M${q.map((p) => `${fmt(p.x)} ${fmt(p.y)}`).join('L')}`;
-export const seg = (x1, y1, x2, y2) => pathOf([{ x: x1, y: y1 }, { x: x2, y: y2 }]);
+export const seg = (x1, y1, x2, y2) => `M${n2(x1)} ${n2(y1)}L${n2(x2)} ${n2(y2)}`;
+/** A straight stroke as a path: it draws as a line does, and the browser reads one attribute for four. */
+export const segSVG = (x1, y1, x2, y2, attrs) => `<path d="${seg(x1, y1, x2, y2)}" ${attrs}/>`;
 
 /** What every shape of one drawing shares: colour, width, line style, the plot and its hit rules. */
 function context(d, sel, tmp) {
@@ -69,8 +70,8 @@ function lineShape(x, [a, b]) {
 }
 
 function head(x, a, b) {
-  return arrowHead(a, b, x.w).map((e) => `<line x1="${n2(b.x)}" y1="${n2(b.y)}" x2="${n2(e.x)}" y2="${n2(e.y)}"`
-    + ` stroke="${x.c}" stroke-width="${x.w}" stroke-linecap="round" fill="none"/>`).join('');
+  return arrowHead(a, b, x.w).map((e) => segSVG(b.x, b.y, e.x, e.y, `stroke="${x.c}" stroke-width="${x.w}"`
+    + ' stroke-linecap="round"')).join('');
 }
 
 function pitch(x, [a, b, e]) {
@@ -85,8 +86,7 @@ function pitch(x, [a, b, e]) {
       + ` fill-opacity="${(x.st.op ?? 0.12) * 0.7}" stroke="none"/>`;
   }
   out += tines.map((l) => x.line(...l)).join('');
-  out += `<line x1="${n2(b.x)}" y1="${n2(b.y)}" x2="${n2(e.x)}" y2="${n2(e.y)}" stroke="${x.c}" stroke-width="1"`
-    + ' stroke-dasharray="3 3"/>';
+  out += segSVG(b.x, b.y, e.x, e.y, `stroke="${x.c}" stroke-dasharray="3 3"`);
   return out + x.hitStroke(tines.map((l) => seg(...l)).join(''));
 }
 
@@ -97,12 +97,11 @@ function gbox(x, [a, b]) {
     const y = y1 + bh * l.v;
     const xx = x1 + bw * l.v;
     const lc = esc(l.c);
-    out += `<line x1="${n2(x1)}" y1="${n2(y)}" x2="${n2(x2)}" y2="${n2(y)}" stroke="${lc}" stroke-width="${x.w}" ${x.da}/>`
-      + `<line x1="${n2(xx)}" y1="${n2(y1)}" x2="${n2(xx)}" y2="${n2(y2)}" stroke="${lc}" stroke-width="${x.w}" ${x.da}`
-      + ' opacity="0.8"/>';
+    const stroke = `stroke="${lc}" stroke-width="${x.w}" ${x.da}`;
+    out += segSVG(x1, y, x2, y, stroke) + segSVG(xx, y1, xx, y2, `${stroke} opacity="0.8"`);
     if (x.st.lbl) {
-      out += monoText(x1 - 4, y, String(l.v), lc, 'font-size="10" text-anchor="end"')
-        + monoText(xx, y2 + 10, String(l.v), lc, 'font-size="10" text-anchor="middle"');
+      out += monoText(x1 - 4, y, String(l.v), lc, 'text-anchor="end"')
+        + monoText(xx, y2 + 10, String(l.v), lc, 'text-anchor="middle"');
     }
   }
   out += diagonals(x1, y1, x2, y2, `stroke="${MUT}" stroke-dasharray="3 3"`);
@@ -110,8 +109,8 @@ function gbox(x, [a, b]) {
   return out + x.hitFill(boxPath(x1, y1, x2, y2));
 }
 
-const diagonals = (x1, y1, x2, y2, stroke) => `<line x1="${n2(x1)}" y1="${n2(y1)}" x2="${n2(x2)}" y2="${n2(y2)}"`
-  + ` ${stroke}/><line x1="${n2(x1)}" y1="${n2(y2)}" x2="${n2(x2)}" y2="${n2(y1)}" ${stroke}/>`;
+// Two strokes, not one path of two: where they cross, each is drawn over the other.
+const diagonals = (x1, y1, x2, y2, stroke) => segSVG(x1, y1, x2, y2, stroke) + segSVG(x1, y2, x2, y1, stroke);
 
 function gsq(x, [a, b]) {
   const { x1, y1, x2, y2, bw, bh } = box(a, b);
@@ -120,8 +119,7 @@ function gsq(x, [a, b]) {
     const f = i / GANN_STEPS;
     const op = i % 4 === 0 ? 0.8 : 0.35;
     const more = `stroke="${x.c}" stroke-width="${x.w}" opacity="${op}"`;
-    out += `<line x1="${n2(x1)}" y1="${n2(y1 + bh * f)}" x2="${n2(x2)}" y2="${n2(y1 + bh * f)}" ${more}/>`
-      + `<line x1="${n2(x1 + bw * f)}" y1="${n2(y1)}" x2="${n2(x1 + bw * f)}" y2="${n2(y2)}" ${more}/>`;
+    out += segSVG(x1, y1 + bh * f, x2, y1 + bh * f, more) + segSVG(x1 + bw * f, y1, x1 + bw * f, y2, more);
   }
   out += diagonals(x1, y1, x2, y2, `stroke="${x.c}" stroke-width="${x.w}"`);
   for (const f of [0.5, 1]) {
@@ -142,9 +140,8 @@ function gfan(x, [a, b]) {
     const ty = a.y + dy * l.v;
     const ray = clipLine(a.x, a.y, tx, ty, false, true, x.W, x.H);
     const lc = esc(l.c);
-    out += `<line x1="${n2(ray[0])}" y1="${n2(ray[1])}" x2="${n2(ray[2])}" y2="${n2(ray[3])}" stroke="${lc}"`
-      + ` stroke-width="${x.w}" ${x.da}/>`;
-    if (x.st.lbl) out += monoText(tx + 4, ty, gannLabel(l.v), lc, 'font-size="10"');
+    out += segSVG(...ray, `stroke="${lc}" stroke-width="${x.w}" ${x.da}`);
+    if (x.st.lbl) out += monoText(tx + 4, ty, gannLabel(l.v), lc);
     hit += seg(...ray);
   }
   return out + x.hitStroke(hit);
@@ -190,8 +187,7 @@ function chan(x, [a, b, e]) {
       + ' stroke="none"/>';
   }
   out += x.line(...main) + x.line(...par);
-  out += `<line x1="${n2(a.x)}" y1="${n2(a.y + off / 2)}" x2="${n2(b.x)}" y2="${n2(b.y + off / 2)}" stroke="${x.c}"`
-    + ' stroke-width="1" stroke-dasharray="4 4" opacity="0.6"/>';
+  out += segSVG(a.x, a.y + off / 2, b.x, b.y + off / 2, `stroke="${x.c}" stroke-dasharray="4 4" opacity="0.6"`);
   return out + x.hitStroke(seg(...main) + seg(...par));
 }
 
@@ -215,8 +211,8 @@ function range(x, [a, b]) {
   const cy = up ? y1 - 14 : y2 + 14;
   const r = boxPath(x1, y1, x2, y2);
   return `<path d="${r}" fill="${col}" fill-opacity="0.12" stroke="${col}" stroke-opacity="0.5"/>`
-    + `<line x1="${n2(mx)}" y1="${n2(a.y)}" x2="${n2(mx)}" y2="${n2(b.y)}" stroke="${col}" stroke-width="1.2"/>`
-    + `<line x1="${n2(a.x)}" y1="${n2(my)}" x2="${n2(b.x)}" y2="${n2(my)}" stroke="${col}" stroke-width="1.2"/>`
+    + segSVG(mx, a.y, mx, b.y, `stroke="${col}" stroke-width="1.2"`)
+    + segSVG(a.x, my, b.x, my, `stroke="${col}" stroke-width="1.2"`)
     + `<rect x="${n2(mx - pw / 2)}" y="${n2(cy - 10)}" width="${n2(pw)}" height="20" rx="5" fill="${col}"/>`
     + monoText(mx - pw / 2 + 7, cy, text, '#fff') + x.hitFill(r);
 }
@@ -224,15 +220,13 @@ function range(x, [a, b]) {
 function ell(x, [a, b]) {
   const attrs = `cx="${n2((a.x + b.x) / 2)}" cy="${n2((a.y + b.y) / 2)}" rx="${n2(Math.abs(b.x - a.x) / 2)}"`
     + ` ry="${n2(Math.abs(b.y - a.y) / 2)}"`;
-  const hit = x.tmp || S.lockDraw ? '' : `<ellipse class="ia mv" data-sel="${x.id}" ${attrs} fill="transparent"`
-    + ` stroke="transparent" stroke-width="${HIT_W}"/>`;
+  const hit = x.tmp || S.lockDraw ? '' : `<ellipse class="ia mv" data-sel="${x.id}" ${attrs} fill="transparent"/>`;
   return `<ellipse ${attrs} ${fillOf(x, x.st.fill)} stroke="${x.c}" stroke-width="${x.w}" ${x.da}/>${hit}`;
 }
 
 function tri(x, q) {
   const filled = q.length >= 3 && x.st.fill;
-  const hit = x.tmp || S.lockDraw ? '' : `<polygon class="ia mv" data-sel="${x.id}" points="${pts(q)}"`
-    + ` fill="transparent" stroke="transparent" stroke-width="${HIT_W}"/>`;
+  const hit = x.tmp || S.lockDraw ? '' : `<polygon class="ia mv" data-sel="${x.id}" points="${pts(q)}" fill="transparent"/>`;
   return `<polygon points="${pts(q)}" ${fillOf(x, filled)} stroke="${x.c}" stroke-width="${x.w}" ${x.da}/>${hit}`;
 }
 

@@ -195,10 +195,15 @@ test('a drawing kept from an earlier frame is drawn anew once it, its style, the
   });
   await frames(page);
   const marks = () => page.evaluate(() => document.querySelector('#ov').innerHTML);
-  // The same state drawn from equal copies of the records, of which no frame has kept anything.
+  // The same state drawn from equal copies of the records into an overlay that showed no drawing
+  // just before, so that no frame has kept anything: neither markup nor elements.
   const afresh = () => page.evaluate(() => {
     const { S, render } = window.__t;
     S.draw = S.draw.map((d) => structuredClone(d));
+    const hidden = S.hideDraw;
+    S.hideDraw = true;
+    render();
+    S.hideDraw = hidden;
     render();
     return document.querySelector('#ov').innerHTML;
   });
