@@ -150,7 +150,7 @@ function gfan(x, [a, b]) {
 function emoji(x, [a]) {
   const fs = x.st.fs || 28;
   const half = (1.2 * fs) / 2;
-  let out = `<text x="${n2(a.x)}" y="${n2(a.y)}" text-anchor="middle" font-size="${n2(fs)}">${esc(x.st.emo ?? '⭐')}</text>`;
+  let out = `<text x="${n2(a.x)}" y="${n2(a.y)}" text-anchor="middle" style="font-size:${n2(fs)}px">${esc(x.st.emo ?? '⭐')}</text>`;
   out += x.hitFill(boxPath(a.x - half, a.y - half, a.x + half, a.y + half));
   if (x.sel) {
     const s = (1.3 * fs) / 2;
@@ -234,7 +234,7 @@ function text(x, [a]) {
   const fs = x.st.fs || 14;
   const lines = (x.st.txt || t('Matn')).split(/\r?\n/);
   const lead = fs * TEXT_LEAD;
-  let out = lines.map((s, i) => `<text x="${n2(a.x)}" y="${n2(a.y + i * lead)}" fill="${x.c}" font-size="${n2(fs)}"`
+  let out = lines.map((s, i) => `<text x="${n2(a.x)}" y="${n2(a.y + i * lead)}" fill="${x.c}" style="font-size:${n2(fs)}px"`
     + ` font-weight="600">${esc(s)}</text>`).join('');
   const ww = Math.max(...lines.map((s) => tw(s, `600 ${fs}px Figtree, sans-serif`)));
   const r = boxPath(a.x - 4, a.y - 0.7 * fs, a.x + ww + 4, a.y - 0.7 * fs + lines.length * lead + 4);

@@ -250,6 +250,30 @@ test('a list with a bad drawing loads the rest; markup in a text runs nothing an
   await page.context().close();
 });
 
+test('a text and an emoji are drawn at the size chosen for them', async () => {
+  const page = await open();
+  await page.evaluate(() => {
+    const { S, readDraws, render, tOfLg } = window.__t;
+    const at = (back) => ({ t: tOfLg(S.bars.length - back), p: S.bars.at(-20).close });
+    S.draw = readDraws([
+      { id: 1, sym: 'XAUUSD', type: 'text', pts: [at(40)], st: { txt: 'Kichik', fs: 12 } },
+      { id: 2, sym: 'XAUUSD', type: 'text', pts: [at(30)], st: { txt: 'Katta', fs: 36 } },
+      { id: 3, sym: 'XAUUSD', type: 'emoji', pts: [at(20)], st: { emo: '🚀', fs: 16 } },
+      { id: 4, sym: 'XAUUSD', type: 'emoji', pts: [at(10)], st: { emo: '🚀', fs: 48 } },
+    ]).draws;
+    render();
+  });
+  await frames(page);
+  const heights = await page.evaluate(() => ['Kichik', 'Katta', '🚀'].flatMap((word) => [...document.querySelectorAll('#ov text')]
+    .filter((e) => e.textContent === word).map((e) => e.getBoundingClientRect().height)));
+  assert.equal(heights.length, 4, heights.join(' '));
+  const [small, large, emojiSmall, emojiLarge] = heights;
+  assert.ok(Math.abs(large / small - 3) < 0.4, `text heights ${small} and ${large}`);
+  assert.ok(Math.abs(emojiLarge / emojiSmall - 3) < 0.4, `emoji heights ${emojiSmall} and ${emojiLarge}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a failing frame is written to the journal once and the loop draws again once it is gone', async () => {
   const page = await open();
   const logged = await page.evaluate(() => {
