@@ -191,57 +191,54 @@ export function renderTable() {
   tbl.innerHTML = tabHtml(S.tab);
   tr(tbl);
   writeLive(shown.rows);
+  // The row height is measured on the next frame, never in the tick.
+  if (isWindowed() && !shown.rowH) queueFollow();
 }
 
 const isWindowed = () => shown.rows[1] - shown.rows[0] < shown.list.length;
-
-// The height of a drawn row, measured once per table shown.
-function rowHeight(tbl) {
-  if (!shown.rowH) shown.rowH = tbl.querySelector('tbody tr:not(.pad)')?.getBoundingClientRect().height ?? 0;
-  return shown.rowH;
-}
 
 // The drawn rows of a long table follow the scrolling; the row height is measured once rows exist.
 function followScroll(tbl) {
   shown.top = tbl.scrollTop;
   shown.viewH = tbl.clientHeight;
   if (!isWindowed()) return;
-  rowHeight(tbl);
+  if (!shown.rowH) shown.rowH = tbl.querySelector('tbody tr:not(.pad)')?.getBoundingClientRect().height ?? 0;
   if (runsOut(shown.rows, shown.list.length, shown.top, shown.viewH, shown.rowH)) renderTable();
   // Rows the scroll brought near the view take the figures of the last tick.
   else tickTable();
 }
 
+let followQueued = false;
+
+// Follows the scrolling on the next frame, once however many scroll events come before it.
+function queueFollow() {
+  const tbl = $('#tbl');
+  if (followQueued || !tbl) return;
+  followQueued = true;
+  requestAnimationFrame(() => {
+    followQueued = false;
+    followScroll(tbl);
+  });
+}
+
 function watchScroll() {
   const tbl = $('#tbl');
   if (!tbl) return;
-  let queued = false;
-  const onScroll = () => {
-    if (queued) return;
-    queued = true;
-    requestAnimationFrame(() => {
-      queued = false;
-      followScroll(tbl);
-    });
-  };
-  tbl.addEventListener('scroll', onScroll, { passive: true });
+  tbl.addEventListener('scroll', queueFollow, { passive: true });
   // The view's height comes from the observer, never from reading it in the tick.
   if (typeof ResizeObserver === 'function') {
     new ResizeObserver(([entry]) => {
       shown.viewH = entry.contentRect.height;
-      onScroll();
+      queueFollow();
     }).observe(tbl);
   }
 }
 
 const resultCls = (v) => `n ${v >= 0 ? 'up' : 'down'}`;
 
-// The rows a refresh writes: all of a short table, the rows near the view of a long one.
-function liveRows() {
-  const tbl = $('#tbl');
-  if (!isWindowed() || !tbl) return shown.rows;
-  return rowsLive(shown.rows, shown.top, shown.viewH, rowHeight(tbl));
-}
+// The rows a refresh writes: all of a short table, the rows near the view of a long one once its
+// row height is known.
+const liveRows = () => (isWindowed() ? rowsLive(shown.rows, shown.top, shown.viewH, shown.rowH) : shown.rows);
 
 // Writes the live cells of the drawn rows [first, end) of the positions or orders table when it is
 // shown: only drawn rows have cells.
