@@ -34,9 +34,21 @@ function readMarkup(html) {
   return { form: form.join('>'), tags, values, texts, html };
 }
 
-// What each element was given last, with its nodes in the order of the markup; null where the
-// nodes do not answer to the markup one to one (then it is always written whole).
-const given = new WeakMap();
+// What each place was given last, with its nodes in the order of the markup; null where the
+// nodes do not answer to the markup one to one (then it is always written whole). A place is an
+// element's whole content, kept under the element, or the run of its nodes after one of its
+// children (`after`), kept under that child.
+const given = { whole: new WeakMap(), after: new WeakMap() };
+
+const lastOf = ({ el, after }) => (after ? given.after.get(after) : given.whole.get(el));
+const keep = ({ el, after }, record) => (after ? given.after.set(after, record) : given.whole.set(el, record));
+
+// The place's nodes straight under its element.
+function topNodes({ el, after }) {
+  const out = [];
+  for (let n = after ? after.nextSibling : el.firstChild; n; n = n.nextSibling) out.push(n);
+  return out;
+}
 
 function textNodes(el) {
   const walk = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
@@ -45,21 +57,33 @@ function textNodes(el) {
   return out;
 }
 
-function writeWhole(el, read) {
-  el.innerHTML = read.html;
-  const elements = [...el.querySelectorAll('*')];
-  const texts = textNodes(el);
-  const matches = elements.length === read.tags.length && elements.every((e, i) => e.localName === read.tags[i])
-    && texts.length === read.texts.length && texts.every((n, i) => n.data === decode(read.texts[i]));
-  given.set(el, { read, elements, texts: matches ? texts : null, count: el.childNodes.length });
+function fill(place, html) {
+  const { el, after } = place;
+  if (!after) {
+    el.innerHTML = html;
+    return;
+  }
+  while (after.nextSibling) el.removeChild(after.nextSibling);
+  el.insertAdjacentHTML('beforeend', html);
 }
 
-// Nothing else has rewritten the element since: its nodes written last are still its own.
-const untouched = (el, last) => el.childNodes.length === last.count && last.elements.every((n) => n.isConnected)
+function writeWhole(place, read) {
+  fill(place, read.html);
+  const tops = topNodes(place);
+  const elements = tops.flatMap((n) => (n.nodeType === Node.ELEMENT_NODE ? [n, ...n.querySelectorAll('*')] : []));
+  const texts = tops.flatMap((n) => (n.nodeType === Node.TEXT_NODE ? [n]
+    : n.nodeType === Node.ELEMENT_NODE ? textNodes(n) : []));
+  const matches = elements.length === read.tags.length && elements.every((e, i) => e.localName === read.tags[i])
+    && texts.length === read.texts.length && texts.every((n, i) => n.data === decode(read.texts[i]));
+  keep(place, { read, elements, texts: matches ? texts : null, count: tops.length });
+}
+
+// Nothing else has rewritten the place since: its nodes written last are still its own.
+const untouched = (place, last) => topNodes(place).length === last.count && last.elements.every((n) => n.isConnected)
   && (last.texts ?? []).every((n) => n.isConnected);
 
 // Untouched, and its nodes answer to the markup one to one, so values can be written into them.
-const intact = (el, last) => last.texts && untouched(el, last);
+const intact = (place, last) => last.texts && untouched(place, last);
 
 function writeValues(last, read) {
   read.values.forEach((attrs, i) => {
@@ -74,12 +98,23 @@ function writeValues(last, read) {
   last.read = read;
 }
 
+function write(place, html) {
+  const last = lastOf(place);
+  if (last?.read.html === html && untouched(place, last)) return;
+  const read = readMarkup(html);
+  if (last && last.read.form === read.form && intact(place, last)) writeValues(last, read);
+  else writeWhole(place, read);
+}
+
 /** Gives el the markup html, writing only what differs from the markup it was given last. */
 export function setHtml(el, html) {
-  if (!el) return;
-  const last = given.get(el);
-  if (last?.read.html === html && untouched(el, last)) return;
-  const read = readMarkup(html);
-  if (last && last.read.form === read.form && intact(el, last)) writeValues(last, read);
-  else writeWhole(el, read);
+  if (el) write({ el, after: null }, html);
+}
+
+/**
+ * Gives the nodes of el after its child `after`, up to el's end, the markup html, writing only
+ * what differs from the markup they were given last.
+ */
+export function setHtmlAfter(el, after, html) {
+  if (el && after?.parentNode === el) write({ el, after }, html);
 }

@@ -5,7 +5,7 @@
 // drawings' elements in place, and the browser neither parses nor lays them out again. A drawing
 // whose markup changed in its values alone (the view scrolled or zoomed, the drawing was dragged)
 // keeps its elements too and takes the new values.
-import { decode, setHtml } from '../core/markup.js';
+import { decode, setHtml, setHtmlAfter } from '../core/markup.js';
 import { n2 } from './geom.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -34,13 +34,11 @@ function writePart(name, el, text) {
   setHtml(el, text);
 }
 
-/** The axis column is the run of elements after the plot, straight under #ov. */
+/** The axis column is the run of elements after the plot, straight under #ov; its tags move with the market. */
 function writeAxis(text) {
   if (shown.texts.axis === text) return;
   shown.texts.axis = text;
-  const { ov, plot } = shown;
-  while (plot.nextSibling) ov.removeChild(plot.nextSibling);
-  ov.insertAdjacentHTML('beforeend', text);
+  setHtmlAfter(shown.ov, shown.plot, text);
 }
 
 function writeAllMarks(list) {

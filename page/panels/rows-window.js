@@ -29,3 +29,16 @@ export function runsOut([first, end], count, scrollTop, viewH, rowH) {
   const slack = SPARE_ROWS / 4;
   return (first > 0 && top - first < slack) || (end < count && end - bottom < slack);
 }
+
+/**
+ * The drawn rows [first, end) whose live cells the tick refreshes: those in view and a view's height
+ * of rows on each side, which a scroll may show before its frame refreshes them; all of the drawn
+ * rows before the row height is known.
+ */
+export function rowsLive([first, end], scrollTop, viewH, rowH) {
+  if (!(rowH > 0)) return [first, end];
+  const top = Math.floor(Math.max(0, scrollTop) / rowH);
+  const shown = Math.ceil(Math.max(viewH, rowH) / rowH);
+  const from = Math.min(end, Math.max(first, top - shown));
+  return [from, Math.max(from, Math.min(end, top + 2 * shown))];
+}

@@ -14,7 +14,7 @@ import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
 import { effectiveType } from '../trading/ops.js';
 import { setCell, setText } from './cells.js';
 import { setSym } from './switch.js';
-import { LONG_TABLE, rowsInView, runsOut } from './rows-window.js';
+import { LONG_TABLE, rowsInView, rowsLive, runsOut } from './rows-window.js';
 
 /** The bottom panel's tabs. */
 export const TABS = Object.freeze(['pos', 'ord', 'hist', 'alerts', 'log', 'script']);
@@ -190,47 +190,59 @@ export function renderTable() {
   if (shown.tab !== S.tab) shown.rowH = 0;
   tbl.innerHTML = tabHtml(S.tab);
   tr(tbl);
-  tickTable();
+  writeLive(shown.rows);
+  // The row height is measured on the next frame, never in the tick.
+  if (isWindowed() && !shown.rowH) queueFollow();
 }
+
+const isWindowed = () => shown.rows[1] - shown.rows[0] < shown.list.length;
 
 // The drawn rows of a long table follow the scrolling; the row height is measured once rows exist.
 function followScroll(tbl) {
   shown.top = tbl.scrollTop;
   shown.viewH = tbl.clientHeight;
-  const [first, end] = shown.rows;
-  if (end - first === shown.list.length) return;
+  if (!isWindowed()) return;
   if (!shown.rowH) shown.rowH = tbl.querySelector('tbody tr:not(.pad)')?.getBoundingClientRect().height ?? 0;
   if (runsOut(shown.rows, shown.list.length, shown.top, shown.viewH, shown.rowH)) renderTable();
+  // Rows the scroll brought near the view take the figures of the last tick.
+  else tickTable();
+}
+
+let followQueued = false;
+
+// Follows the scrolling on the next frame, once however many scroll events come before it.
+function queueFollow() {
+  const tbl = $('#tbl');
+  if (followQueued || !tbl) return;
+  followQueued = true;
+  requestAnimationFrame(() => {
+    followQueued = false;
+    followScroll(tbl);
+  });
 }
 
 function watchScroll() {
   const tbl = $('#tbl');
   if (!tbl) return;
-  let queued = false;
-  const onScroll = () => {
-    if (queued) return;
-    queued = true;
-    requestAnimationFrame(() => {
-      queued = false;
-      followScroll(tbl);
-    });
-  };
-  tbl.addEventListener('scroll', onScroll, { passive: true });
+  tbl.addEventListener('scroll', queueFollow, { passive: true });
   // The view's height comes from the observer, never from reading it in the tick.
   if (typeof ResizeObserver === 'function') {
     new ResizeObserver(([entry]) => {
       shown.viewH = entry.contentRect.height;
-      onScroll();
+      queueFollow();
     }).observe(tbl);
   }
 }
 
 const resultCls = (v) => `n ${v >= 0 ? 'up' : 'down'}`;
 
-/** Refreshes the live price and result cells of the positions and orders shown. */
-export function tickTable() {
-  // Only the drawn rows have cells: those of the positions or orders table when it is shown.
-  const [first, end] = shown.rows;
+// The rows a refresh writes: all of a short table, the rows near the view of a long one once its
+// row height is known.
+const liveRows = () => (isWindowed() ? rowsLive(shown.rows, shown.top, shown.viewH, shown.rowH) : shown.rows);
+
+// Writes the live cells of the drawn rows [first, end) of the positions or orders table when it is
+// shown: only drawn rows have cells.
+function writeLive([first, end]) {
   const drawn = (list) => (shown.list === list ? list.slice(first, end) : []);
   for (const p of drawn(POS)) {
     if (!setCell(`pc_${p.id}`, fx(p.sym, exitQuote(p.sym, p.dir)), 'n')) continue;
@@ -238,6 +250,11 @@ export function tickTable() {
     setCell(`pp_${p.id}`, money(v, true), resultCls(v));
   }
   for (const o of drawn(ORD)) setCell(`oc_${o.id}`, fx(o.sym, entryQuote(o.sym, OT[o.type].d)), 'n');
+}
+
+/** Refreshes the live price and result cells of the positions and orders shown. */
+export function tickTable() {
+  writeLive(liveRows());
 }
 
 /** A bottom tab button: opens a collapsed panel and shows that tab. */

@@ -13,7 +13,7 @@ before(async () => {
   s = await session();
   page = await s.browser.newPage();
   await page.setContent('<!doctype html><div id="box"></div><svg id="ov"></svg>');
-  await page.addScriptTag({ type: 'module', content: `${SOURCE}\nwindow.setHtml = setHtml;` });
+  await page.addScriptTag({ type: 'module', content: `${SOURCE}\nwindow.setHtml = setHtml;\nwindow.setHtmlAfter = setHtmlAfter;` });
   await page.waitForFunction(() => window.setHtml);
 });
 after(() => s?.close());
@@ -71,4 +71,41 @@ test('an element changed by someone else since is written whole again, as is mar
   assert.equal(seen.rearranged, seen.whole);
   assert.equal(seen.replaced, '<b>2</b>');
   assert.equal(seen.sameAgain, '<b>2</b>', 'the same markup again after a change by someone else');
+});
+
+test('the run of nodes after a child takes markup the same way, leaving that child and the nodes before it alone', async () => {
+  // [what, first markup, second markup, whether the run's nodes stay]
+  const runs = [
+    ['moved tags', '<rect y="5"/><text y="9" class="m">1.10</text>', '<rect y="7"/><text y="11" class="m">1.09</text>', true],
+    ['one tag more', '<rect y="5"/>', '<rect y="5"/><rect y="9"/>', false],
+    ['emptied', '<rect y="5"/>', '', false],
+  ];
+  for (const [what, first, second, stays] of runs) {
+    const seen = await page.evaluate(({ first, second }) => {
+      const ov = document.getElementById('ov');
+      ov.innerHTML = '<g id="head"><line x1="1"/></g><g id="plot"></g>';
+      const [head, plot] = ov.children;
+      window.setHtmlAfter(ov, plot, first);
+      const before = [...ov.querySelectorAll(':scope > #plot ~ *, :scope > #plot ~ * *')];
+      window.setHtmlAfter(ov, plot, second);
+      const after = [...ov.querySelectorAll(':scope > #plot ~ *, :scope > #plot ~ * *')];
+      const fresh = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+      fresh.innerHTML = '<g id="head"><line x1="1"/></g><g id="plot"></g>' + second;
+      const kept = before.length > 0 && before.length === after.length && before.every((n, i) => n === after[i]);
+      return { html: ov.innerHTML, whole: fresh.innerHTML, kept, lead: ov.children[0] === head && ov.children[1] === plot };
+    }, { first, second });
+    assert.equal(seen.html, seen.whole, what);
+    assert.equal(seen.kept, stays, `${what}: nodes kept`);
+    assert.ok(seen.lead, `${what}: the child and the nodes before it stay`);
+  }
+  // A run that someone else changed since is written whole again.
+  const rewritten = await page.evaluate(() => {
+    const ov = document.getElementById('ov');
+    const plot = ov.querySelector('#plot');
+    window.setHtmlAfter(ov, plot, '<rect y="1"/>');
+    ov.append(document.createElementNS('http://www.w3.org/2000/svg', 'circle'));
+    window.setHtmlAfter(ov, plot, '<rect y="2"/>');
+    return [...ov.children].slice(2).map((e) => e.outerHTML);
+  });
+  assert.deepEqual(rewritten, ['<rect y="2"></rect>']);
 });

@@ -59,3 +59,41 @@ test('1,000 positions: a window of rows, every record reachable in order, texts 
   }
   assert.deepEqual(page.errors, []);
 });
+
+test('the tick writes the live cells near the view only; a row scrolled to shows the figures of the last tick', async () => {
+  // The clock held, so only the ticks run here move the figures.
+  const page = await s.openFrozen(T, { qzt_st1: stateWith(1000) });
+  await page.waitForFunction(() => document.querySelector('#tbl tbody tr'));
+  await page.clock.runFor(50);
+  const rows = await drawnRows(page);
+  // Halfway down the drawn rows: out of the view and of its margin, yet drawn, so a scroll to it
+  // shows it without drawing the rows again.
+  const far = rows[Math.floor(rows.length / 2)][0];
+  // A record near the top with the same instrument and direction, so the same result.
+  const twin = 900000 + ((far - 900000) % 6);
+  const result = (id) => page.evaluate((id) => document.getElementById(`pp_${id}`).textContent, id);
+  const table = () => page.evaluate(() => document.querySelector('#tbl table').__mark);
+  await page.evaluate(() => { document.querySelector('#tbl table').__mark = 1; });
+  const before = { twin: await result(twin), far: await result(far) };
+  await page.evaluate(() => {
+    for (const k of ['EURUSD', 'GBPUSD']) {
+      const r = window.__t.SY[k];
+      r.prev = r.p;
+      r.p += 0.01;
+    }
+  });
+  await page.clock.runFor(1000);
+  const ticked = { twin: await result(twin), far: await result(far) };
+  assert.notEqual(ticked.twin, before.twin, 'a row in view follows the tick');
+  assert.equal(ticked.far, before.far, `row ${far}, far below the view, is left as it was`);
+  // The browser reports the scroll on its next frame; the held clock then runs the page's frame.
+  await page.evaluate((id) => new Promise((ok) => {
+    const tbl = document.querySelector('#tbl');
+    tbl.addEventListener('scroll', ok, { once: true });
+    tbl.scrollTop = document.getElementById(`pp_${id}`).closest('tr').offsetTop - 40;
+  }), far);
+  await page.clock.runFor(50);
+  assert.equal(await result(far), ticked.twin, 'scrolled into view, the row shows the last tick');
+  assert.equal(await table(), 1, 'the rows were not drawn again');
+  assert.deepEqual(page.errors, []);
+});
