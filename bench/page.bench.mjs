@@ -91,13 +91,15 @@ function mainTasks(events) {
   return [...byThread.values()].sort((a, b) => b.length - a.length)[0] ?? [];
 }
 
-// Busy time of the page's main thread over `seconds`, and its longest task, from a trace.
+// Busy time of the page's main thread over `seconds`, and its longest task, from a trace. The busy
+// time is the thread's own CPU time (`tdur`), so a busy machine that holds the thread off the CPU does
+// not count as the page's work; the longest task is the wall time a trader waits for it.
 async function traceBusy(page, seconds) {
   await browser.startTracing(page, { categories: ['devtools.timeline', 'toplevel'] });
   await page.waitForTimeout(seconds * 1000);
   const trace = JSON.parse((await browser.stopTracing()).toString());
   const tasks = mainTasks(trace.traceEvents ?? trace);
-  const busy = tasks.reduce((sum, e) => sum + (e.dur ?? 0), 0) / 1000;
+  const busy = tasks.reduce((sum, e) => sum + (e.tdur ?? e.dur ?? 0), 0) / 1000;
   return { busy, longest: Math.max(0, ...tasks.map((e) => (e.dur ?? 0) / 1000)) };
 }
 
