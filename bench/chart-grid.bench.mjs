@@ -61,11 +61,16 @@ try {
     });
   });
   const box = await page.locator('#chart').boundingBox();
-  const y = box.y + box.height / 2;
+  const xs = Array.from({ length: MOVES }, (_, i) => box.x + box.width * (0.2 + (0.5 * i) / MOVES));
+  // A height at which the chart itself is under the pointer at every move: an order or alert line
+  // of the sample account there would take the moves, and the kit would see none of them.
+  const y = await page.evaluate(([px, top, h]) => [0.5, 0.3, 0.7, 0.2, 0.8, 0.4, 0.6].map((f) => top + h * f)
+    .find((py) => px.every((x) => document.elementFromPoint(x, py)?.tagName === 'CANVAS')), [xs, box.y, box.height]);
+  if (y === undefined) throw new Error('no height at which the moves reach the chart');
   let followed = 0;
   for (let i = 0; i < MOVES; i++) {
     const before = await page.textContent('#mlg0');
-    await page.mouse.move(box.x + box.width * (0.2 + (0.5 * i) / MOVES), y);
+    await page.mouse.move(xs[i], y);
     await page.waitForFunction((n) => window.__moves.length > n, i);
     if ((await page.textContent('#mlg0')) !== before) followed++;
   }

@@ -109,6 +109,12 @@ export function miniLegend(m, at = null) {
   mp.innerHTML = `${esc(fx(k, bid(k)))} <span class="${ch.cls}">${esc(ch.text)}</span>`;
 }
 
+/** Shows the bar at time `at` in the small chart's legend until its crosshair moves again; null: the last bar. */
+function holdLegend(m, at) {
+  m.at = at;
+  miniLegend(m, at);
+}
+
 const volPoint = (b) => ({ time: b.time, value: b.volume, color: b.close >= b.open ? VOL_UP : VOL_DN });
 
 /** The overlay indicators of a small chart from its cell's list, at their default parameters. */
@@ -152,7 +158,7 @@ export function loadMini(m) {
   m.vs.setData(m.bars.map(volPoint));
   const n = m.bars.length;
   m.ch.timeScale().setVisibleLogicalRange({ from: n - SHOWN_BARS, to: n + RIGHT_SLOTS });
-  miniLegend(m);
+  holdLegend(m, null);
   if (CP.wm) m.ch.applyOptions({ watermark: { text: m.sym } });
   miniInds(m);
 }
@@ -169,7 +175,7 @@ export function crossAt(at, src) {
     const b = barAt(m.bars, at);
     if (b) m.ch.setCrosshairPosition(b.close, b.time, m.cs);
     else m.ch.clearCrosshairPosition();
-    miniLegend(m, at);
+    holdLegend(m, b ? at : null);
   }
   if (!src) return;
   const b = barAt(S.bars, at);
@@ -180,13 +186,17 @@ export function crossAt(at, src) {
 }
 
 function clearMinis(except = null) {
-  for (const m of shownMinis()) if (m !== except) m.ch.clearCrosshairPosition();
+  for (const m of shownMinis()) {
+    if (m === except) continue;
+    m.ch.clearCrosshairPosition();
+    m.at = null;
+  }
 }
 
 function onMiniCross(m, p) {
   if (SYNCING || !ML.syncX) return;
   const at = p.time ?? null;
-  miniLegend(m, at);
+  holdLegend(m, at);
   syncing(() => {
     if (at !== null) {
       crossAt(at, m);
@@ -248,7 +258,8 @@ export function buildMini(i) {
   const vs = ch.addHistogramSeries({ priceFormat: { type: 'volume' }, priceScaleId: 'v', lastValueVisible: false,
     priceLineVisible: false });
   ch.priceScale('v').applyOptions({ scaleMargins: { top: 0.85, bottom: 0 } });
-  const m = { i, ch, cs, vs, bars: [], sym: cell.sym, tf: cell.tf, isr: [], nb: 0 };
+  // `at`: the time of the bar under the crosshair, which the legend keeps through the ticks.
+  const m = { i, ch, cs, vs, bars: [], sym: cell.sym, tf: cell.tf, isr: [], nb: 0, at: null };
   MINI[i] = m;
   loadMini(m);
   ch.subscribeCrosshairMove((p) => onMiniCross(m, p));
@@ -287,7 +298,7 @@ function tickMini(m, now) {
   const last = m.bars[m.bars.length - 1];
   m.cs.update(last);
   m.vs.update(volPoint(last));
-  miniLegend(m);
+  miniLegend(m, m.at);
 }
 
 let runs = 0;

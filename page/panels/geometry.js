@@ -16,8 +16,8 @@ const clamp = (lo, hi, v) => Math.max(lo, Math.min(hi, v));
 /** Top-left corner of a w × h menu asked for at (x, y), kept inside the window. */
 export function menuPos(x, y, w, h, winW, winH) {
   return {
-    left: Math.max(MENU_MIN, Math.min(x, winW - w - MENU_GAP)),
-    top: Math.max(MENU_MIN, Math.min(y, winH - h - MENU_GAP)),
+    left: clamp(MENU_MIN, winW - w - MENU_GAP, x),
+    top: clamp(MENU_MIN, winH - h - MENU_GAP, y),
   };
 }
 

@@ -1,5 +1,5 @@
-// The chart picture: the kit's screenshot of the main chart, the drawing overlay over it and a
-// header line, as one PNG shown in the generic dialog and copied to the clipboard on request.
+// The chart picture: the main chart as it stands, the drawing overlay over it and a header line,
+// as one PNG shown in the generic dialog and copied to the clipboard on request.
 import { $, toast } from '../core/dom.js';
 import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
@@ -7,10 +7,10 @@ import { S } from '../core/state.js';
 import { MUT, TH } from '../core/colors.js';
 import { fT, nowS } from '../core/time.js';
 import { TFM } from '../market/instruments.js';
-import { chart } from '../chart/chart.js';
+import { drawChartImage } from '../chart/chart-image.js';
 import { openGen } from './gen.js';
 
-// Sizes in CSS pixels; the picture has the display's pixels, as the screenshot has.
+// Sizes in CSS pixels; the picture has the display's pixels, as the chart's canvases have.
 const HEAD = 40;
 const HEAD_Y = 26;
 const HEAD_X = 14;
@@ -70,7 +70,6 @@ function drawHeader(ctx, cssW, scale) {
 
 /** The picture as a PNG data URL: header, then the chart and its overlay, at the display's scale. */
 export async function chartPicture() {
-  const shot = chart.takeScreenshot();
   const box = $('#chart').getBoundingClientRect();
   const scale = window.devicePixelRatio || 1;
   const w = Math.round(box.width * scale);
@@ -82,7 +81,7 @@ export async function chartPicture() {
   const ctx = canvas.getContext('2d');
   ctx.fillStyle = TH.bg;
   ctx.fillRect(0, 0, canvas.width, canvas.height);
-  ctx.drawImage(shot, 0, top, w, h);
+  drawChartImage(ctx, 0, top);
   const overlay = await overlayImage(overlayText(box.width, box.height, w, h));
   if (overlay) ctx.drawImage(overlay, 0, top, w, h);
   drawHeader(ctx, box.width, scale);

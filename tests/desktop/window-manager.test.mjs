@@ -1,15 +1,24 @@
 // Behaviour that needs a window manager (openbox): maximise, minimise, full screen (the command's
 // and the page's own), the chart picture's clipboard copy, and the second launch that brings "main" back.
-import { test, before, after } from 'node:test';
+import { test, before, beforeEach, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { endProgram, startProgram, launch, startPlain, programPids, xwindow, until, run, WAIT_MS } from './lib/program.mjs';
+import { endProgram, startProgram, launch, startPlain, programPids, xwindow, until, within, run, WAIT_MS } from './lib/program.mjs';
 
 let display, xdg, program;
 
 before(async () => ({ display, xdg, program } = await startProgram({ openbox: true })));
 
 after(() => endProgram({ display, xdg, program }));
+
+// A test that fails can leave the program gone or stuck (a page that no longer answers, a driver
+// still waiting on it); the next test then starts from a program of its own instead of failing too.
+beforeEach(async () => {
+  const answers = await within(WAIT_MS, 'program answers', program.script('return true')).catch(() => false);
+  if (answers) return;
+  await program.kill();
+  program = await launch(display, xdg);
+});
 
 const state = async (query) => (await program.invoke(`window:${query}`, {})).ok;
 
@@ -36,7 +45,15 @@ test('win_fullscreen switches full screen on and off', async () => {
   await until(WAIT_MS, 'left full screen', async () => !(await state('is_fullscreen')));
 });
 
-const click = (css) => program.driver.findElement({ css }).click();
+// The top bar fits itself to a new window width on its next frame; until then a button at its end
+// can lie under the window controls, so a click waits for the button to be the one at its place.
+const uncovered = (css) => program.script(`const el = document.querySelector(arguments[0]);
+  const r = el && el.getBoundingClientRect();
+  return !!r && el.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2));`, css);
+const click = async (css) => {
+  await until(WAIT_MS, `${css} uncovered`, () => uncovered(css));
+  await program.driver.findElement({ css }).click();
+};
 const toastText = () => program.script('return document.querySelector("#toast").textContent');
 
 test("the page's full-screen button puts the window in full screen and takes it out again", async () => {

@@ -183,6 +183,33 @@ test('crosshair sync: the main chart moves the small charts, a small chart moves
   assert.equal(await page.evaluate(() => localStorage.getItem('qzt_mlSyncX')), 'false');
 });
 
+test("a small chart's legend keeps the bar under the synced crosshair through the ticks, and the last bar once the pointer leaves", async () => {
+  const page = await open({ qzt_mlMode: '"l2h"' });
+  const x = await hover(page, '#chart', 0.4);
+  const opens = (px) => page.evaluate((at) => {
+    const t = window.__t.chart.timeScale().coordinateToTime(at);
+    const { bars } = window.__t.MINI[0];
+    const b = [...bars].reverse().find((bar) => bar.time <= t);
+    return [`O ${b.open.toFixed(5)}`, `O ${bars.at(-1).open.toFixed(5)}`];
+  }, px);
+  const [hovered, last] = await opens(x);
+  assert.notEqual(hovered, last, 'the pointer is on an older bar');
+  // The small charts' own tick, read before anything else runs: the main chart's later update
+  // would put the hovered bar back and hide a tick that showed the last one.
+  const tickedLegend = () => page.evaluate(() => {
+    window.__t.miniTick();
+    return document.querySelector('#mlg0').textContent;
+  });
+  assert.ok((await tickedLegend()).startsWith(hovered), 'the tick leaves the hovered bar in the legend');
+  const tools = await rect(page, '#tools');
+  await page.mouse.move(tools.x + tools.width / 2, tools.y + tools.height - 5);
+  await frames(page);
+  const legend = await tickedLegend();
+  const [, lastNow] = await opens(x);
+  assert.ok(legend.startsWith(lastNow), 'the pointer gone, the tick shows the last bar');
+  assert.deepEqual(page.errors, []);
+});
+
 test('timeframe sync: the shown small charts follow the main chart, hidden ones keep theirs', async () => {
   const page = await open({ qzt_mlMode: '"l4"', qzt_mlSyncTF: 'true' });
   await layout(page, 'l2h');

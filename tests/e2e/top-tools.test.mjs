@@ -3,7 +3,8 @@
 // clipboard.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { servePage, session, settle } from './lib/page.mjs';
+import { servePage, session, settle, WAIT_MS } from './lib/page.mjs';
+import { within } from '../lib/wait.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 const MAGENTA = '#FF00FF';
@@ -156,10 +157,46 @@ test('the copy puts the picture on the clipboard; a host that forbids it gets th
   assert.deepEqual([...page.errors, ...refused.errors], []);
 });
 
+// The held clock keeps the chart's next frame away: each change still waits for it as the picture is taken.
+test('a picture taken before the chart has drawn a scroll or a zoom comes, and the change is drawn after it', async () => {
+  const spacing = () => {
+    const ts = window.__t.chart.timeScale();
+    return ts.logicalToCoordinate(100) - ts.logicalToCoordinate(99);
+  };
+  const margin = () => window.__t.chart.timeScale().scrollPosition();
+  const zoomIn = async (page) => {
+    const box = await page.locator('#cw').boundingBox();
+    await page.mouse.click(box.x + 300, box.y + 200, { button: 'right' });
+    await page.click('#menu [data-cm="zin"]');
+  };
+  // [what, the change as a trader makes it, what it changes once drawn]
+  const CASES = [
+    ['the right margin switched off', (page) => page.click('#shiftBtn'), margin],
+    ['a zoom step from the chart menu', zoomIn, spacing],
+  ];
+  for (const [what, change, read] of CASES) {
+    const page = await openTools();
+    const before = await page.evaluate(read);
+    const box = await page.evaluate(() => document.querySelector('#chart').getBoundingClientRect().toJSON());
+    await change(page);
+    // A page that never comes back from the click fails here, not at the runner's end.
+    await within(WAIT_MS, `${what}: the picture`, (async () => {
+      await page.click('#shotBtn');
+      await page.waitForFunction(() => document.querySelector('#gBody img.shot')?.complete);
+    })());
+    const pic = await readPicture(page, []);
+    assert.deepEqual([pic.w, pic.h], [Math.round(box.width), Math.round(box.height + 40)], what);
+    assert.equal(await page.evaluate(read), before, `${what}: not drawn yet`);
+    await settle(page);
+    assert.notEqual(await page.evaluate(read), before, `${what}: drawn on the next frame`);
+    assert.deepEqual(page.errors, [], what);
+  }
+});
+
 test('a picture that cannot be taken says so and opens nothing', async () => {
   const page = await openTools();
   await page.evaluate(() => {
-    window.__t.chart.takeScreenshot = () => { throw new Error('no canvas'); };
+    HTMLCanvasElement.prototype.toDataURL = () => { throw new DOMException('tainted', 'SecurityError'); };
   });
   await page.click('#shotBtn');
   await page.waitForFunction(() => document.querySelector('#toast').classList.contains('bad'));
