@@ -177,11 +177,15 @@ export async function launch(display, xdg, { args = [], binary = BINARY, env = {
   const port = await freePort();
   const program = { display, xdg };
   program.driverProc = startGroup('WebKitWebDriver', [`--port=${port}`], programEnv(display, xdg, env));
-  /** Ends every process of this launch by its PID, whatever state it is in. */
+  /**
+   * Ends every process of this launch by its PID, whatever state it is in. The engine ends before
+   * the driver's group, which holds the network process too: ending that group first would stop
+   * the network process before it has written local storage out.
+   */
   program.kill = async () => {
     killAll(programPids(xdg));
-    await endGroup(program.driverProc);
     await endEngine(xdg);
+    await endGroup(program.driverProc);
     // Whatever else the program started for these folders (a handler it opened, say).
     killAll(folderPids(xdg));
   };
