@@ -14,7 +14,7 @@ import { log } from '../trading/messages.js';
 import { loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
-import { isType, loadChart } from '../chart/chart.js';
+import { feedHidden, isType, loadChart } from '../chart/chart.js';
 import { drawCounter } from '../draw/records.js';
 import { startFitting } from '../panels/fit.js';
 import { afterFirstPaint, releaseRegions } from '../core/first-paint.js';
@@ -126,6 +126,7 @@ function startRegions(expose) {
   step('applyML', () => call('applyML'));
   step('placeFbar', placeFbarOnResize);
   step('fitting', startFitting);
+  step('hiddenSeries', feedHidden);
   expose();
 }
 

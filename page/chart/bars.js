@@ -34,18 +34,20 @@ export function genBars(k, c, now) {
   const volBase = vol * Math.sqrt(nom / DAY);
   const times = startTimes(c, now);
   const last = times.length - 1;
+  // A bar's close is the price at the next bar's start, that bar's open: each start is priced once.
+  let open = P(k, times[0]);
   return times.map((t0, i) => {
     const t1 = i < last ? times[i + 1] : Math.min(bNext(c, t0), now);
-    let h = -Infinity;
-    let l = Infinity;
-    for (let j = 0; j <= SAMPLES; j++) {
+    const end = P(k, t1);
+    let h = Math.max(open, end);
+    let l = Math.min(open, end);
+    for (let j = 1; j < SAMPLES; j++) {
       const v = P(k, t0 + ((t1 - t0) * j) / SAMPLES);
       if (v > h) h = v;
       if (v < l) l = v;
     }
-    const open = P(k, t0);
-    const close = i < last ? P(k, t1) : p;
-    return {
+    const close = i < last ? end : p;
+    const bar = {
       time: t0,
       open,
       high: Math.max(h, close) * (1 + ext * Math.abs(H((seed ^ t0) >>> 0))),
@@ -54,6 +56,8 @@ export function genBars(k, c, now) {
       volume: (300 + 700 * Math.abs(H(seed + 3 * t0)))
         * (1 + Math.abs(close - open) / (open * volBase)) * Math.sqrt(nom / 60),
     };
+    open = end;
+    return bar;
   });
 }
 

@@ -121,7 +121,8 @@ function feed(s) {
   fed.set(s, { bars: S.bars });
 }
 
-function feedHidden() {
+/** Feeds every series not holding the current bars yet (the hidden ones). */
+export function feedHidden() {
   for (const s of FEED.keys()) if (!isFed(s)) feed(s);
 }
 
@@ -160,8 +161,9 @@ export function loadChart(keep = false, built = false) {
   for (const se of fed.keys()) if (se !== shown) se.setData([]);
   fed.clear();
   clearTimeout(feedLater);
-  // The hidden series get the bars right after the shown one has painted.
-  feedLater = setTimeout(feedHidden, 0);
+  // The hidden series get the bars right after the shown one has painted; the start-up feeds them
+  // itself, with the regions around the first chart.
+  if (!built) feedLater = setTimeout(feedHidden, 0);
   setBasePrice();
   call('indPriceFormat', pf);
   // Instances added on these very bars (the start-up's) are computed already.
