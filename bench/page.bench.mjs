@@ -10,6 +10,8 @@
 // - one bar-replay step with four indicators: the call against the 4 ms it may take, and up to its
 //   painted frame against the 33 ms between two steps at 30×;
 // - one refresh of the depth-of-market widget.
+// BENCH_ONLY (a comma-separated list of start, switch, tick, replay) runs only those parts; unset,
+// all of them.
 import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -26,6 +28,12 @@ const PAIRS = [['EURUSD', '15m'], ['XAUUSD', '1h']];
 const REPLAY_STEPS = 61;
 const REPLAY_GOAL_MS = 4;
 const REPLAY_TIMER_MS = 33;
+const ONLY = process.env.BENCH_ONLY?.split(',').map((p) => p.trim()).filter(Boolean);
+// The parts by name (the functions are declared further down).
+const PARTS = [['start', startFigures], ['switch', switchFigures], ['tick', tickFigures], ['replay', replayFigures]];
+const unknown = ONLY?.filter((part) => !PARTS.some(([name]) => name === part)) ?? [];
+if (unknown.length) throw new Error(`BENCH_ONLY names no part: ${unknown.join(', ')}`);
+const runs = (part) => !ONLY?.length || ONLY.includes(part);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ratio = (a, b) => (a / b).toFixed(3);
 
@@ -180,15 +188,18 @@ function fillBook({ hist = 0, pos = 0, ord = 0, tab }) {
   document.querySelector(`[data-tab="${tab}"]`).click();
 }
 
-try {
-  // Bars of the first chart, for the kit's page.
-  {
-    const { context, page } = await fresh();
-    await page.goto(base);
-    await page.waitForFunction(() => window.__t);
-    kitHtml = kitPage(await page.evaluate(() => window.__t.S.bars));
-    await context.close();
-  }
+// The kit's page with the bars of the page's first chart, for the start and the switch.
+async function loadKitPage() {
+  if (kitHtml) return;
+  const { context, page } = await fresh();
+  await page.goto(base);
+  await page.waitForFunction(() => window.__t);
+  kitHtml = kitPage(await page.evaluate(() => window.__t.S.bars));
+  await context.close();
+}
+
+async function startFigures() {
+  await loadKitPage();
   const starts = [];
   const kitStarts = [];
   for (let i = 0; i < STARTS; i++) {
@@ -200,7 +211,10 @@ try {
   console.log(`page.start_to_first_chart ${st.toFixed(1)} ms`);
   console.log(`page.start_to_first_chart.kit_alone ${kst.toFixed(1)} ms`);
   console.log(`page.start_to_first_chart.vs_kit_alone ${ratio(st, kst)} ratio`);
+}
 
+async function switchFigures() {
+  await loadKitPage();
   // The combined switch: two chart tabs, one per pair, clicked in turn.
   const { context, page } = await fresh();
   await page.goto(base);
@@ -281,7 +295,9 @@ try {
   if (domTimes.rows !== 20) throw new Error(`depth of market not shown: ${domTimes.rows} rows`);
   console.log(`page.widget.dom_refresh ${median(domTimes.times).toFixed(2)} ms`);
   await context.close();
+}
 
+async function tickFigures() {
   for (const [name, book] of BOOKS) {
     const { context: c, page: p } = await fresh();
     await p.goto(base);
@@ -313,7 +329,9 @@ try {
     console.log(`page.tick.${name}.vs_engine_call ${ratio(perTick, engineMs)} ratio`);
     if (name.startsWith('pos_10000')) console.log(`page.tick.${name}.longest_task ${longest.toFixed(1)} ms`);
   }
+}
 
+async function replayFigures() {
   const { context: rc, page: rp } = await fresh();
   await rp.goto(base);
   await rp.waitForFunction(() => window.__t);
@@ -339,6 +357,10 @@ try {
   console.log(`page.replay_step_30x_four_indicators ${step.toFixed(2)} ms (goal ${REPLAY_GOAL_MS} ms, ratio ${ratio(step, REPLAY_GOAL_MS)})`);
   console.log(`page.replay_step_30x_four_indicators.with_frame ${stepFrame.toFixed(2)} ms (timer ${REPLAY_TIMER_MS} ms, ratio ${ratio(stepFrame, REPLAY_TIMER_MS)})`);
   await rc.close();
+}
+
+try {
+  for (const [part, figures] of PARTS) if (runs(part)) await figures();
 } finally {
   await browser.close();
   await new Promise((ok) => server.close(ok));
