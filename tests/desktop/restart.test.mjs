@@ -51,13 +51,18 @@ test('size, place and local storage of the windows survive a restart', async (t)
   }
 });
 
-test('a corrupted or misplaced state file gives a normal centred start and a new file', async (t) => {
+test('a corrupted, misplaced or oversized state file gives a start within the screen and a new file', async (t) => {
+  const record = (fields) => JSON.stringify({ main: { width: 1200, height: 700, x: 0, y: 0, prev_x: 0, prev_y: 0,
+    maximized: false, visible: true, decorated: false, fullscreen: false, ...fields } });
+  const centred = (width, height) => [(1920 - width) / 2, (1080 - height) / 2, width, height];
+  // [file text, what it is, the main window's place and size: x, y, width, height]
   const cases = [
-    ['{"main": {"width": 13', 'cut short'],
-    ['[1, 2, 3]', 'not an object'],
-    [JSON.stringify({ main: { width: 1200, height: 700, x: 9000, y: 9000, prev_x: 0, prev_y: 0, maximized: false, visible: true, decorated: false, fullscreen: false } }), 'off every screen'],
+    ['{"main": {"width": 13', 'cut short', centred(1440, 900)],
+    ['[1, 2, 3]', 'not an object', centred(1440, 900)],
+    [record({ x: 9000, y: 9000 }), 'off every screen', centred(1200, 700)],
+    [record({ width: 2147483647, height: 2147483647 }), 'larger than every screen', [0, 0, 1920, 1080]],
   ];
-  for (const [text, what] of cases) {
+  for (const [text, what, want] of cases) {
     const xdg = makeXdg();
     t.after(() => xdg.remove());
     mkdirSync(path.dirname(xdg.stateFile), { recursive: true });
@@ -65,9 +70,7 @@ test('a corrupted or misplaced state file gives a normal centred start and a new
     const program = await launch(display, xdg);
     try {
       const main = await xwindow(display, await program.xid());
-      const width = what === 'off every screen' ? 1200 : 1440;
-      const height = what === 'off every screen' ? 700 : 900;
-      assert.deepEqual([main.x, main.y, main.width, main.height], [(1920 - width) / 2, (1080 - height) / 2, width, height], what);
+      assert.deepEqual([main.x, main.y, main.width, main.height], want, what);
     } finally {
       await program.quit();
     }
