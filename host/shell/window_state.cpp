@@ -1,11 +1,7 @@
 #include "host/shell/window_state.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "host/shell/write_whole.h"
 
@@ -54,23 +50,6 @@ std::optional<WindowRecord> read_record(const json& j) {
   return r;
 }
 
-// The text of a regular file, else nothing: opening a named pipe would wait for a writer, and a
-// device may never end.
-std::string regular_file_text(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return "";
-  std::string text;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    char chunk[64 * 1024];
-    ssize_t n;
-    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
-      if (n > 0) text.append(chunk, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
 }  // namespace
 
 WindowStates parse_window_states(std::string_view text) {
@@ -104,7 +83,7 @@ std::string format_window_states(const WindowStates& states) {
 WindowStateStore::WindowStateStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 void WindowStateStore::load() {
-  std::string text = regular_file_text(file_);
+  std::string text = read_regular_file(file_);
   std::lock_guard guard(lock_);
   states_ = parse_window_states(text);
 }

@@ -97,6 +97,8 @@ test('temporary files of writes that a killed program left are gone after the ne
     writeFileSync(path.join(notes, `${i}.note`), file);
   });
   writeFileSync(path.join(exports, 'QZ-terminal-2026-12-14.json'), '{}');
+  // A note that is no plain file is not read (a pipe would hold the start), only removed.
+  await run('mkfifo', [path.join(notes, '2.note')]);
   const program = await launch(display, xdg);
   try {
     for (const file of left) assert.equal(existsSync(file), false, file);
