@@ -1,5 +1,8 @@
 #include "host/shell/window.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "host/manifest/config.h"
 #include "host/shell/bridge.h"
 #include "host/shell/shell.h"
@@ -27,13 +30,29 @@ void paint_background(GtkWindow* window, WebKitWebView* view) {
   webkit_web_view_set_background_color(view, &rgba);
 }
 
-// A saved place that lies on no connected screen would put the window out of reach.
+// The smallest rectangle that holds every connected screen.
+GdkRectangle all_screens() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkRectangle all{0, 0, 0, 0};
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle m;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &m);
+    if (i == 0) all = m;
+    else gdk_rectangle_union(&all, &m, &all);
+  }
+  return all;
+}
+
+// A saved place that lies on no connected screen would put the window out of reach. Summed
+// wide, since a damaged file may hold any 32-bit place and size.
 bool on_some_screen(int x, int y, int width, int height) {
   GdkDisplay* display = gdk_display_get_default();
   for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
     GdkRectangle m;
     gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &m);
-    if (x < m.x + m.width && x + width > m.x && y < m.y + m.height && y + height > m.y) return true;
+    if (x < int64_t{m.x} + m.width && int64_t{x} + width > m.x && y < int64_t{m.y} + m.height &&
+        int64_t{y} + height > m.y)
+      return true;
   }
   return false;
 }
@@ -102,7 +121,11 @@ void Window::apply_saved(const std::optional<WindowRecord>& record, bool centred
   bool placed = false;
   if (record) {
     int scale = display_scale();
-    int width = static_cast<int>(record->width) / scale, height = static_cast<int>(record->height) / scale;
+    // A saved size beyond every screen (a damaged file) would leave the window's own controls,
+    // and for a huge one the page, out of reach: it is cut to the screens' extent.
+    GdkRectangle screens = all_screens();
+    int width = static_cast<int>(std::min<uint32_t>(record->width / scale, screens.width));
+    int height = static_cast<int>(std::min<uint32_t>(record->height / scale, screens.height));
     if (width > 0 && height > 0) gtk_window_set_default_size(gtk_, width, height);
     gtk_window_get_default_size(gtk_, &width, &height);
     if (on_some_screen(record->x / scale, record->y / scale, width, height)) {

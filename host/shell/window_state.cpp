@@ -1,9 +1,7 @@
 #include "host/shell/window_state.h"
 
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/shell/write_whole.h"
 
@@ -85,11 +83,9 @@ std::string format_window_states(const WindowStates& states) {
 WindowStateStore::WindowStateStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 void WindowStateStore::load() {
-  std::ifstream in(file_, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
+  std::string text = read_regular_file(file_);
   std::lock_guard guard(lock_);
-  states_ = parse_window_states(text.str());
+  states_ = parse_window_states(text);
 }
 
 std::string WindowStateStore::save() const {

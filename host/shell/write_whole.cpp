@@ -6,7 +6,6 @@
 #include <fstream>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +84,21 @@ bool is_our_temporary(const fs::path& path) {
 
 }  // namespace
 
+std::string read_regular_file(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return "";
+  std::string text;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char chunk[64 * 1024];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) text.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
 fs::path link_target(const fs::path& path) {
   fs::path p = path;
   std::error_code ec;
@@ -122,10 +136,7 @@ void remove_unfinished_writes(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (entry.path().extension() != kNoteExtension) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    fs::path tmp = text.str();
+    fs::path tmp = read_regular_file(entry.path());
     if (!tmp.empty() && is_our_temporary(tmp)) ::unlink(tmp.c_str());
     fs::remove(entry.path(), ec);
   }

@@ -1,4 +1,4 @@
-// Saves a file whole or not at all.
+// Files saved whole or not at all, and read only when they are regular files.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +16,10 @@ std::string write_whole(const std::filesystem::path& path, std::string_view byte
 void note_unfinished_writes_in(const std::filesystem::path& folder);
 // Removes the temporary files that the notes in `folder` name, then the notes.
 void remove_unfinished_writes(const std::filesystem::path& folder);
+
+// The text of `file` when it is a regular file, else nothing: opening a named pipe would wait for a
+// writer, and a device may never end.
+std::string read_regular_file(const std::filesystem::path& file);
 
 // The file that `path` names once its symbolic links are followed (it may not exist yet).
 std::filesystem::path link_target(const std::filesystem::path& path);

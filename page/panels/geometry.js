@@ -21,15 +21,20 @@ export function menuPos(x, y, w, h, winW, winH) {
   };
 }
 
+/**
+ * Right panel width shown for a wanted width w: within what its grip gives in this window, so a
+ * stored width from a wider window (or a damaged store) never takes the chart's room.
+ */
+export const sideShown = (w, winW) => clamp(SIDE_MIN, Math.round(winW * SIDE_MAX_SHARE), w);
+
+/** Bottom panel height shown for a wanted height h, within what its grip gives in this window. */
+export const bottomShown = (h, winH) => clamp(BOTTOM_MIN, Math.round(winH * BOTTOM_MAX_SHARE), h);
+
 /** Right panel width while its grip, taken at x0 with width w0, is dragged to x. */
-export function sideWidth(w0, x0, x, winW) {
-  return clamp(SIDE_MIN, Math.round(winW * SIDE_MAX_SHARE), w0 + (x0 - x));
-}
+export const sideWidth = (w0, x0, x, winW) => sideShown(w0 + (x0 - x), winW);
 
 /** Bottom panel height while its grip, taken at y0 with height h0, is dragged to y. */
-export function bottomHeight(h0, y0, y, winH) {
-  return clamp(BOTTOM_MIN, Math.round(winH * BOTTOM_MAX_SHARE), h0 + (y0 - y));
-}
+export const bottomHeight = (h0, y0, y, winH) => bottomShown(h0 + (y0 - y), winH);
 
 /** The right-panel widget shown for the chosen one: a narrow window never leaves the panel empty. */
 export function shownWidget(wid, winW) {

@@ -6,7 +6,7 @@ import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
 import { chart } from '../chart/chart.js';
 import { closeMenu } from './menu.js';
-import { bottomHeight, shownWidget, sideWidth } from './geometry.js';
+import { bottomHeight, bottomShown, shownWidget, sideShown, sideWidth } from './geometry.js';
 
 let RZ = null;
 
@@ -27,8 +27,9 @@ export function applyLayout() {
   store.set('wid', S.wid);
   if (w && w !== 'watch') call('renderWid');
   const root = document.documentElement.style;
-  root.setProperty('--sw', `${S.sw}px`);
-  root.setProperty('--bh', `${S.bh}px`);
+  // The stored sizes stay as they are; the window shows them within the grips' bounds.
+  root.setProperty('--sw', `${sideShown(S.sw, window.innerWidth)}px`);
+  root.setProperty('--bh', `${bottomShown(S.bh, window.innerHeight)}px`);
   app.classList.toggle('bclosed', !S.bOpen);
   $('#bToggle use')?.setAttribute('href', S.bOpen ? '#i-caret-down' : '#i-caret-up');
   store.set('secs', S.secs);
@@ -87,7 +88,7 @@ function grip(e, el, move) {
 /** Pointer-down on the right panel's grip: dragging to the left widens the panel. */
 export function gripSide(e) {
   const x0 = e.clientX;
-  const w0 = S.sw;
+  const w0 = sideShown(S.sw, window.innerWidth);
   grip(e, e.currentTarget, (m) => {
     S.sw = sideWidth(w0, x0, m.clientX, window.innerWidth);
     applyLayout();
@@ -97,7 +98,7 @@ export function gripSide(e) {
 /** Pointer-down on the bottom panel's grip: dragging upwards heightens the panel. */
 export function gripBottom(e) {
   const y0 = e.clientY;
-  const h0 = S.bh;
+  const h0 = bottomShown(S.bh, window.innerHeight);
   grip(e, e.currentTarget, (m) => {
     S.bh = bottomHeight(h0, y0, m.clientY, window.innerHeight);
     applyLayout();

@@ -1,7 +1,7 @@
 // The saved account state: built from the live records, and read back record by record so that
 // a damaged or hand-edited state keeps what is sound and drops the rest.
 import { isArr, isBool, isInt, isNum, isObj, isStr } from '../core/store.js';
-import { SY, isSym } from '../market/instruments.js';
+import { SY, isSym, marginOf, valOf } from '../market/instruments.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, OT, isOrderType } from './records.js';
 import { MIN_LOTS, MAX_LOTS } from './checks.js';
 
@@ -41,16 +41,23 @@ const MAX_TIME = 1e11;
 const isMoney = (v) => isNum(v) && Math.abs(v) <= MAX_MONEY;
 const isTime = (v) => isNum(v) && v >= 0 && v <= MAX_TIME;
 const isLots = (v) => isNum(v) && v >= MIN_LOTS && v <= MAX_LOTS;
-const inSpan = (k, v) => isNum(v) && Math.abs(v) <= SY[k].ref * PRICE_SPAN;
-// A price the instrument trades at; a stop may lie anywhere within the span, below zero included.
-const isPrice = (k, v) => inSpan(k, v) && v >= SY[k].ref / PRICE_SPAN;
-const optStop = (k, v) => v == null || inSpan(k, v);
+// A price the instrument traded at.
+const isPrice = (k, v) => isNum(v) && v >= SY[k].ref / PRICE_SPAN && v <= SY[k].ref * PRICE_SPAN;
+// The order checks take any price, stop or target whose margin or risk the account can carry, so
+// what they took is believed as far as the largest balance could carry it at the smallest volume:
+// an order or an alert waits at any positive price of such a margin,
+const isLevel = (k, v) => isNum(v) && v > 0 && marginOf(k, MIN_LOTS, v) <= MAX_MONEY;
+// a stop-loss (below zero included) lies within such a loss from the price it guards,
+const optStop = (k, px, v) => v == null || (isNum(v) && valOf(k, Math.abs(px - v), MIN_LOTS) <= MAX_MONEY);
+// and a take-profit, in no margin or risk, may lie anywhere.
+const optTake = (v) => v == null || isNum(v);
 const isDir = (v) => v === 1 || v === -1;
 const has = (r, key) => Object.hasOwn(r, key);
 
 function position(r) {
   if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isDir(r.dir) || !isLots(r.lots) || !isPrice(r.sym, r.entry)
-    || !isTime(r.t) || !optStop(r.sym, r.sl) || !optStop(r.sym, r.tp) || (has(r, 'asl') && !optStop(r.sym, r.asl))) {
+    || !isTime(r.t) || !optStop(r.sym, r.entry, r.sl) || !optTake(r.tp)
+    || (has(r, 'asl') && !optStop(r.sym, r.entry, r.asl))) {
     return null;
   }
   const p = { id: r.id, sym: r.sym, dir: r.dir, lots: r.lots, entry: r.entry, sl: r.sl ?? null, tp: r.tp ?? null,
@@ -74,13 +81,19 @@ function expiry(e) {
 function stageOk(r) {
   if (OT[r.type].k !== 'sl') return r.stage == null && r.limit == null;
   // A stop-limit waiting for its stop needs the limit it will turn into.
-  return (r.stage === 'stop' && isPrice(r.sym, r.limit)) || (r.stage === 'limit' && r.limit == null);
+  return (r.stage === 'stop' && isLevel(r.sym, r.limit)) || (r.stage === 'limit' && r.limit == null);
 }
+
+// The price an order opens at: a stop-limit's limit while it waits for its stop.
+const opensAt = (o) => (OT[o.type].k === 'sl' && o.limit != null ? o.limit : o.price);
 
 function order(r) {
   if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isOrderType(r.type) || !isLots(r.lots)
-    || !isPrice(r.sym, r.price) || !optStop(r.sym, r.limit) || !optStop(r.sym, r.sl) || !optStop(r.sym, r.tp)
-    || !isTime(r.t) || !stageOk(r) || (has(r, 'asl') && !optStop(r.sym, r.asl))) return null;
+    || !isLevel(r.sym, r.price) || (r.limit != null && !isLevel(r.sym, r.limit)) || !isTime(r.t) || !stageOk(r)) {
+    return null;
+  }
+  const px = opensAt(r);
+  if (!optStop(r.sym, px, r.sl) || !optTake(r.tp) || (has(r, 'asl') && !optStop(r.sym, px, r.asl))) return null;
   const exp = expiry(r.exp);
   if (!exp) return null;
   const o = { id: r.id, sym: r.sym, type: r.type, lots: r.lots, price: r.price, limit: r.limit ?? null,
@@ -95,7 +108,7 @@ function order(r) {
  */
 function dropWrongStops(o) {
   const dir = OT[o.type].d;
-  const px = OT[o.type].k === 'sl' && o.limit != null ? o.limit : o.price;
+  const px = opensAt(o);
   const beyond = (v, side) => v != null && (side > 0 ? v >= px : v <= px);
   let dropped = 0;
   if (beyond(o.sl, dir)) {
@@ -110,7 +123,7 @@ function dropWrongStops(o) {
 }
 
 function alert(r) {
-  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isPrice(r.sym, r.price) || !isBool(r.above) || !isBool(r.hit)) {
+  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isLevel(r.sym, r.price) || !isBool(r.above) || !isBool(r.hit)) {
     return null;
   }
   return { id: r.id, sym: r.sym, price: r.price, above: r.above, hit: r.hit };

@@ -38,6 +38,16 @@ export function weekendDemoIn(storage) {
   }
 }
 
+// Reaching for the storage itself throws in a document that may not use it (sandboxed, or its
+// site data blocked); the switches then read nothing.
+function pageStorage() {
+  try {
+    return globalThis.localStorage;
+  } catch {
+    return null;
+  }
+}
+
 // Outside a page (node tests) there is neither an address nor a storage: both switches stay off.
-export const readSinov = () => applySinov(globalThis.location?.search ?? '', globalThis.localStorage);
-export const readWeekendDemo = () => weekendDemoIn(globalThis.localStorage);
+export const readSinov = () => applySinov(globalThis.location?.search ?? '', pageStorage());
+export const readWeekendDemo = () => weekendDemoIn(pageStorage());

@@ -51,23 +51,29 @@ test('size, place and local storage of the windows survive a restart', async (t)
   }
 });
 
-test('a corrupted or misplaced state file gives a normal centred start and a new file', async (t) => {
+test('a state file that is damaged, misplaced, oversized or no plain file gives a start within the screen and a new file', async (t) => {
+  const record = (fields) => JSON.stringify({ main: { width: 1200, height: 700, x: 0, y: 0, prev_x: 0, prev_y: 0,
+    maximized: false, visible: true, decorated: false, fullscreen: false, ...fields } });
+  const centred = (width, height) => [(1920 - width) / 2, (1080 - height) / 2, width, height];
+  const text = (content) => (file) => writeFileSync(file, content);
+  // [what is put at the file's place, what it is, the main window's place and size: x, y, width, height]
   const cases = [
-    ['{"main": {"width": 13', 'cut short'],
-    ['[1, 2, 3]', 'not an object'],
-    [JSON.stringify({ main: { width: 1200, height: 700, x: 9000, y: 9000, prev_x: 0, prev_y: 0, maximized: false, visible: true, decorated: false, fullscreen: false } }), 'off every screen'],
+    [text('{"main": {"width": 13'), 'cut short', centred(1440, 900)],
+    [text('[1, 2, 3]'), 'not an object', centred(1440, 900)],
+    [text(record({ x: 9000, y: 9000 })), 'off every screen', centred(1200, 700)],
+    [text(record({ width: 2147483647, height: 2147483647 })), 'larger than every screen', [0, 0, 1920, 1080]],
+    // Opening a pipe for reading waits for a writer that never comes.
+    [(file) => run('mkfifo', [file]), 'a named pipe', centred(1440, 900)],
   ];
-  for (const [text, what] of cases) {
+  for (const [put, what, want] of cases) {
     const xdg = makeXdg();
     t.after(() => xdg.remove());
     mkdirSync(path.dirname(xdg.stateFile), { recursive: true });
-    writeFileSync(xdg.stateFile, text);
+    await put(xdg.stateFile);
     const program = await launch(display, xdg);
     try {
       const main = await xwindow(display, await program.xid());
-      const width = what === 'off every screen' ? 1200 : 1440;
-      const height = what === 'off every screen' ? 700 : 900;
-      assert.deepEqual([main.x, main.y, main.width, main.height], [(1920 - width) / 2, (1080 - height) / 2, width, height], what);
+      assert.deepEqual([main.x, main.y, main.width, main.height], want, what);
     } finally {
       await program.quit();
     }
@@ -91,6 +97,8 @@ test('temporary files of writes that a killed program left are gone after the ne
     writeFileSync(path.join(notes, `${i}.note`), file);
   });
   writeFileSync(path.join(exports, 'QZ-terminal-2026-12-14.json'), '{}');
+  // A note that is no plain file is not read (a pipe would hold the start), only removed.
+  await run('mkfifo', [path.join(notes, '2.note')]);
   const program = await launch(display, xdg);
   try {
     for (const file of left) assert.equal(existsSync(file), false, file);

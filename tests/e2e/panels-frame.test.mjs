@@ -91,6 +91,32 @@ test('the grips stop at their bounds and store the sizes', async () => {
   assert.equal(await p.$$eval('.rzv.on, .rzh.on', (els) => els.length), 0);
 });
 
+test('stored panel sizes show within the grips\' bounds of the window, so the chart keeps its room', async () => {
+  // [stored width, stored height, window, shown width, shown height]
+  const cases = [
+    ['1e9', '1e9', { width: 1440, height: 900 }, 648, 630],
+    ['5000', '3000', { width: 1440, height: 900 }, 648, 630],
+    ['700', '500', { width: 1440, height: 900 }, 648, 500],
+    ['700', '500', { width: 1920, height: 1080 }, 700, 500],
+    ['0.5', '1', { width: 1440, height: 900 }, 240, 120],
+  ];
+  for (const [sw, bh, viewport, width, height] of cases) {
+    const what = `${sw} × ${bh} in ${viewport.width} × ${viewport.height}`;
+    const p = await open({ viewport, storage: { qzt_sw: sw, qzt_bh: bh } });
+    const side = await box(p, '#side');
+    const chart = await box(p, '#chart');
+    assert.deepEqual([Math.round(side.right - side.left), await p.evaluate(() => document.querySelector('#bottom')
+      .getBoundingClientRect().height)], [width, height], what);
+    assert.ok(chart.right - chart.left > 300 && chart.bottom - chart.top > 100, `the chart has room: ${what}`);
+    // What was stored stays for a larger window; a grip starts from the size shown.
+    assert.deepEqual([await stored(p, 'qzt_sw'), await stored(p, 'qzt_bh')], [String(Number(sw)), String(Number(bh))], what);
+    const grip = await box(p, '#rzv');
+    const [[dragged]] = await drag(p, '#rzv', [[(grip.left + grip.right) / 2 + 50, 400]]);
+    assert.equal(dragged, Math.max(240, width - 50), `the grip narrows the shown panel: ${what}`);
+    await p.context().close();
+  }
+});
+
 test('up to 900 px a widget is always shown', async () => {
   const cases = [
     [900, 'null', { watch: false, wid: true }],

@@ -3,7 +3,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { session, newContext, PAGE_FILE } from './lib/page.mjs';
+import { session, servePage, newContext, PAGE_FILE } from './lib/page.mjs';
 import { STORAGE_KEYS } from '../../page/core/store.js';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
@@ -74,6 +74,27 @@ test('with every stored key set to garbage the page starts and ticks', async () 
     assert.deepEqual([now.sym, now.tf, now.type, now.bars, now.canvas], ['XAUUSD', '1h', 'candle', 600, true], junk);
     assert.ok(now.ver > before.ver && now.p !== before.p, `ticks with ${junk}`);
     await page.context().close();
+  }
+});
+
+test('a document that may not touch its storage starts with the defaults and ticks', async () => {
+  // A sandboxed document (as one with its site data blocked) throws at every reach for localStorage.
+  const sandboxed = await servePage({ 'content-security-policy': 'sandbox allow-scripts' });
+  try {
+    const page = await s.open({ clock: T, base: sandboxed.url });
+    assert.match(await page.evaluate(() => { try { return String(localStorage); } catch (e) { return e.name; } }),
+      /SecurityError/, 'the storage is out of reach');
+    const before = await page.evaluate(() => __t.SY.XAUUSD.p);
+    await page.clock.runFor(3000);
+    const { p, ...shown } = await page.evaluate(() => ({ p: __t.SY.XAUUSD.p, sym: __t.S.sym, kind: __t.ACC.kind,
+      balance: __t.ACC.balance, canvas: !!document.querySelector('#chart canvas'),
+      rows: document.querySelector('#wl').children.length > 0 }));
+    assert.deepEqual(page.errors, []);
+    assert.deepEqual(shown, { sym: 'XAUUSD', kind: 'reward', balance: 15820, canvas: true, rows: true });
+    assert.notEqual(p, before, 'the market ticks');
+    await page.context().close();
+  } finally {
+    await sandboxed.close();
   }
 });
 

@@ -54,6 +54,30 @@ test('the account survives a reload with the same ids, and ticket numbers go on 
   await page.context().close();
 });
 
+test('a position whose ticket took a far take-profit is still there after a reload, take-profit and all', async () => {
+  const page = await s.open({ clock: T });
+  const opened = await page.evaluate(() => {
+    const { market, setSym, POS } = window.__t;
+    setSym('EURUSD');
+    document.querySelector('#lots').value = '0.10';
+    document.querySelector('#tp').value = '10000';
+    market(1);
+    const p = POS.at(-1);
+    return { id: p.id, tp: p.tp };
+  });
+  assert.equal(opened.tp, 10000, 'the ticket took it');
+  const before = await records(page);
+  await page.clock.runFor(SAVE_MS + 100);
+  await page.reload();
+  await page.waitForFunction(() => window.__t);
+  assert.deepEqual(await records(page), before);
+  const seen = await page.evaluate((id) => ({ tp: window.__t.POS.find((p) => p.id === id)?.tp,
+    bad: window.__t.LOG.filter((l) => l.bad).map((l) => l.m) }), opened.id);
+  assert.deepEqual(seen, { tp: 10000, bad: [] });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 const VIEW_ONLY = "Bu oyna faqat kuzatish uchun: savdo va o'zgartirishlar asosiy oynada.";
 
 test('a window on one instrument refuses every trade, never writes the account and follows the main one', async () => {

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { reset, quote, memoryStorage, ACC, POS, ORD, HIST, ALERTS, LOG, CNT, TUE } from './book.mjs';
 import { t, fm } from '../../../page/core/i18n.js';
-import { openPos, addOrd, addAlert, closePos } from '../../../page/trading/ops.js';
+import { openPos, addOrd, addAlert, closePos, marketOrder, pendingOrder } from '../../../page/trading/ops.js';
 import { saveState, loadState, startSaving, dropUnloadHook } from '../../../page/trading/persist.js';
 import { engine } from '../../../page/trading/tick.js';
 import { applySinov, weekendDemoIn } from '../../../page/trading/switch.js';
@@ -58,6 +58,36 @@ test('the account survives a reload: same records, same ids, the ticket counter 
   assert.equal(POS[0].asl, p.asl);
   assert.deepEqual(LOG.at(-1), { t: TUE, m: t('Hisob holati tiklandi (oxirgi saqlangan holat).'), raw: 1 });
   assert.equal(openPos('EURUSD', 1, 0.01, 1.1, 1.09, null).id, before.nid);
+});
+
+test('whatever the order checks took is read back whole: far take-profits, orders at tiny prices', () => {
+  const storage = fresh();
+  loadState();
+  reset({ sinov: true });
+  quote('EURUSD', 1.1, 1.1001);
+  quote('US30', 47000, 47002);
+  const gtc = { k: 'gtc' };
+  // [what, the operation through its checks]
+  const cases = [
+    ['buy with a take-profit typed 10000', () => marketOrder('EURUSD', 1, 0.1, 1.09, 10000).pos],
+    ['sell with a take-profit far below zero', () => marketOrder('US30', -1, 0.1, 47100, -1e8).pos],
+    ['buy limit at a ten-thousandth', () => pendingOrder('EURUSD', 'buy_limit', 0.1, 0.0001, null, 0.00005, null, gtc).order],
+    ['sell stop at one point', () => pendingOrder('US30', 'sell_stop', 0.1, 1, null, 2, null, gtc).order],
+    ['buy stop-limit with a tiny limit', () => pendingOrder('EURUSD', 'buy_stop_limit', 0.1, 1.2, 0.0001, 0.00005, 5000,
+      gtc).order],
+    ['sell limit far above, within the margin', () => pendingOrder('EURUSD', 'sell_limit', 0.01, 5000, null, 5000.1,
+      null, gtc).order],
+    ['alert at a ten-thousandth', () => addAlert('EURUSD', 0.0001)],
+  ];
+  for (const [what, place] of cases) assert.ok(place(), `accepted: ${what}`);
+  saveFromMainWindow();
+  const before = JSON.parse(JSON.stringify({ POS, ORD, ALERTS }));
+  assert.equal(stored(storage).pos.length, 2);
+
+  reset({ sinov: true });
+  assert.equal(loadState(), true);
+  assert.deepEqual(JSON.parse(JSON.stringify({ POS, ORD, ALERTS })), before);
+  assert.ok(!LOG.some((l) => l.bad), 'nothing reported dropped');
 });
 
 test('the saved state holds the newest 400 closed trades', () => {
