@@ -3,10 +3,13 @@
 // Instants are milliseconds since the Unix epoch.
 
 // A fixed locale: the web view may report a language tag that Intl rejects.
-const NY = new Intl.DateTimeFormat('en-US', {
+const NY_OPTIONS = Object.freeze({
   timeZone: 'America/New_York', hourCycle: 'h23', weekday: 'short', year: 'numeric', month: 'numeric',
   day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric',
 });
+// Made at its first use: loading the zone's rules costs the page's start more than all its tables.
+let nyFormat = null;
+const ny = () => (nyFormat ??= new Intl.DateTimeFormat('en-US', NY_OPTIONS));
 const WEEKDAYS = Object.freeze(['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat']);
 const FIELDS = Object.freeze({ year: 'y', month: 'mo', day: 'd', hour: 'h', minute: 'mi', second: 's' });
 const NY17 = 17 * 3600;
@@ -15,7 +18,7 @@ const MS_TO_NEXT_DAY_AT_17 = 7 * 3600 * 1000;
 /** New York local {wd (0 Sunday), y, mo (1-12), d, h (0-23), mi, s} of an instant. */
 export function nyParts(ms) {
   const out = {};
-  for (const { type, value } of NY.formatToParts(ms)) {
+  for (const { type, value } of ny().formatToParts(ms)) {
     if (type === 'weekday') out.wd = WEEKDAYS.indexOf(value);
     else if (Object.hasOwn(FIELDS, type)) out[FIELDS[type]] = Number(value);
   }

@@ -2,6 +2,7 @@
 // and look. A window opened on one instrument keeps its tabs to itself and never stores them.
 import { $, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
+import { afterFirstPaint, regionsHeld } from '../core/first-paint.js';
 import { call, provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { INST_WIN, S } from '../core/state.js';
@@ -61,16 +62,28 @@ export function renderCT() {
   scrollActiveTab(row);
 }
 
+/** Scrolls the row, and only the row (never the page around it), so that the tab lies inside it. */
+function revealInRow(row, tab) {
+  if (!tab) return;
+  const box = row.getBoundingClientRect();
+  const r = tab.getBoundingClientRect();
+  if (r.left < box.left) row.scrollLeft -= box.left - r.left;
+  else if (r.right > box.right) row.scrollLeft += r.right - box.right;
+}
+
 // The active tab is scrolled into view on the next frame, once per frame, when the row is laid
-// out anyway: scrolling at once would lay the page out in the middle of a switch.
+// out anyway: scrolling at once would lay the page out in the middle of a switch. While the first
+// chart paints, the row's region is not laid out at all, so the scroll waits for the frame after.
 let scrollQueued = false;
 function scrollActiveTab(row) {
   if (scrollQueued) return;
   scrollQueued = true;
-  requestAnimationFrame(() => {
+  const reveal = () => {
     scrollQueued = false;
-    row.querySelector('[aria-selected="true"]')?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-  });
+    revealInRow(row, row.querySelector('[aria-selected="true"]'));
+  };
+  if (regionsHeld()) afterFirstPaint(() => requestAnimationFrame(reveal));
+  else requestAnimationFrame(reveal);
 }
 
 /** Activates tab i; unless `noSave`, the tab being left keeps its look. */

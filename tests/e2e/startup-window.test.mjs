@@ -136,3 +136,19 @@ test('the chart keeps the place and size it first painted at while the regions a
     await page.context().close();
   }
 });
+
+test('a window opens at the top of the page with its active chart tab scrolled into view in the row alone', async () => {
+  const twelve = JSON.stringify(Array.from({ length: 12 }, (_, i) => ({ s: i % 2 ? 'EURUSD' : 'US30', tf: '1h' })));
+  for (const viewport of [{ width: 800, height: 900 }, { width: 1440, height: 900 }]) {
+    const page = await s.open({ viewport, storage: { qzt_ctabs: twelve, qzt_ctabi: '11' } });
+    const inRow = () => {
+      const row = document.getElementById('ctabs').getBoundingClientRect();
+      const tab = document.querySelector('#ctabs [aria-selected="true"]').getBoundingClientRect();
+      return tab.left >= row.left - 0.5 && tab.right <= row.right + 0.5;
+    };
+    await page.waitForFunction(inRow);
+    assert.equal(await page.evaluate(() => window.scrollY), 0, `the page stays at its top at ${viewport.width}px`);
+    assert.deepEqual(page.errors, [], viewport.width);
+    await page.context().close();
+  }
+});
