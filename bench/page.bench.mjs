@@ -59,10 +59,44 @@ const server = http.createServer((req, res) => {
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const base = `http://localhost:${server.address().port}`;
 
-// The kit paints on the first animation frame after the start-up: a frame callback queued once the
-// page script has run lands right after that paint.
-const MARK_PAINT = () => document.addEventListener('DOMContentLoaded', () => {
-  requestAnimationFrame(() => { window.__painted = performance.now(); });
+// The first painted chart is the frame in which the chart kit first draws bars: the kit asks for
+// its drawing frame when a series gets data, so a frame callback asked for right after the first
+// series' setData runs in that frame, after the kit has drawn. Both pages are marked alike through
+// the kit's global, whatever else their documents still parse.
+const MARK_PAINT = () => {
+  const markFrame = () => {
+    if (window.__painted === undefined) requestAnimationFrame(() => { window.__painted ??= performance.now(); });
+  };
+  const withMark = (series) => {
+    const setData = series.setData;
+    series.setData = function (data) {
+      const out = setData.call(this, data);
+      if (data?.length) markFrame();
+      return out;
+    };
+    return series;
+  };
+  const withSeries = (chart) => {
+    for (const key of Object.getOwnPropertyNames(Object.getPrototypeOf(chart))) {
+      if (!/^add\w*Series$/.test(key)) continue;
+      const add = chart[key];
+      chart[key] = function (...args) { return withMark(add.apply(this, args)); };
+    }
+    return chart;
+  };
+  let kit;
+  Object.defineProperty(window, 'LightweightCharts', {
+    configurable: true,
+    get: () => kit,
+    set(lib) {
+      const createChart = (...args) => withSeries(lib.createChart(...args));
+      kit = Object.freeze({ ...lib, createChart });
+    },
+  });
+};
+// The older mark, one frame after the document is parsed, kept beside it for comparison.
+const MARK_PARSED = () => document.addEventListener('DOMContentLoaded', () => {
+  requestAnimationFrame(() => { window.__parsedFrame = performance.now(); });
 });
 
 const browser = await launchBrowser();
@@ -74,9 +108,10 @@ const fresh = async () => {
 async function paintTime(url) {
   const { context, page } = await fresh();
   await page.addInitScript(MARK_PAINT);
+  await page.addInitScript(MARK_PARSED);
   await page.goto(url);
-  await page.waitForFunction(() => window.__painted !== undefined);
-  const ms = await page.evaluate(() => window.__painted);
+  await page.waitForFunction(() => window.__painted !== undefined && window.__parsedFrame !== undefined);
+  const ms = await page.evaluate(() => ({ painted: window.__painted, parsed: window.__parsedFrame }));
   await context.close();
   return ms;
 }
@@ -206,11 +241,15 @@ async function startFigures() {
     starts.push(await paintTime(`${base}/`));
     kitStarts.push(await paintTime(`${base}/kit`));
   }
-  const st = median(starts);
-  const kst = median(kitStarts);
+  const st = median(starts.map((s) => s.painted));
+  const kst = median(kitStarts.map((s) => s.painted));
   console.log(`page.start_to_first_chart ${st.toFixed(1)} ms`);
   console.log(`page.start_to_first_chart.kit_alone ${kst.toFixed(1)} ms`);
   console.log(`page.start_to_first_chart.vs_kit_alone ${ratio(st, kst)} ratio`);
+  const parsed = median(starts.map((s) => s.parsed));
+  const kitParsed = median(kitStarts.map((s) => s.parsed));
+  console.log(`page.start_to_parsed_frame ${parsed.toFixed(1)} ms`);
+  console.log(`page.start_to_parsed_frame.vs_kit_alone ${ratio(parsed, kitParsed)} ratio`);
 }
 
 async function switchFigures() {
