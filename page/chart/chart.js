@@ -91,9 +91,9 @@ export const priceFormat = (k) => ({ type: 'price', precision: SY[k].dg, minMove
 let basePrice = null;
 
 // The bar list each of the bar, line, area and baseline series holds: a load feeds the shown
-// series at once and the hidden ones on a later task, or as soon as one is shown.
+// series alone; a hidden one gets the bars when it is shown (the start-up feeds them after its
+// first paint, or a type switch when it shows one).
 const fed = new Map();
-let feedLater = null;
 
 /** Feeds the candlestick series: Heikin-Ashi bars for that type, else the bars themselves. */
 export function setMain() {
@@ -160,10 +160,6 @@ export function loadChart(keep = false, built = false) {
   const shown = act();
   for (const se of fed.keys()) if (se !== shown) se.setData([]);
   fed.clear();
-  clearTimeout(feedLater);
-  // The hidden series get the bars right after the shown one has painted; the start-up feeds them
-  // itself, with the regions around the first chart.
-  if (!built) feedLater = setTimeout(feedHidden, 0);
   setBasePrice();
   call('indPriceFormat', pf);
   // Instances added on these very bars (the start-up's) are computed already.
@@ -177,7 +173,6 @@ export function loadChart(keep = false, built = false) {
 
 /** Loads S.bars as they stand into every price series, then the indicators and the legend. */
 export function setAllData() {
-  clearTimeout(feedLater);
   clearHover();
   setBasePrice();
   for (const s of FEED.keys()) feed(s);

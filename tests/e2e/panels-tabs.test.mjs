@@ -37,6 +37,28 @@ test('twelve tabs leave no add button, one tab no close mark', async () => {
   assert.match(await single.$eval('#toast', (e) => e.textContent), /Yangi grafik ochildi/);
 });
 
+// Whether tab n lies whole inside the visible part of the row.
+const tabInView = (n) => {
+  const row = document.querySelector('#ctabs');
+  const r = row.getBoundingClientRect();
+  const b = row.querySelector(`[data-cti="${n}"]`).getBoundingClientRect();
+  return b.left >= r.left - 0.5 && b.right <= r.right + 0.5;
+};
+
+test('the active tab is scrolled into view when the row overflows', async () => {
+  const twelve = Array.from({ length: 12 }, (_, i) => [i % 2 ? 'EURUSD' : 'US30', '1h']);
+  const p = await open({ viewport: { width: 1024, height: 700 }, storage: { qzt_ctabs: tabs(...twelve), qzt_ctabi: '11' } });
+  assert.ok(await p.$eval('#ctabs', (row) => row.scrollWidth > row.clientWidth), 'twelve tabs overflow the row');
+  await p.waitForFunction(tabInView, 11);
+  // Scrolled back to the start, the row is drawn again by a close: the active tab comes back into view.
+  await p.$eval('#ctabs', (row) => { row.scrollLeft = 0; });
+  assert.equal(await p.evaluate(tabInView, 11), false);
+  await p.click('#ctabs [data-ctx="0"]');
+  assert.deepEqual((await tabRow(p)).active, [10]);
+  await p.waitForFunction(tabInView, 10);
+  assert.deepEqual(p.errors, []);
+});
+
 test('closing the active last of three tabs opens the new last one', async () => {
   const p = await open({ storage: { qzt_ctabs: tabs(['EURUSD', '1h'], ['US30', '1D'], ['XAUUSD', '4h']), qzt_ctabi: '2' } });
   assert.deepEqual(await view(p), { sym: 'XAUUSD', tf: '4h' });
