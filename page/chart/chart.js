@@ -183,6 +183,7 @@ export function loadChart(keep = false, built = false) {
   else freshView();
   legend();
   bump();
+  call('afterKit');
 }
 
 /** Loads S.bars as they stand into every price series, then the indicators and the legend. */

@@ -1,7 +1,7 @@
 // Chart tabs, the instrument picker and the instrument switch in Chromium.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, settle } from './lib/page.mjs';
 
 const T0 = Date.UTC(2025, 0, 8, 12);
 let s;
@@ -115,6 +115,31 @@ test('a bad first tab leaves the stored active index naming the tab the trader l
   await p.click('#ctabs [data-cti="0"]');
   assert.deepEqual(await view(p), { sym: 'EURUSD', tf: '1h' });
   assert.deepEqual((await tabRow(p)).labels, ['EURUSD,H1', 'EURUSD,M15', 'US30,D1']);
+  assert.deepEqual(p.errors, []);
+});
+
+test('in the first frame after a tab switch the overlay stands where the new chart draws', async () => {
+  const p = await open({ held: T0, storage: { qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' } });
+  await p.waitForFunction(() => window.__t);
+  await p.evaluate(() => { window.__freeze = true; });
+  await settle(p);
+  const id = await p.evaluate(() => window.__t.newDraw('vline', [{ t: window.__t.S.bars.at(-20).time, p: 0 }])?.id);
+  await p.clock.runFor(16);
+  // Where the line is drawn and where the chart has that time.
+  const line = () => p.evaluate((i) => {
+    const d = window.__t.S.draw.find((x) => x.id === i);
+    // The drawn line stands just before the line's hit band.
+    const el = document.querySelector(`#ov path[data-sel="${i}"]`)?.previousElementSibling;
+    return { drawn: Number(el?.getAttribute('x1')), chart: window.__t.xOf(d.pts[0].t) };
+  }, id);
+  for (const tab of [1, 0, 1, 0]) {
+    await p.click(`#ctabs [data-cti="${tab}"]`);
+    // The held clock runs exactly one animation frame.
+    await p.clock.runFor(16);
+    if (tab) continue;
+    const { drawn, chart } = await line();
+    assert.ok(Number.isFinite(chart) && Math.abs(drawn - chart) < 0.5, `line at ${drawn}, chart at ${chart}`);
+  }
   assert.deepEqual(p.errors, []);
 });
 
