@@ -183,7 +183,8 @@ export function loadChart(keep = false, built = false) {
   else freshView();
   legend();
   bump();
-  call('afterKit');
+  // The start-up draws the overlay with the regions around the first chart, after its paint.
+  if (!built) call('afterKit');
 }
 
 /** Loads S.bars as they stand into every price series, then the indicators and the legend. */
