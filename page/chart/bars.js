@@ -28,15 +28,41 @@ function startTimes(c, now) {
  * each close equal to the next open, the last bar live and closing at the current mid.
  */
 export function genBars(k, c, now) {
+  return barHistory(k, c, now).bars;
+}
+
+// What a history's prices depend on besides their times: the anchoring of the instrument's path.
+const pathMark = (k) => `${SY[k].ref} ${SY[k].l0}`;
+
+// The closed bars of a kept history by start time, when it was built under the path's anchoring now.
+function closedBars(k, kept) {
+  if (!kept || kept.mark !== pathMark(k)) return new Map();
+  return new Map(kept.bars.slice(0, -1).map((b) => [b.time, b]));
+}
+
+/**
+ * The history of `genBars` with the mark of the path it was built on: { mark, bars }. Given an
+ * earlier history of the same instrument and timeframe (`kept`, whose bars nobody changed), its
+ * closed bars that the new window still holds are taken as they are and only the others are
+ * priced: the bars are the same to the last bit. The bars may be `kept`'s own objects.
+ */
+export function barHistory(k, c, now, kept = null) {
   const { seed, vol, p } = SY[k];
   const nom = TFM[c].s;
   const ext = vol * Math.sqrt(nom / SAMPLES / DAY) * 0.9;
   const volBase = vol * Math.sqrt(nom / DAY);
   const times = startTimes(c, now);
   const last = times.length - 1;
+  const closed = closedBars(k, kept);
   // A bar's close is the price at the next bar's start, that bar's open: each start is priced once.
-  let open = P(k, times[0]);
-  return times.map((t0, i) => {
+  let open = null;
+  const bars = times.map((t0, i) => {
+    const old = i < last ? closed.get(t0) : undefined;
+    if (old) {
+      open = old.close;
+      return old;
+    }
+    open ??= P(k, t0);
     const t1 = i < last ? times[i + 1] : Math.min(bNext(c, t0), now);
     const end = P(k, t1);
     let h = Math.max(open, end);
@@ -59,6 +85,7 @@ export function genBars(k, c, now) {
     open = end;
     return bar;
   });
+  return { mark: pathMark(k), bars };
 }
 
 /** Heikin-Ashi form of a bar list: same length and times, no volume. */

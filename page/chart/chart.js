@@ -9,7 +9,7 @@ import { S, bump } from '../core/state.js';
 import { UP, DN, GOLD, MUT } from '../core/colors.js';
 import { nowS } from '../core/time.js';
 import { SY, TFM, tick, fx } from '../market/instruments.js';
-import { genBars, heikin } from './bars.js';
+import { barHistory, heikin } from './bars.js';
 import { bindKit, paneW } from './coords.js';
 import { tickFmt, timeFmt } from './labels.js';
 
@@ -91,9 +91,9 @@ export const priceFormat = (k) => ({ type: 'price', precision: SY[k].dg, minMove
 let basePrice = null;
 
 // The bar list each of the bar, line, area and baseline series holds: a load feeds the shown
-// series at once and the hidden ones on a later task, or as soon as one is shown.
+// series alone; a hidden one gets the bars when it is shown (the start-up feeds them after its
+// first paint, or a type switch when it shows one).
 const fed = new Map();
-let feedLater = null;
 
 /** Feeds the candlestick series: Heikin-Ashi bars for that type, else the bars themselves. */
 export function setMain() {
@@ -144,6 +144,20 @@ function setBasePrice() {
   basePrice = n ? S.bars[Math.max(0, n - BASE_BACK)].close : null;
 }
 
+// The histories built last, by instrument and timeframe, as built (the shown bars are copies the
+// market tick may change): a switch back to one prices only the bars new to it.
+const BUILT = new Map();
+const BUILT_MAX = 8;
+
+function buildBars(k, c) {
+  const key = `${k} ${c}`;
+  const history = barHistory(k, c, nowS(), BUILT.get(key));
+  BUILT.delete(key);
+  BUILT.set(key, history);
+  if (BUILT.size > BUILT_MAX) BUILT.delete(BUILT.keys().next().value);
+  return history.bars.map((b) => ({ ...b }));
+}
+
 /**
  * Rebuilds the chart for S.sym and S.tf; with `keep` the visible range stays as it was. With
  * `built` the bars in S.bars were just built for them (the start-up) and serve as they are.
@@ -152,7 +166,7 @@ export function loadChart(keep = false, built = false) {
   // A replay's history belongs to the chart it began on: bars of a new chart end it first.
   if (S.rp) call('replayEnd');
   const range = keep ? ts.getVisibleLogicalRange() : null;
-  if (!built) S.bars = genBars(S.sym, S.tf, nowS());
+  if (!built) S.bars = buildBars(S.sym, S.tf);
   const pf = priceFormat(S.sym);
   for (const s of SERIES) s.applyOptions({ priceFormat: pf });
   // A hidden series must not keep the old bars until it is fed: the time scale spans the times of
@@ -160,10 +174,6 @@ export function loadChart(keep = false, built = false) {
   const shown = act();
   for (const se of fed.keys()) if (se !== shown) se.setData([]);
   fed.clear();
-  clearTimeout(feedLater);
-  // The hidden series get the bars right after the shown one has painted; the start-up feeds them
-  // itself, with the regions around the first chart.
-  if (!built) feedLater = setTimeout(feedHidden, 0);
   setBasePrice();
   call('indPriceFormat', pf);
   // Instances added on these very bars (the start-up's) are computed already.
@@ -173,11 +183,12 @@ export function loadChart(keep = false, built = false) {
   else freshView();
   legend();
   bump();
+  // The start-up draws the overlay with the regions around the first chart, after its paint.
+  if (!built) call('afterKit');
 }
 
 /** Loads S.bars as they stand into every price series, then the indicators and the legend. */
 export function setAllData() {
-  clearTimeout(feedLater);
   clearHover();
   setBasePrice();
   for (const s of FEED.keys()) feed(s);

@@ -56,6 +56,9 @@ function addLevels(inst) {
   inst.lvl = D.lv.map((price) => host.createPriceLine({ ...LEVEL_LINE, price }));
 }
 
+// While a stored list is added, the panes are laid out and the list is stored once, after the last.
+let restoring = false;
+
 /**
  * Adds an indicator of that kind (or a script definition) with optional parameters, colours and
  * widths; missing ones take the definition's defaults. Returns the instance.
@@ -69,8 +72,10 @@ export function addInd(kind, p, c, w, def = null) {
   addLevels(inst);
   S.inds.push(inst);
   tryCalc(inst);
-  layoutPanes();
-  saveInds();
+  if (!restoring) {
+    layoutPanes();
+    saveInds();
+  }
   bump();
   return inst;
 }
@@ -227,7 +232,12 @@ export function toggleInd(id) {
 
 /** Removes every instance (applying a layout or template, the trash menu). */
 export function clearInds() {
-  for (const inst of [...S.inds]) removeInd(inst.id);
+  if (!S.inds.length) return;
+  for (const inst of S.inds.splice(0)) for (const s of inst.series) chart.removeSeries(s);
+  layoutPanes();
+  saveInds();
+  call('renderILegend');
+  bump();
 }
 
 // A stored script is rebuilt by the script compiler; one that no longer compiles is dropped.
@@ -246,24 +256,35 @@ function scriptDef(rec) {
  */
 export function restoreInds(list) {
   if (!isArr(list)) return;
-  for (const rec of list) {
-    if (!isObj(rec)) continue;
-    const def = rec.k === 'script' ? scriptDef(rec) : null;
-    if (rec.k === 'script' ? !def : !(isStr(rec.k) && Object.hasOwn(IND, rec.k))) continue;
-    let inst;
-    try {
-      inst = addInd(rec.k, rec.p, rec.c, rec.w, def);
-    } catch (err) {
-      console.warn(`stored indicator ${rec.k} not restored:`, err);
-      continue;
-    }
-    if (inst && rec.vis === false) {
-      inst.vis = false;
-      styleInd(inst);
-      layoutPanes();
-      saveInds();
-    }
+  let added = 0;
+  restoring = true;
+  try {
+    for (const rec of list) if (restoreOne(rec)) added++;
+  } finally {
+    restoring = false;
   }
+  if (!added) return;
+  layoutPanes();
+  saveInds();
+}
+
+// One stored record added as an instance (hidden when it was saved hidden); false when skipped.
+function restoreOne(rec) {
+  if (!isObj(rec)) return false;
+  const def = rec.k === 'script' ? scriptDef(rec) : null;
+  if (rec.k === 'script' ? !def : !(isStr(rec.k) && Object.hasOwn(IND, rec.k))) return false;
+  let inst;
+  try {
+    inst = addInd(rec.k, rec.p, rec.c, rec.w, def);
+  } catch (err) {
+    console.warn(`stored indicator ${rec.k} not restored:`, err);
+    return false;
+  }
+  if (inst && rec.vis === false) {
+    inst.vis = false;
+    styleInd(inst);
+  }
+  return Boolean(inst);
 }
 
 /**

@@ -1,7 +1,8 @@
 // Plain rules of indicator instances: pane margins, series points with their colours, value texts
 // and the checks that stored indicator records pass through.
-import { isNum } from './ta.js';
+import { clamp } from '../core/num.js';
 import { isColor, isObj, isStr } from '../core/store.js';
+import { isNum } from './ta.js';
 
 /** Width of a line when none is given. */
 export const DEFAULT_W = 1.5;
@@ -84,8 +85,6 @@ export function compactVol(v) {
   if (a >= 1e3) return `${sign}${(a / 1e3).toFixed(2)}K`;
   return `${sign}${a.toFixed(0)}`;
 }
-
-const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
 
 /** The parameter map of a definition from a stored one: known keys, finite, within bounds. */
 export function checkParams(def, p) {

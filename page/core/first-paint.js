@@ -7,9 +7,6 @@ export function releaseRegions() {
   document.documentElement.classList.remove('painting-chart');
 }
 
-/** True until the regions around the first chart are released. */
-export const regionsHeld = () => document.documentElement.classList.contains('painting-chart');
-
 // Work for the task after the first paint, in the order it was asked for. The page script and the
 // desktop layer are built apart, each with its own copy of this module, and share this one list,
 // so both run in that one task.

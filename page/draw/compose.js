@@ -151,9 +151,30 @@ export function frame() {
   render();
 }
 
+// Set while a frame's check waits for the chart kit to draw what it was just handed.
+let kitFirst = false;
+
+/**
+ * New bars or a new view go to the chart kit, which applies them when it draws, in a later
+ * callback of the next frame than the loop's: that frame's check runs after the kit has drawn, so
+ * the overlay is built once, from the kit's new coordinates, not first from the old ones.
+ */
+export function afterKit() {
+  if (kitFirst) return;
+  kitFirst = true;
+  requestAnimationFrame(() => {
+    kitFirst = false;
+    check();
+  });
+}
+
 /** The overlay loop: one check a frame for the life of the page; the next frame is asked for first. */
 export function loop() {
   requestAnimationFrame(loop);
+  if (!kitFirst) check();
+}
+
+function check() {
   try {
     frame();
   } catch (err) {

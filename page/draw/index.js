@@ -12,7 +12,7 @@ import { fibSVG } from './fib.js';
 import { patSVG } from './patterns.js';
 import { arrow, ichiCloud, measureSVG, posToolSVG, tradeSVG } from './marks.js';
 import { lvOn } from './figures.js';
-import { frame, loop, render } from './compose.js';
+import { afterKit, frame, loop, render } from './compose.js';
 import { clearPal, dbarHTML, palCallback, palMenu, placeDbar, selD } from './dbar.js';
 import { endTool, finishPath, newDraw, setTool, showHint } from './make.js';
 import { dropDrag, ovAct, ptAt, snap, wirePointer } from './pointer.js';
@@ -31,7 +31,7 @@ const readDrawList = (list) => readDraws(list, readDefaults());
 provide({
   TOOLS, dash, defStyle, saveStyle, readDraws: readDrawList,
   renderTools, renderFbar, placeFbar, flyout, reFlyout, renderHint: () => showHint(),
-  setTool, newDraw, endTool, finishPath, render, loop, overlayFrame: frame,
+  setTool, newDraw, endTool, finishPath, render, loop, afterKit, overlayFrame: frame,
   selD, placeDbar, dbarHTML, palMenu, PALCB: palCallback, clearPal,
   ptAt, snap, dropDrag, ovAct,
   LB, MF, tw, place, lbl, tag, hl, plOf, dragged, clipLine: clipPlot, P2, shapeSVG,

@@ -11,11 +11,30 @@ export const ACBAR_STEPS = Object.freeze(['fit1', 'fit2', 'fit3']);
 
 const overflows = (el) => el.scrollWidth > el.clientWidth + 1;
 
-/** Turns on `steps` (classes of `el`) in order until `el` no longer overflows; answers how many. */
+/**
+ * Turns on `steps` (classes of `el`) in order until `el` no longer overflows; answers how many.
+ * Each step only narrows the row, so the search starts from the steps already on: a row that
+ * fits tries one step fewer at a time, a row that overflows one more, each try one layout.
+ */
 export function fitSteps(el, steps) {
-  el.classList.remove(...steps);
   let n = 0;
-  while (n < steps.length && overflows(el)) el.classList.add(steps[n++]);
+  while (n < steps.length && el.classList.contains(steps[n])) n++;
+  for (const step of steps.slice(n)) if (el.classList.contains(step)) el.classList.remove(step);
+  if (overflows(el)) {
+    while (n < steps.length) {
+      el.classList.add(steps[n++]);
+      if (!overflows(el)) break;
+    }
+    return n;
+  }
+  while (n > 0) {
+    el.classList.remove(steps[n - 1]);
+    if (overflows(el)) {
+      el.classList.add(steps[n - 1]);
+      break;
+    }
+    n--;
+  }
   return n;
 }
 

@@ -1,5 +1,6 @@
 // Placement and size rules of the terminal's frame: the shared popup menu, the two panel grips
 // and the narrow window. Pure: every size comes in as an argument.
+import { clamp } from '../core/num.js';
 
 /** Window widths up to this always show a right-panel widget. */
 export const NARROW_MAX = 900;
@@ -11,13 +12,11 @@ const SIDE_MAX_SHARE = 0.45;
 const BOTTOM_MIN = 120;
 const BOTTOM_MAX_SHARE = 0.7;
 
-const clamp = (lo, hi, v) => Math.max(lo, Math.min(hi, v));
-
 /** Top-left corner of a w × h menu asked for at (x, y), kept inside the window. */
 export function menuPos(x, y, w, h, winW, winH) {
   return {
-    left: clamp(MENU_MIN, winW - w - MENU_GAP, x),
-    top: clamp(MENU_MIN, winH - h - MENU_GAP, y),
+    left: clamp(x, MENU_MIN, winW - w - MENU_GAP),
+    top: clamp(y, MENU_MIN, winH - h - MENU_GAP),
   };
 }
 
@@ -25,10 +24,10 @@ export function menuPos(x, y, w, h, winW, winH) {
  * Right panel width shown for a wanted width w: within what its grip gives in this window, so a
  * stored width from a wider window (or a damaged store) never takes the chart's room.
  */
-export const sideShown = (w, winW) => clamp(SIDE_MIN, Math.round(winW * SIDE_MAX_SHARE), w);
+export const sideShown = (w, winW) => clamp(w, SIDE_MIN, Math.round(winW * SIDE_MAX_SHARE));
 
 /** Bottom panel height shown for a wanted height h, within what its grip gives in this window. */
-export const bottomShown = (h, winH) => clamp(BOTTOM_MIN, Math.round(winH * BOTTOM_MAX_SHARE), h);
+export const bottomShown = (h, winH) => clamp(h, BOTTOM_MIN, Math.round(winH * BOTTOM_MAX_SHARE));
 
 /** Right panel width while its grip, taken at x0 with width w0, is dragged to x. */
 export const sideWidth = (w0, x0, x, winW) => sideShown(w0 + (x0 - x), winW);

@@ -13,7 +13,7 @@ import { MIND_OK, ML, buildMini, miniInds, nMini, reloadCell, saveCells, saveML 
 import { CP, applyCP, saveCP } from '../chart/props.js';
 import { LAYS, closeCell, gridFor, isLay, shrinkMode, toggleKind, winState } from '../chart/multi-model.js';
 import { closeMenu, openMenu } from './menu.js';
-import { setSym, setTF } from './switch.js';
+import { setSymTF, setTF } from './switch.js';
 import { mtTF } from './tabs-model.js';
 import { cmRow, cmTg, subRow } from './menu-rows.js';
 
@@ -131,9 +131,8 @@ export function closeMini(i) {
 function closeWin(w) {
   if (w === 0) {
     const { sym, tf } = ML.cells[0];
-    S.tf = tf;
-    setSym(sym);
-    setTFSynced(tf);
+    setSymTF(sym, tf);
+    followTF(tf);
     closeMini(0);
   } else {
     closeMini(w - 1);
@@ -168,6 +167,11 @@ export function winAct(kind, w) {
 /** The main chart's timeframe switch; with timeframe sync on, every shown small chart follows. */
 export function setTFSynced(c) {
   setTF(c);
+  followTF(c);
+}
+
+// With timeframe sync on, the shown small charts take the main chart's new timeframe.
+function followTF(c) {
   if (ML.syncTF && isTF(c)) {
     for (let i = 0; i < nMini(); i++) {
       ML.cells[i].tf = c;
@@ -184,9 +188,8 @@ export function swapMain(i) {
   const { sym, tf } = cell;
   ML.cells[i] = { ...cell, sym: S.sym, tf: S.tf };
   reloadCell(i);
-  S.tf = tf;
-  setSym(sym);
-  setTFSynced(tf);
+  setSymTF(sym, tf);
+  followTF(tf);
   applyML();
 }
 

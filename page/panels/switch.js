@@ -28,12 +28,28 @@ export function setSym(k) {
   S.measure = null;
   renderTop();
   loadChart();
-  for (const row of $$('.wrow')) row.setAttribute('aria-current', String(row.dataset.sym === k));
+  for (const row of $$('.wrow')) {
+    const mark = String(row.dataset.sym === k);
+    if (row.getAttribute('aria-current') !== mark) row.setAttribute('aria-current', mark);
+  }
   if (S.mode === 'pending') call('defPend');
   say('');
   call('updTicket');
   ctSync();
   call('wmSym', k);
+}
+
+/**
+ * Switches the main chart to instrument k at timeframe c with one rebuild; a timeframe outside
+ * the table keeps the current one, an unknown instrument changes nothing.
+ */
+export function setSymTF(k, c) {
+  if (!isSym(k)) return;
+  if (isTF(c) && c !== S.tf) {
+    S.tf = c;
+    showSeconds(c);
+  }
+  setSym(k);
 }
 
 /** Switches the main chart's timeframe; an unknown code is ignored. */

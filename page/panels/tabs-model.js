@@ -1,4 +1,5 @@
 // Chart tab rules without the page: labels, the checks of stored tabs and the close rule. Pure.
+import { clamp } from '../core/num.js';
 
 export const MAX_TABS = 12;
 
@@ -42,7 +43,7 @@ export function readTabi(raw) {
 
 /** Index kept inside a list of n tabs. */
 export function clampTabi(i, n) {
-  return Math.max(0, Math.min(n - 1, i));
+  return clamp(i, 0, n - 1);
 }
 
 /**

@@ -2,14 +2,14 @@
 // and look. A window opened on one instrument keeps its tabs to itself and never stores them.
 import { $, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { afterFirstPaint, regionsHeld } from '../core/first-paint.js';
 import { call, provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { INST_WIN, S } from '../core/state.js';
 import { store } from '../core/store.js';
 import { isSym, isTF } from '../market/instruments.js';
+import { clearInds } from '../chart/ind-instances.js';
 import { MAX_TABS, clampTabi, closeTab, mtTF, readTabi, readTabs, tabLabel } from './tabs-model.js';
-import { setSym, showSeconds } from './switch.js';
+import { setSymTF } from './switch.js';
 
 /** False in a window opened on one instrument: its tabs are neither read nor stored. */
 export const CT_KEEP = !INST_WIN;
@@ -32,6 +32,10 @@ function keepLook(tab) {
   if (look) tab.v = look;
 }
 
+// While a tab opens, the steps of the switch update the tabs in place; the row is stored and drawn
+// once, when the tab stands.
+let opening = false;
+
 /** Writes the current instrument and timeframe into the active tab, stores and renders the row. */
 export function ctSync() {
   if (!$('#ctabs')) return;
@@ -41,6 +45,7 @@ export function ctSync() {
   }
   CTI = clampTabi(CTI, CT.length);
   CT[CTI] = { ...CT[CTI], s: S.sym, tf: S.tf };
+  if (opening) return;
   saveTabs();
   renderCT();
 }
@@ -52,38 +57,55 @@ function tabButton(tab, i, closable) {
     + ` title="${esc(tab.s ?? '')}">${esc(tabLabel(tab))}${close}</button>`;
 }
 
+// The row's markup as last written: a sync that changes nothing leaves the row alone.
+let rowHtml = null;
+
 /** Rebuilds the chart tab row. */
 export function renderCT() {
   const row = $('#ctabs');
   if (!row) return;
   const tabs = CT ?? [];
-  row.innerHTML = tabs.map((tab, i) => tabButton(tab, i, tabs.length > 1)).join('')
+  const html = tabs.map((tab, i) => tabButton(tab, i, tabs.length > 1)).join('')
     + (tabs.length < MAX_TABS ? `<button type="button" class="ct add" id="ctAdd" data-notr title="${esc(t('Yangi grafik'))}">+</button>` : '');
+  if (html === rowHtml && row.firstElementChild) return;
+  row.innerHTML = html;
+  rowHtml = html;
   scrollActiveTab(row);
 }
 
-/** Scrolls the row, and only the row (never the page around it), so that the tab lies inside it. */
-function revealInRow(row, tab) {
+// The active tab is brought into the row's view once the browser has laid the row out and found
+// it cut off by the row's edges: measuring it at once would lay the page out in the middle of a
+// switch. Only the row scrolls, never the page around it.
+let cutWatch = null;
+function scrollActiveTab(row) {
+  cutWatch?.disconnect();
+  const tab = row.querySelector('[aria-selected="true"]');
   if (!tab) return;
-  const box = row.getBoundingClientRect();
-  const r = tab.getBoundingClientRect();
-  if (r.left < box.left) row.scrollLeft -= box.left - r.left;
-  else if (r.right > box.right) row.scrollLeft += r.right - box.right;
+  cutWatch = new IntersectionObserver(([entry], observer) => {
+    observer.disconnect();
+    const view = entry.rootBounds;
+    // A row not laid out yet (the start-up lays it out after the first chart) is looked at again then.
+    if (!view?.width) {
+      cutWatch = whenSized(row, () => scrollActiveTab(row));
+      return;
+    }
+    const box = entry.boundingClientRect;
+    if (entry.intersectionRatio >= 1 || !box.width) return;
+    if (box.left < view.left) row.scrollLeft -= view.left - box.left;
+    else if (box.right > view.right) row.scrollLeft += Math.min(box.right - view.right, box.left - view.left);
+  }, { root: row, threshold: 1 });
+  cutWatch.observe(tab);
 }
 
-// The active tab is scrolled into view on the next frame, once per frame, when the row is laid
-// out anyway: scrolling at once would lay the page out in the middle of a switch. While the first
-// chart paints, the row's region is not laid out at all, so the scroll waits for the frame after.
-let scrollQueued = false;
-function scrollActiveTab(row) {
-  if (scrollQueued) return;
-  scrollQueued = true;
-  const reveal = () => {
-    scrollQueued = false;
-    revealInRow(row, row.querySelector('[aria-selected="true"]'));
-  };
-  if (regionsHeld()) afterFirstPaint(() => requestAnimationFrame(reveal));
-  else requestAnimationFrame(reveal);
+// Runs `then` once, when the element has a width; answers the observer.
+function whenSized(el, then) {
+  const sized = new ResizeObserver(([entry], observer) => {
+    if (!entry.contentRect.width) return;
+    observer.disconnect();
+    then();
+  });
+  sized.observe(el);
+  return sized;
 }
 
 /** Activates tab i; unless `noSave`, the tab being left keeps its look. */
@@ -92,16 +114,19 @@ export function openCT(i, noSave = false) {
   if (!tab) return;
   if (!noSave && i !== CTI && CT[CTI]) keepLook(CT[CTI]);
   CTI = i;
-  // Set directly: a tab switch moves only the main chart, never the mini charts.
-  if (isTF(tab.tf) && tab.tf !== S.tf) {
-    S.tf = tab.tf;
-    showSeconds(tab.tf);
+  const look = tab.v;
+  opening = true;
+  try {
+    // The tab's look brings its own indicators: the ones shown go before the new bars are built,
+    // so they are not computed on them only to be removed.
+    if (look) clearInds();
+    // Not the multi-chart wrapper: a tab switch moves only the main chart, never the mini charts.
+    setSymTF(isSym(tab.s) ? tab.s : S.sym, tab.tf);
+    if (look) call('tplApply', look, true);
+  } finally {
+    opening = false;
   }
-  setSym(isSym(tab.s) ? tab.s : S.sym);
-  if (tab.v) {
-    call('tplApply', tab.v, true);
-    ctSync();
-  }
+  ctSync();
 }
 
 function closeAt(i) {
@@ -149,7 +174,7 @@ export function ctStart() {
 export function ctKeepLook() {
   if (!CT_KEEP || !CT?.[CTI]) return;
   keepLook(CT[CTI]);
-  store.set('ctabs', CT);
+  if (!opening) store.set('ctabs', CT);
 }
 
 provide({ ctSync, ctStart, renderCT, openCT, ctKeepLook, mtTF });

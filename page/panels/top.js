@@ -16,16 +16,41 @@ const CODES = TFS.map(([c]) => c);
 const tfButton = (c) => `<button type="button" class="tb" data-tf="${esc(c)}" aria-pressed="${c === S.tf}"`
   + ` title="${esc(TFM[c].n)}"><span data-notr>${esc(c)}</span></button>`;
 
-/** Rebuilds the favourite timeframe buttons and writes the instrument and history marks. */
-export function renderTop() {
-  $('#tfs').innerHTML = favCodes(S.fav, S.tf, CODES).map(tfButton).join('')
+// The codes the favourite buttons were last built for: a switch among them only moves the mark.
+let tfsBuilt = null;
+
+function renderTFs() {
+  const codes = favCodes(S.fav, S.tf, CODES);
+  const key = codes.join(' ');
+  const row = $('#tfs');
+  if (key === tfsBuilt && row.firstElementChild) {
+    for (const b of row.querySelectorAll('[data-tf]')) setAttr(b, 'aria-pressed', String(b.dataset.tf === S.tf));
+    return false;
+  }
+  tfsBuilt = key;
+  row.innerHTML = codes.map(tfButton).join('')
     + `<button type="button" class="tb dd" id="tfMore" title="Barcha vaqt oraliqlari">${ic('i-caret-down')}</button>`;
-  $('#symName').textContent = S.sym;
-  $('#tkSym').textContent = S.sym;
+  return true;
+}
+
+// Written only when it changes: the same value written again would still lay the bar out anew.
+function setAttr(el, name, value) {
+  if (el && el.getAttribute(name) !== value) el.setAttribute(name, value);
+}
+
+function setText(el, text) {
+  if (el && el.textContent !== text) el.textContent = text;
+}
+
+/** Builds the favourite timeframe buttons and writes the instrument and history marks. */
+export function renderTop() {
+  const built = renderTFs();
+  setText($('#symName'), S.sym);
+  setText($('#tkSym'), S.sym);
   const hist = $('#histBtn');
-  hist.setAttribute('aria-pressed', String(S.hist));
-  hist.querySelector('use')?.setAttribute('href', S.hist ? '#i-eye' : '#i-eye-slash');
-  tr($('.top'));
+  setAttr(hist, 'aria-pressed', String(S.hist));
+  setAttr(hist.querySelector('use'), 'href', S.hist ? '#i-eye' : '#i-eye-slash');
+  if (built) tr($('.top'));
 }
 
 function tfRow([c, , name]) {

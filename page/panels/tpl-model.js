@@ -34,16 +34,28 @@ export function readTemplates(value, isType) {
   return readList(value, (raw) => readTemplate(raw, isType), TPLB.map((tp) => tp.id));
 }
 
+// The id itself when no template holds it, else the id with the first free suffix ("-2", "-3", …):
+// two templates saved in one millisecond are given the same time-based id.
+function freeId(list, id) {
+  const taken = new Set([...TPLB, ...list].map((x) => x.id));
+  if (!taken.has(id)) return id;
+  let n = 2;
+  while (taken.has(`${id}-${n}`)) n++;
+  return `${id}-${n}`;
+}
+
 /**
  * Puts a saved template into the list: one of the same name, whatever its letter case, is replaced
- * in its place and lends its id; otherwise it is appended. Answers the id it was stored under.
+ * in its place and lends its id; otherwise it is appended, under an id no other template holds.
+ * Answers the id it was stored under.
  */
 export function putTemplate(list, tp) {
   const key = tp.name.toLowerCase();
   const at = list.findIndex((x) => x.name.toLowerCase() === key);
   if (at < 0) {
-    list.push(tp);
-    return tp.id;
+    const added = { ...tp, id: freeId(list, tp.id) };
+    list.push(added);
+    return added.id;
   }
   const kept = { ...tp, id: list[at].id };
   list[at] = kept;

@@ -1,5 +1,6 @@
 // The saved account state: built from the live records, and read back record by record so that
 // a damaged or hand-edited state keeps what is sound and drops the rest.
+import { MAX_ID, renumberIds } from '../core/ids.js';
 import { isArr, isBool, isInt, isNum, isObj, isStr } from '../core/store.js';
 import { SY, isSym, marginOf, valOf } from '../market/instruments.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, OT, isOrderType } from './records.js';
@@ -31,8 +32,6 @@ export function toSaved(n) {
 // would show as "$Infinity" or breach the account at the first tick.
 /** Largest balance, day start or booked result believed, in dollars. */
 export const MAX_MONEY = 1e9;
-/** Largest ticket number believed; the counter stays far inside the exact integers above it. */
-export const MAX_ID = 1e15;
 /** How far from its instrument's reference price (either way) a stored price may lie. */
 const PRICE_SPAN = 1000;
 /** Latest time believed (in the year 5138), in Unix seconds. */
@@ -129,24 +128,6 @@ function alert(r) {
   return { id: r.id, sym: r.sym, price: r.price, above: r.above, hit: r.hit };
 }
 
-const goodId = (id) => id >= 1 && id <= MAX_ID;
-
-/**
- * Gives every record a ticket number of its own: a duplicate or a number beyond what the counter
- * can hold is renumbered above every restored one, so one ticket can never close another.
- */
-function uniqueIds(records) {
-  const seen = new Set();
-  const renumber = [];
-  for (const r of records) {
-    if (goodId(r.id) && !seen.has(r.id)) seen.add(r.id);
-    else renumber.push(r);
-  }
-  let next = 0;
-  for (const id of seen) next = Math.max(next, id);
-  for (const r of renumber) r.id = ++next;
-}
-
 /** The sound records of a saved list and how many were dropped; an absent list is empty. */
 function records(list, read) {
   if (list == null) return { kept: [], dropped: 0 };
@@ -173,7 +154,8 @@ export function readSaved(s) {
     + bad(isNid, s.nid, true);
   for (const l of Object.values(lists)) dropped += l.dropped;
   for (const o of lists.ord.kept) dropped += dropWrongStops(o);
-  uniqueIds([...lists.pos.kept, ...lists.ord.kept, ...lists.hist.kept, ...lists.al.kept]);
+  // One ticket number per record, so one ticket can never close another.
+  renumberIds([...lists.pos.kept, ...lists.ord.kept, ...lists.hist.kept, ...lists.al.kept]);
   return {
     bal: isMoney(s.bal) ? s.bal : null,
     ds: isMoney(s.ds) ? s.ds : null,

@@ -1,7 +1,7 @@
 // Chart tabs, the instrument picker and the instrument switch in Chromium.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, settle } from './lib/page.mjs';
 
 const T0 = Date.UTC(2025, 0, 8, 12);
 let s;
@@ -35,6 +35,28 @@ test('twelve tabs leave no add button, one tab no close mark', async () => {
   const two = await tabRow(single);
   assert.deepEqual([two.labels, two.active, two.closers], [['XAUUSD,H1', 'XAUUSD,H1'], [1], 2]);
   assert.match(await single.$eval('#toast', (e) => e.textContent), /Yangi grafik ochildi/);
+});
+
+// Whether tab n lies whole inside the visible part of the row.
+const tabInView = (n) => {
+  const row = document.querySelector('#ctabs');
+  const r = row.getBoundingClientRect();
+  const b = row.querySelector(`[data-cti="${n}"]`).getBoundingClientRect();
+  return b.left >= r.left - 0.5 && b.right <= r.right + 0.5;
+};
+
+test('the active tab is scrolled into view when the row overflows', async () => {
+  const twelve = Array.from({ length: 12 }, (_, i) => [i % 2 ? 'EURUSD' : 'US30', '1h']);
+  const p = await open({ viewport: { width: 1024, height: 700 }, storage: { qzt_ctabs: tabs(...twelve), qzt_ctabi: '11' } });
+  assert.ok(await p.$eval('#ctabs', (row) => row.scrollWidth > row.clientWidth), 'twelve tabs overflow the row');
+  await p.waitForFunction(tabInView, 11);
+  // Scrolled back to the start, the row is drawn again by a close: the active tab comes back into view.
+  await p.$eval('#ctabs', (row) => { row.scrollLeft = 0; });
+  assert.equal(await p.evaluate(tabInView, 11), false);
+  await p.click('#ctabs [data-ctx="0"]');
+  assert.deepEqual((await tabRow(p)).active, [10]);
+  await p.waitForFunction(tabInView, 10);
+  assert.deepEqual(p.errors, []);
 });
 
 test('closing the active last of three tabs opens the new last one', async () => {
@@ -93,6 +115,31 @@ test('a bad first tab leaves the stored active index naming the tab the trader l
   await p.click('#ctabs [data-cti="0"]');
   assert.deepEqual(await view(p), { sym: 'EURUSD', tf: '1h' });
   assert.deepEqual((await tabRow(p)).labels, ['EURUSD,H1', 'EURUSD,M15', 'US30,D1']);
+  assert.deepEqual(p.errors, []);
+});
+
+test('in the first frame after a tab switch the overlay stands where the new chart draws', async () => {
+  const p = await open({ held: T0, storage: { qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' } });
+  await p.waitForFunction(() => window.__t);
+  await p.evaluate(() => { window.__freeze = true; });
+  await settle(p);
+  const id = await p.evaluate(() => window.__t.newDraw('vline', [{ t: window.__t.S.bars.at(-20).time, p: 0 }])?.id);
+  await p.clock.runFor(16);
+  // Where the line is drawn and where the chart has that time.
+  const line = () => p.evaluate((i) => {
+    const d = window.__t.S.draw.find((x) => x.id === i);
+    // The drawn line stands just before the line's hit band.
+    const el = document.querySelector(`#ov path[data-sel="${i}"]`)?.previousElementSibling;
+    return { drawn: Number(el?.getAttribute('x1')), chart: window.__t.xOf(d.pts[0].t) };
+  }, id);
+  for (const tab of [1, 0, 1, 0]) {
+    await p.click(`#ctabs [data-cti="${tab}"]`);
+    // The held clock runs exactly one animation frame.
+    await p.clock.runFor(16);
+    if (tab) continue;
+    const { drawn, chart } = await line();
+    assert.ok(Number.isFinite(chart) && Math.abs(drawn - chart) < 0.5, `line at ${drawn}, chart at ${chart}`);
+  }
   assert.deepEqual(p.errors, []);
 });
 

@@ -2,7 +2,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { SY, TFS, bStart, bNext } from '../../../page/market/instruments.js';
 import { P, initModel } from '../../../page/market/price.js';
-import { genBars, heikin, nextTimes } from '../../../page/chart/bars.js';
+import { barHistory, genBars, heikin, nextTimes } from '../../../page/chart/bars.js';
 
 // A Wednesday in mid-month, a few minutes into an hour.
 const LOAD = 1760537123.4;
@@ -67,4 +67,27 @@ test('Heikin-Ashi bars average the bar and the previous Heikin-Ashi body', () =>
     { time: 60, open: 11, high: 13, low: 5, close: 9 },
   ]);
   assert.deepEqual(heikin([]), []);
+});
+
+test('a history built on an earlier one is the same to the last bit as one built afresh', () => {
+  const DAY = 86400;
+  // [instrument, timeframe, seconds from the earlier history to the new one]
+  const cases = [
+    ['XAUUSD', '1h', 30], ['XAUUSD', '1h', 3600], ['XAUUSD', '1h', 5 * 3600 + 17], ['XAUUSD', '1h', -2 * 3600],
+    ['EURUSD', '1m', 61], ['EURUSD', '1m', 1000 * 60], ['US30', '1W', 8 * DAY], ['AAPL', '1M', 40 * DAY],
+    ['USDJPY', '1s', 1], ['USDJPY', '1s', 0],
+  ];
+  for (const [k, c, dt] of cases) {
+    const kept = barHistory(k, c, NOW);
+    assert.deepEqual(barHistory(k, c, NOW + dt, kept).bars, genBars(k, c, NOW + dt), `${k} ${c} ${dt}`);
+  }
+  // A path anchored anew (a live quote) prices every bar again.
+  const kept = barHistory('GBPUSD', '15m', NOW);
+  const ref = SY.GBPUSD.ref;
+  try {
+    SY.GBPUSD.ref = ref * 1.001;
+    assert.deepEqual(barHistory('GBPUSD', '15m', NOW + 60, kept).bars, genBars('GBPUSD', '15m', NOW + 60));
+  } finally {
+    SY.GBPUSD.ref = ref;
+  }
 });

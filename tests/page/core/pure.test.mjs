@@ -6,7 +6,7 @@ import path from 'node:path';
 
 const CORE = fileURLToPath(new URL('../../../page/core/', import.meta.url));
 const dict = readdirSync(path.join(CORE, 'dict')).filter((f) => f.endsWith('.js')).map((f) => `dict/${f}`);
-const PURE = ['format.js', 'time.js', 'hash.js', 'lang.js', 'ids.js', ...dict];
+const PURE = ['format.js', 'time.js', 'hash.js', 'lang.js', 'ids.js', 'num.js', ...dict];
 
 test('pure core modules import only pure modules and touch no page globals', () => {
   for (const file of PURE) {

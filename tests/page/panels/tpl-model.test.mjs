@@ -36,3 +36,14 @@ test('a saved name of other letter case replaces that template in its place unde
   assert.equal(putTemplate(list, { id: 'u9', name: 'New', inds: [] }), 'u9');
   assert.deepEqual(list.map((tp) => tp.id), ['u1', 'u2', 'u9']);
 });
+
+test('templates saved under one time-based id each keep an id of their own, and all are read back', () => {
+  const list = [{ id: 'u7', name: 'A', inds: [] }, { id: 'u7-2', name: 'B', inds: [] }];
+  assert.equal(putTemplate(list, { id: 'u7', name: 'C', inds: [] }), 'u7-3');
+  assert.equal(putTemplate(list, { id: 'u8', name: 'D', inds: [] }), 'u8');
+  assert.equal(putTemplate(list, { id: 'u8', name: 'E', inds: [] }), 'u8-2');
+  assert.equal(putTemplate(list, { id: 'b1', name: 'F', inds: [] }), 'b1-2', 'nor a built-in id');
+  const read = readTemplates(JSON.parse(JSON.stringify(list)), isType);
+  assert.deepEqual(read.map((tp) => [tp.id, tp.name]),
+    [['u7', 'A'], ['u7-2', 'B'], ['u7-3', 'C'], ['u8', 'D'], ['u8-2', 'E'], ['b1-2', 'F']]);
+});

@@ -12,7 +12,7 @@ const PURE = {
   'values.js': ['../chart/ta.js'],
   'builtins.js': ['../core/i18n.js', '../chart/ta.js', '../chart/indicators.js', './lex.js', './values.js'],
   'run.js': ['../core/i18n.js', '../core/colors.js', '../core/store.js', './builtins.js', './lex.js', './values.js'],
-  'def.js': ['./parse.js', './run.js'],
+  'def.js': ['../core/num.js', './parse.js', './run.js'],
   'samples.js': [],
   'saved.js': ['../core/store.js', './run.js'],
 };

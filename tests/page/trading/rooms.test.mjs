@@ -10,7 +10,7 @@ const PURE = {
   'figures.js': ['../market/instruments.js', '../market/price.js', './records.js', './numbers.js'],
   'checks.js': ['../core/format.js', '../market/instruments.js', '../market/price.js', './records.js',
     './figures.js', './numbers.js', '../core/i18n.js'],
-  'saved.js': ['../core/store.js', '../market/instruments.js', './records.js', './checks.js'],
+  'saved.js': ['../core/ids.js', '../core/store.js', '../market/instruments.js', './records.js', './checks.js'],
 };
 
 test('the checks, figures and saved-state rules import only pure modules', () => {
