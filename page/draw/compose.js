@@ -147,9 +147,6 @@ export function signature() {
     countdownSig(last)].join('|');
 }
 
-/** The signature the overlay was last drawn for. */
-export const drawn = () => sig;
-
 /** Redraws when the signature changed; answers whether it had. */
 export function frame() {
   const next = signature();

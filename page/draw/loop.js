@@ -1,15 +1,15 @@
 // When the overlay is drawn: the frame loop runs only while something may move. Whatever can
 // change what the overlay shows wakes it; once awake it checks the view's signature each frame and
 // goes back to sleep after a few frames with no change, so a movement that goes on by itself (the
-// kit's kinetic scroll) is followed to its end. A slow check catches a change nobody woke it for.
+// kit's kinetic scroll) is followed to its end. A slow check draws a change nobody woke it for.
 import { $ } from '../core/dom.js';
 import { fm } from '../core/i18n.js';
 import { log } from '../trading/messages.js';
 import { ts } from '../chart/chart.js';
-import { drawn, frame, signature } from './compose.js';
+import { frame } from './compose.js';
 
 // Frames with an unchanged signature after which the loop sleeps.
-const QUIET_FRAMES = 4;
+const QUIET_FRAMES = 3;
 // The slow check: a change nobody woke the loop for is drawn at most this late.
 const WATCH_MS = 500;
 // Input on the chart, its price and time scales, or anywhere (a click or a key may act on the chart).
@@ -30,14 +30,18 @@ function report(err) {
   log(fm('Grafik qatlami chizilmadi: {0}', text), true);
 }
 
-function step() {
-  let moved = false;
+// One check of the view, drawn when it changed; answers whether it had.
+function guarded() {
   try {
-    moved = frame();
+    return frame();
   } catch (err) {
     report(err);
+    return false;
   }
-  still = moved ? 0 : still + 1;
+}
+
+function step() {
+  still = guarded() ? 0 : still + 1;
   if (still < QUIET_FRAMES) requestAnimationFrame(step);
   else awake = false;
 }
@@ -50,13 +54,10 @@ export function wake() {
   requestAnimationFrame(step);
 }
 
+// A change found by the slow check is drawn at once, with no frames after it: what moves on its
+// own wakes the loop itself.
 function watch() {
-  if (awake) return;
-  try {
-    if (signature() !== drawn()) wake();
-  } catch {
-    wake();
-  }
+  if (!awake) guarded();
 }
 
 // A pointer moving over the chart, or moving anything with a button held (a drag that left it).

@@ -51,7 +51,7 @@ test('with the ticks stopped and nothing touched, the page asks for no frame', a
   const before = await asked(page);
   await page.clock.runFor(3000);
   assert.equal(await asked(page) - before, 0, 'no frame callback was asked for over three seconds');
-  // The countdown shown again: it is drawn anew as its seconds pass, and the loop sleeps between.
+  // The countdown shown again: it is drawn anew as its seconds pass, with no frame loop running.
   const countdown = () => page.$$eval('#ov text.m', (els) => els.map((e) => e.textContent).join('|'));
   await page.evaluate(() => {
     window.__t.CP.cd = true;
@@ -63,7 +63,7 @@ test('with the ticks stopped and nothing touched, the page asks for no frame', a
   await page.clock.runFor(3000);
   assert.notEqual(await countdown(), shown, 'the countdown follows the clock');
   const frameCount = await asked(page) - from;
-  assert.ok(frameCount > 0 && frameCount < 60, `a few frames a second, not every frame: ${frameCount} in 3 s`);
+  assert.ok(frameCount < 30, `a few frames at most, not one every frame: ${frameCount} in 3 s`);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -142,8 +142,15 @@ const ACTIONS = [
     assert.notEqual(last.from, released.from, 'the chart moved on after the release');
   }],
   ['a resize', async (page) => {
-    // The height only: the time scale keeps its range, the prices move.
+    // The height only: the time scale keeps its range, the prices move. The browser reports a new
+    // size to every observer of the chart in one pass, the page's first: once an observer made now
+    // has seen the new height, so has the page.
+    const was = await page.evaluate(() => new Promise((seen) => {
+      const pane = document.querySelector('#chart');
+      new ResizeObserver(([entry]) => { window.__paneH = entry.contentRect.height; seen(window.__paneH); }).observe(pane);
+    }));
     await page.setViewportSize({ width: 1440, height: 760 });
+    await page.waitForFunction((h) => window.__paneH !== h, was);
   }],
 ];
 
