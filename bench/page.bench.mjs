@@ -18,7 +18,7 @@ import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
+import { keepTicks, launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const KIT = readFileSync(path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js'));
@@ -238,22 +238,10 @@ async function loadKitPage() {
   await context.close();
 }
 
-// Before the page's scripts: the one-second intervals (the market ticks of the chart and of the small
-// charts) are kept, so they can be stopped alone.
-const KEEP_TICKS = () => {
-  const every = window.setInterval;
-  window.__ticks = [];
-  window.setInterval = function setInterval(fn, ms, ...args) {
-    const id = every.call(this, fn, ms, ...args);
-    if (ms === 1000) window.__ticks.push(id);
-    return id;
-  };
-};
-
 // Main-thread time per second of a page at rest: the page with its ticks stopped, or the kit's page.
 async function restingBusy(url) {
   const { context, page } = await fresh();
-  await page.addInitScript(KEEP_TICKS);
+  await page.addInitScript(keepTicks);
   await page.goto(url);
   if (url === `${base}/`) {
     await page.waitForFunction(() => window.__t);
@@ -269,27 +257,28 @@ async function restingBusy(url) {
 
 async function idleFigures() {
   await loadKitPage();
-  const pageRuns = [];
-  const kitRuns = [];
-  for (let i = 0; i < IDLE_RUNS; i++) {
-    pageRuns.push(await restingBusy(`${base}/`));
-    kitRuns.push(await restingBusy(`${base}/kit`));
-  }
-  const idle = median(pageRuns);
-  const kitIdle = median(kitRuns);
+  const [own, kit] = await interleaved(IDLE_RUNS, () => restingBusy(`${base}/`), () => restingBusy(`${base}/kit`));
+  const idle = median(own);
+  const kitIdle = median(kit);
   console.log(`page.idle_ticks_stopped ${idle.toFixed(2)} ms/s`);
   console.log(`page.idle_ticks_stopped.kit_alone ${kitIdle.toFixed(2)} ms/s`);
   console.log(`page.idle_ticks_stopped.vs_kit_alone ${ratio(idle, kitIdle)} ratio`);
 }
 
+// Two measurements taken in turn, runs times each: the lists of their results.
+async function interleaved(runs, measure, reference) {
+  const own = [];
+  const ref = [];
+  for (let i = 0; i < runs; i++) {
+    own.push(await measure());
+    ref.push(await reference());
+  }
+  return [own, ref];
+}
+
 async function startFigures() {
   await loadKitPage();
-  const starts = [];
-  const kitStarts = [];
-  for (let i = 0; i < STARTS; i++) {
-    starts.push(await paintTime(`${base}/`));
-    kitStarts.push(await paintTime(`${base}/kit`));
-  }
+  const [starts, kitStarts] = await interleaved(STARTS, () => paintTime(`${base}/`), () => paintTime(`${base}/kit`));
   const st = median(starts.map((s) => s.painted));
   const kst = median(kitStarts.map((s) => s.painted));
   console.log(`page.start_to_first_chart ${st.toFixed(1)} ms`);

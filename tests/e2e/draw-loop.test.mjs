@@ -4,7 +4,7 @@
 // overlay as a full redraw draws it.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { keepTicks, session } from './lib/page.mjs';
 import { cwAt, frames } from './lib/draw.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
@@ -12,16 +12,8 @@ let s;
 before(async () => { s = await session(); });
 after(() => s.close());
 
-// Before the page's scripts: the one-second intervals (the market ticks of the chart and the small
-// charts) are kept so the test can stop them, and the frame callbacks asked for are counted.
-function watchTimers() {
-  const every = window.setInterval;
-  window.__ticks = [];
-  window.setInterval = function setInterval(fn, ms, ...args) {
-    const id = every.call(this, fn, ms, ...args);
-    if (ms === 1000) window.__ticks.push(id);
-    return id;
-  };
+// Before the page's scripts: the frame callbacks asked for are counted.
+function countFrames() {
   const ask = window.requestAnimationFrame;
   window.__asked = 0;
   window.requestAnimationFrame = function requestAnimationFrame(fn) {
@@ -38,7 +30,7 @@ const stopTicks = (page) => page.evaluate(() => {
 const asked = (page) => page.evaluate(() => window.__asked);
 
 async function open(storage = {}) {
-  const page = await s.openSettled(T, storage, { init: watchTimers });
+  const page = await s.openSettled(T, storage, { init: [keepTicks, countFrames] });
   assert.ok(await stopTicks(page) >= 1, 'the market tick was found');
   return page;
 }
