@@ -9,14 +9,16 @@
 //   lines' last points moved once a second);
 // - one bar-replay step with four indicators: the call against the 4 ms it may take, and up to its
 //   painted frame against the 33 ms between two steps at 30×;
-// - one refresh of the depth-of-market widget.
-// BENCH_ONLY (a comma-separated list of start, switch, tick, replay) runs only those parts; unset,
+// - one refresh of the depth-of-market widget;
+// - the page at rest: main-thread time per second from a trace with the market ticks stopped and
+//   nothing touched, beside the kit alone showing the same bars.
+// BENCH_ONLY (a comma-separated list of start, switch, tick, replay, idle) runs only those parts; unset,
 // all of them.
 import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
+import { keepTicks, launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const KIT = readFileSync(path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js'));
@@ -28,9 +30,12 @@ const PAIRS = [['EURUSD', '15m'], ['XAUUSD', '1h']];
 const REPLAY_STEPS = 61;
 const REPLAY_GOAL_MS = 4;
 const REPLAY_TIMER_MS = 33;
+const IDLE_RUNS = 3;
+const IDLE_SECONDS = 4;
 const ONLY = process.env.BENCH_ONLY?.split(',').map((p) => p.trim()).filter(Boolean);
 // The parts by name (the functions are declared further down).
-const PARTS = [['start', startFigures], ['switch', switchFigures], ['tick', tickFigures], ['replay', replayFigures]];
+const PARTS = [['start', startFigures], ['switch', switchFigures], ['tick', tickFigures], ['replay', replayFigures],
+  ['idle', idleFigures]];
 const unknown = ONLY?.filter((part) => !PARTS.some(([name]) => name === part)) ?? [];
 if (unknown.length) throw new Error(`BENCH_ONLY names no part: ${unknown.join(', ')}`);
 const runs = (part) => !ONLY?.length || ONLY.includes(part);
@@ -233,14 +238,47 @@ async function loadKitPage() {
   await context.close();
 }
 
+// Main-thread time per second of a page at rest: the page with its ticks stopped, or the kit's page.
+async function restingBusy(url) {
+  const { context, page } = await fresh();
+  await page.addInitScript(keepTicks);
+  await page.goto(url);
+  if (url === `${base}/`) {
+    await page.waitForFunction(() => window.__t);
+    const stopped = await page.evaluate(() => window.__ticks.map((id) => clearInterval(id)).length);
+    if (!stopped) throw new Error('the market tick was not found');
+  }
+  // What the start-up set going runs out first.
+  await page.waitForTimeout(1500);
+  const { busy } = await traceBusy(page, IDLE_SECONDS);
+  await context.close();
+  return busy / IDLE_SECONDS;
+}
+
+async function idleFigures() {
+  await loadKitPage();
+  const [own, kit] = await interleaved(IDLE_RUNS, () => restingBusy(`${base}/`), () => restingBusy(`${base}/kit`));
+  const idle = median(own);
+  const kitIdle = median(kit);
+  console.log(`page.idle_ticks_stopped ${idle.toFixed(2)} ms/s`);
+  console.log(`page.idle_ticks_stopped.kit_alone ${kitIdle.toFixed(2)} ms/s`);
+  console.log(`page.idle_ticks_stopped.vs_kit_alone ${ratio(idle, kitIdle)} ratio`);
+}
+
+// Two measurements taken in turn, runs times each: the lists of their results.
+async function interleaved(runs, measure, reference) {
+  const own = [];
+  const ref = [];
+  for (let i = 0; i < runs; i++) {
+    own.push(await measure());
+    ref.push(await reference());
+  }
+  return [own, ref];
+}
+
 async function startFigures() {
   await loadKitPage();
-  const starts = [];
-  const kitStarts = [];
-  for (let i = 0; i < STARTS; i++) {
-    starts.push(await paintTime(`${base}/`));
-    kitStarts.push(await paintTime(`${base}/kit`));
-  }
+  const [starts, kitStarts] = await interleaved(STARTS, () => paintTime(`${base}/`), () => paintTime(`${base}/kit`));
   const st = median(starts.map((s) => s.painted));
   const kst = median(kitStarts.map((s) => s.painted));
   console.log(`page.start_to_first_chart ${st.toFixed(1)} ms`);

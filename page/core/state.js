@@ -1,5 +1,7 @@
 // The central view state of the page. Every interface room reads and changes it; the start-up
 // fills the stored fields from the settings store with their checks.
+import { call } from './hooks.js';
+
 export const DEFAULT_FAV = ['1m', '5m', '15m', '1h', '4h', '1D', '1W'];
 export const DEFAULT_FAV_TOOLS = ['arrow', 'trend', 'hray', 'path', 'long', 'hline', 'rect', 'brush',
   'fibr', 'measure', 'fibc', 'short', 'vline', 'text'];
@@ -44,6 +46,20 @@ export const S = {
   quick: false,
   brushing: false,
 };
+
+// The fields the chart overlay is drawn from: setting one wakes the overlay's frame loop (the
+// version counter is set by every change the overlay must show).
+for (const key of ['ver', 'sel', 'tmp', 'measure', 'drag']) {
+  let value = S[key];
+  Object.defineProperty(S, key, {
+    enumerable: true,
+    get: () => value,
+    set: (next) => {
+      value = next;
+      call('wake');
+    },
+  });
+}
 
 /** Marks a change that the chart overlay must show. */
 export function bump() {

@@ -1,16 +1,15 @@
 // The overlay composer: `render` builds the layers of #ov as SVG texts from the state (the
-// drawings' own texts kept while nothing they show changed) and writes those that changed, and
-// `loop` runs on every animation frame and renders only when the view's signature has changed.
+// drawings' own texts kept while nothing they show changed) and writes those that changed; `frame`
+// renders only when the view's signature has changed.
 import { DN, TXT, UP } from '../core/colors.js';
 import { $ } from '../core/dom.js';
 import { call, hooks } from '../core/hooks.js';
-import { LANG, fm, t } from '../core/i18n.js';
+import { LANG, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { SY, bNext, fx } from '../market/instruments.js';
 import { ask } from '../market/price.js';
 import { CLOCK } from '../trading/clock.js';
 import { HIST, POS } from '../trading/records.js';
-import { log } from '../trading/messages.js';
 import { axisW, paneH, paneW, ts, yOf, xOf } from '../chart/chart.js';
 import { placePaneLegends } from '../chart/ind-legend.js';
 import { countdownText, n2 } from './geom.js';
@@ -31,8 +30,6 @@ const DARK = '#09152D';
 
 /** The signature of the last rendered frame. */
 let sig = '';
-// Failures already written to the journal: each is written once, not every frame.
-const reported = new Set();
 
 const shownDraws = (k) => (S.hideDraw ? [] : S.draw.filter((d) => d.sym === k && !d.hidden));
 
@@ -85,11 +82,17 @@ function lineTags(k, H) {
 // The close the chart shows for the last bar: Heikin-Ashi's own close on that chart type.
 const shownClose = (b) => (S.type === 'ha' ? (b.open + b.high + b.low + b.close) / 4 : b.close);
 
+// Whole seconds until the last bar closes.
+const secondsLeft = (last) => Math.max(0, Math.ceil(bNext(S.tf, last.time) - CLOCK.now()));
+
+// The countdown's seconds while the overlay shows it (its text changes each second), else ''.
+const countdownSig = (last) => (last && !S.rp && props().cd ? secondsLeft(last) : '');
+
 function countdown(W) {
   const last = S.bars[S.bars.length - 1];
   const y = yOf(shownClose(last));
   if (S.rp || y == null) return '';
-  const rem = Math.max(0, Math.ceil(bNext(S.tf, last.time) - CLOCK.now()));
+  const rem = secondsLeft(last);
   const col = last.close >= last.open ? UP : DN;
   return `<rect x="${n2(W)}" y="${n2(y + 9)}" width="${n2(axisW())}" height="16" fill="${col}" fill-opacity="0.85"/>`
     + `<text x="${n2(W + 6)}" y="${n2(y + 17.5)}" class="m" fill="${DARK}" font-size="10.5">${countdownText(rem, t)}</text>`;
@@ -140,48 +143,15 @@ export function signature() {
   const y1 = last ? yOf(last.close) : null;
   const y2 = last ? yOf(last.close * 1.01) : null;
   return [r ? r.from.toFixed(3) : '', r ? r.to.toFixed(3) : '', y1, y2, paneW(), paneH(), S.ver,
-    JSON.stringify(S.drag), JSON.stringify(S.tmp?.pts ?? null), JSON.stringify(S.measure), S.sel, LANG].join('|');
+    JSON.stringify(S.drag), JSON.stringify(S.tmp?.pts ?? null), JSON.stringify(S.measure), S.sel, LANG,
+    countdownSig(last)].join('|');
 }
 
-/** Redraws when the signature changed. */
+/** Redraws when the signature changed; answers whether it had. */
 export function frame() {
   const next = signature();
-  if (next === sig) return;
+  if (next === sig) return false;
   sig = next;
   render();
-}
-
-// Set while a frame's check waits for the chart kit to draw what it was just handed.
-let kitFirst = false;
-
-/**
- * New bars or a new view go to the chart kit, which applies them when it draws, in a later
- * callback of the next frame than the loop's: that frame's check runs after the kit has drawn, so
- * the overlay is built once, from the kit's new coordinates, not first from the old ones.
- */
-export function afterKit() {
-  if (kitFirst) return;
-  kitFirst = true;
-  requestAnimationFrame(() => {
-    kitFirst = false;
-    check();
-  });
-}
-
-/** The overlay loop: one check a frame for the life of the page; the next frame is asked for first. */
-export function loop() {
-  requestAnimationFrame(loop);
-  if (!kitFirst) check();
-}
-
-function check() {
-  try {
-    frame();
-  } catch (err) {
-    const text = String(err?.message ?? err);
-    if (reported.has(text)) return;
-    reported.add(text);
-    console.error('overlay frame failed', err);
-    log(fm('Grafik qatlami chizilmadi: {0}', text), true);
-  }
+  return true;
 }

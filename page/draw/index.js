@@ -12,7 +12,8 @@ import { fibSVG } from './fib.js';
 import { patSVG } from './patterns.js';
 import { arrow, ichiCloud, measureSVG, posToolSVG, tradeSVG } from './marks.js';
 import { lvOn } from './figures.js';
-import { afterKit, frame, loop, render } from './compose.js';
+import { frame, render } from './compose.js';
+import { afterKit, loop, wake } from './loop.js';
 import { clearPal, dbarHTML, palCallback, palMenu, placeDbar, selD } from './dbar.js';
 import { endTool, finishPath, newDraw, setTool, showHint } from './make.js';
 import { dropDrag, ovAct, ptAt, snap, wirePointer } from './pointer.js';
@@ -31,7 +32,7 @@ const readDrawList = (list) => readDraws(list, readDefaults());
 provide({
   TOOLS, dash, defStyle, saveStyle, readDraws: readDrawList,
   renderTools, renderFbar, placeFbar, flyout, reFlyout, renderHint: () => showHint(),
-  setTool, newDraw, endTool, finishPath, render, loop, afterKit, overlayFrame: frame,
+  setTool, newDraw, endTool, finishPath, render, loop, wake, afterKit, overlayFrame: frame,
   selD, placeDbar, dbarHTML, palMenu, PALCB: palCallback, clearPal,
   ptAt, snap, dropDrag, ovAct,
   LB, MF, tw, place, lbl, tag, hl, plOf, dragged, clipLine: clipPlot, P2, shapeSVG,

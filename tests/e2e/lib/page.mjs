@@ -60,6 +60,20 @@ export async function setClock(context, time, { held = false } = {}) {
   if (held) await context.clock.pauseAt(time);
 }
 
+/**
+ * An init script: the one-second intervals the page sets (the market ticks of the chart and of the
+ * small charts) are kept in `window.__ticks`, so a test or a benchmark can stop the ticks alone.
+ */
+export function keepTicks() {
+  const every = window.setInterval;
+  window.__ticks = [];
+  window.setInterval = function setInterval(fn, ms, ...args) {
+    const id = every.call(this, fn, ms, ...args);
+    if (ms === 1000) window.__ticks.push(id);
+    return id;
+  };
+}
+
 /** A context of the size, language and time zone that every page test assumes. */
 export function newContext(browser, { viewport = { width: 1440, height: 900 }, ...opts } = {}) {
   return browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC', ...opts });
@@ -69,7 +83,8 @@ export function newContext(browser, { viewport = { width: 1440, height: 900 }, .
  * One browser and one page server for a test file. `open(opts)` gives a fresh context and page;
  * `opts.storage` seeds local storage before the page script runs, `opts.clock` starts Playwright's
  * clock at that time (ms or Date), `opts.held` holds it at that time from before the page loads,
- * `opts.hash`/`opts.query` shape the address, `opts.init` runs in the page before its scripts,
+ * `opts.hash`/`opts.query` shape the address, `opts.init` (a function or a list of them) runs in
+ * the page before its scripts,
  * `opts.scale` sets the display scale (device pixels per CSS pixel), `opts.base` serves the page from
  * another server's address.
  */
@@ -91,7 +106,7 @@ export async function session() {
         for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
       }, storage);
     }
-    if (init) await page.addInitScript(init);
+    for (const script of [init ?? []].flat()) await page.addInitScript(script);
     await page.goto((base ?? srv.url) + query + hash);
     // The window is complete once the start-up has set its outside hook (right after the first chart).
     await page.waitForFunction(() => window.__t);

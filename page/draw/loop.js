@@ -1,0 +1,108 @@
+// When the overlay is drawn: the frame loop runs only while something may move. Whatever can
+// change what the overlay shows wakes it; once awake it checks the view's signature each frame and
+// goes back to sleep after a few frames with no change, so a movement that goes on by itself (the
+// kit's kinetic scroll) is followed to its end. A slow check draws a change nobody woke it for.
+import { $ } from '../core/dom.js';
+import { fm } from '../core/i18n.js';
+import { log } from '../trading/messages.js';
+import { ts } from '../chart/chart.js';
+import { frame } from './compose.js';
+
+// Frames with an unchanged signature after which the loop sleeps.
+const QUIET_FRAMES = 3;
+// The slow check: a change nobody woke the loop for is drawn at most this late.
+const WATCH_MS = 500;
+// Input on the chart, its price and time scales, or anywhere (a click or a key may act on the chart).
+const INPUT = ['pointerdown', 'pointerup', 'click', 'dblclick', 'contextmenu', 'wheel', 'keydown', 'keyup',
+  'touchstart', 'touchmove', 'touchend', 'touchcancel'];
+
+let awake = false;
+let still = 0;
+let started = false;
+// Failures already written to the journal: each is written once, not every frame.
+const reported = new Set();
+
+function report(err) {
+  const text = String(err?.message ?? err);
+  if (reported.has(text)) return;
+  reported.add(text);
+  console.error('overlay frame failed', err);
+  log(fm('Grafik qatlami chizilmadi: {0}', text), true);
+}
+
+// One check of the view, drawn when it changed; answers whether it had.
+function guarded() {
+  try {
+    return frame();
+  } catch (err) {
+    report(err);
+    return false;
+  }
+}
+
+// Set while a frame's check waits for the chart kit to draw what it was just handed.
+let kitFirst = false;
+
+function step() {
+  // This frame's check is the one after the kit has drawn; the loop goes on from the next.
+  if (kitFirst) {
+    requestAnimationFrame(step);
+    return;
+  }
+  still = guarded() ? 0 : still + 1;
+  if (still < QUIET_FRAMES) requestAnimationFrame(step);
+  else awake = false;
+}
+
+/** Asks the overlay loop to check the view from the next frame on (it sleeps again once nothing moves). */
+export function wake() {
+  still = 0;
+  if (awake) return;
+  awake = true;
+  requestAnimationFrame(step);
+}
+
+/**
+ * New bars or a new view go to the chart kit, which applies them when it draws, in a later
+ * callback of the next frame than a waking loop's: that frame's check runs after the kit has drawn,
+ * so the overlay is built once, from the kit's new coordinates, not first from the old ones.
+ */
+export function afterKit() {
+  if (kitFirst) return;
+  kitFirst = true;
+  requestAnimationFrame(() => {
+    kitFirst = false;
+    if (guarded()) still = 0;
+  });
+  wake();
+}
+
+// A change found by the slow check is drawn at once, with no frames after it: what moves on its
+// own wakes the loop itself.
+function watch() {
+  if (!awake) guarded();
+}
+
+// A pointer moving over the chart, or moving anything with a button held (a drag that left it).
+function pointerMoved(e) {
+  if (e.buttons || $('#cw')?.contains(e.target)) wake();
+}
+
+function wireWakes() {
+  const opts = { capture: true, passive: true };
+  for (const type of INPUT) window.addEventListener(type, wake, opts);
+  window.addEventListener('pointermove', pointerMoved, opts);
+  ts.subscribeVisibleLogicalRangeChange(wake);
+  const pane = $('#chart');
+  if (pane && typeof ResizeObserver === 'function') new ResizeObserver(wake).observe(pane);
+  setInterval(watch, WATCH_MS);
+}
+
+/** Starts the overlay loop once: its wake-ups, its slow check and a first frame. */
+export function loop() {
+  if (!started) {
+    started = true;
+    wireWakes();
+  }
+  wake();
+}

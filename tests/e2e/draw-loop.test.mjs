@@ -1,0 +1,173 @@
+// The overlay's frame loop in Chromium under a held clock: with the market ticks stopped and nobody
+// touching anything it asks for no frame at all; a tick, a drawing dragged by its handle, a wheel
+// zoom, a drag of the price scale, a kinetic scroll and a resize each wake it, and it leaves the
+// overlay as a full redraw draws it.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { keepTicks, session } from './lib/page.mjs';
+import { cwAt, frames } from './lib/draw.mjs';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+// Before the page's scripts: the frame callbacks asked for are counted.
+function countFrames() {
+  const ask = window.requestAnimationFrame;
+  window.__asked = 0;
+  window.requestAnimationFrame = function requestAnimationFrame(fn) {
+    window.__asked++;
+    return ask.call(this, fn);
+  };
+}
+
+const stopTicks = (page) => page.evaluate(() => {
+  for (const id of window.__ticks) clearInterval(id);
+  return window.__ticks.length;
+});
+
+const asked = (page) => page.evaluate(() => window.__asked);
+
+async function open(storage = {}) {
+  const page = await s.openSettled(T, storage, { init: [keepTicks, countFrames] });
+  assert.ok(await stopTicks(page) >= 1, 'the market tick was found');
+  return page;
+}
+
+test('with the ticks stopped and nothing touched, the page asks for no frame', async () => {
+  // The bar countdown off: its text changes each second the clock runs.
+  const page = await open({ qzt_cprops: JSON.stringify({ cd: false }) });
+  // The wake-ups of the start-up run out.
+  await page.clock.runFor(1000);
+  const before = await asked(page);
+  await page.clock.runFor(3000);
+  assert.equal(await asked(page) - before, 0, 'no frame callback was asked for over three seconds');
+  // The countdown shown again: it is drawn anew as its seconds pass, with no frame loop running.
+  const countdown = () => page.$$eval('#ov text.m', (els) => els.map((e) => e.textContent).join('|'));
+  await page.evaluate(() => {
+    window.__t.CP.cd = true;
+    window.__t.S.ver++;
+  });
+  await frames(page);
+  const shown = await countdown();
+  const from = await asked(page);
+  await page.clock.runFor(3000);
+  assert.notEqual(await countdown(), shown, 'the countdown follows the clock');
+  const frameCount = await asked(page) - from;
+  assert.ok(frameCount < 30, `a few frames at most, not one every frame: ${frameCount} in 3 s`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// An hour line with its price tag and a trend line, selected so its handles show.
+function addDrawings() {
+  const { S, newDraw, tOfLg } = window.__t;
+  const n = S.bars.length;
+  newDraw('hline', [{ t: S.bars.at(-20).time, p: S.bars.at(-20).close }]);
+  newDraw('trend', [{ t: tOfLg(n - 40), p: S.bars.at(-40).close }, { t: tOfLg(n - 12), p: S.bars.at(-12).close }]);
+  S.sel = S.draw.at(-1).id;
+}
+
+const overlay = (page) => page.$eval('#ov', (el) => el.innerHTML);
+const redrawn = (page) => page.evaluate(() => {
+  window.__t.render();
+  return document.querySelector('#ov').innerHTML;
+});
+const range = (page) => page.evaluate(() => window.__t.chart.timeScale().getVisibleLogicalRange());
+
+// A point of the chart area by fractions of its plot, or of the price scale when `x` is 'axis'.
+async function plotAt(page, fx, fy) {
+  const { w, h, axis } = await page.evaluate(() => ({
+    w: window.__t.chart.paneSize().width, h: window.__t.chart.paneSize().height,
+    axis: window.__t.chart.priceScale('right').width(),
+  }));
+  return cwAt(page, fx === 'axis' ? w + axis / 2 : w * fx, h * fy);
+}
+
+// A drag with the mouse, the held clock running a frame between its steps.
+async function dragTimed(page, from, to, steps = 6) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; i++) {
+    await page.clock.runFor(16);
+    await page.mouse.move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+  }
+  await page.mouse.up();
+}
+
+const ACTIONS = [
+  ['a market tick', async (page) => {
+    await page.evaluate(() => {
+      window.__freeze = false;
+      window.__t.engine();
+      window.__freeze = true;
+    });
+  }],
+  ['a drawing dragged by its handle', async (page) => {
+    const handle = await page.$eval('#ov [data-h="1"]', (el) => {
+      const b = el.getBoundingClientRect();
+      return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+    });
+    await dragTimed(page, handle, { x: handle.x - 60, y: handle.y + 40 });
+  }],
+  ['a wheel zoom', async (page) => {
+    const at = await plotAt(page, 0.5, 0.5);
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.wheel(0, -400);
+  }],
+  ['a drag of the price scale', async (page) => {
+    await dragTimed(page, await plotAt(page, 'axis', 0.3), await plotAt(page, 'axis', 0.6));
+  }],
+  ['a kinetic scroll', async (page) => {
+    await page.evaluate(() => window.__t.chart.applyOptions({ kineticScroll: { mouse: true } }));
+    await dragTimed(page, await plotAt(page, 0.2, 0.85), await plotAt(page, 0.7, 0.85), 8);
+    const released = await range(page);
+    // The chart goes on moving after the release, until it stops by itself.
+    let last = released;
+    for (let i = 0; i < 100; i++) {
+      await page.clock.runFor(50);
+      const now = await range(page);
+      if (now.from === last.from) break;
+      last = now;
+    }
+    assert.notEqual(last.from, released.from, 'the chart moved on after the release');
+  }],
+  ['a resize', async (page) => {
+    // The height only: the time scale keeps its range, the prices move. The browser reports a new
+    // size to every observer of the chart in one pass, the page's first: once an observer made now
+    // has seen the new height, so has the page.
+    const was = await page.evaluate(() => new Promise((seen) => {
+      const pane = document.querySelector('#chart');
+      new ResizeObserver(([entry]) => { window.__paneH = entry.contentRect.height; seen(window.__paneH); }).observe(pane);
+    }));
+    await page.setViewportSize({ width: 1440, height: 760 });
+    await page.waitForFunction((h) => window.__paneH !== h, was);
+  }],
+];
+
+test('a tick, a handle drag, a wheel zoom, a price-scale drag, a kinetic scroll and a resize each leave the overlay as a full redraw draws it', async () => {
+  const page = await open();
+  await page.evaluate(addDrawings);
+  await frames(page);
+  for (const [what, act] of ACTIONS) {
+    // The loop asleep first.
+    await page.clock.runFor(200);
+    const before = await overlay(page);
+    await act(page);
+    await frames(page);
+    const shown = await overlay(page);
+    assert.notEqual(shown, before, `${what}: the overlay changed`);
+    assert.equal(shown, await redrawn(page), `${what}: the overlay is the one a full redraw gives`);
+  }
+  // The handle sits where the kit places the drawing's point, after all those changes of the view.
+  const placed = await page.evaluate(() => {
+    const { S, xOf, yOf } = window.__t;
+    const d = S.draw.at(-1);
+    const h = document.querySelector('#ov [data-h="1"]');
+    return { x: Number(h.getAttribute('cx')), y: Number(h.getAttribute('cy')), kx: xOf(d.pts[1].t), ky: yOf(d.pts[1].p) };
+  });
+  assert.ok(Math.abs(placed.x - placed.kx) < 0.01 && Math.abs(placed.y - placed.ky) < 0.01, JSON.stringify(placed));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
