@@ -8,8 +8,11 @@ import { log } from '../trading/messages.js';
 import { ts } from '../chart/chart.js';
 import { frame } from './compose.js';
 
-// Frames with an unchanged signature after which the loop sleeps.
-const QUIET_FRAMES = 3;
+// Frames with an unchanged signature after which the loop sleeps: after input, enough to follow a
+// movement that goes on by itself; after a change of the state (a tick, a new selection), one, as
+// the frame that drew it already saw what the kit drew.
+const QUIET_AFTER_INPUT = 3;
+const QUIET_AFTER_CHANGE = 1;
 // The slow check: a change nobody woke the loop for is drawn at most this late.
 const WATCH_MS = 500;
 // Input on the chart, its price and time scales, or anywhere (a click or a key may act on the chart).
@@ -18,6 +21,7 @@ const INPUT = ['pointerdown', 'pointerup', 'click', 'dblclick', 'contextmenu', '
 
 let awake = false;
 let still = 0;
+let quiet = QUIET_AFTER_CHANGE;
 let started = false;
 // Failures already written to the journal: each is written once, not every frame.
 const reported = new Set();
@@ -50,17 +54,23 @@ function step() {
     return;
   }
   still = guarded() ? 0 : still + 1;
-  if (still < QUIET_FRAMES) requestAnimationFrame(step);
+  if (still < quiet) requestAnimationFrame(step);
   else awake = false;
 }
 
-/** Asks the overlay loop to check the view from the next frame on (it sleeps again once nothing moves). */
-export function wake() {
+function rouse(frames) {
   still = 0;
+  quiet = awake ? Math.max(quiet, frames) : frames;
   if (awake) return;
   awake = true;
   requestAnimationFrame(step);
 }
+
+/** Asks the overlay loop to check the view from the next frame on (it sleeps again once nothing moves). */
+export const wake = () => rouse(QUIET_AFTER_CHANGE);
+
+// Input, a scroll of the time scale or a resize: what follows may go on moving by itself.
+const wakeMoving = () => rouse(QUIET_AFTER_INPUT);
 
 /**
  * New bars or a new view go to the chart kit, which applies them when it draws, in a later
@@ -85,16 +95,16 @@ function watch() {
 
 // A pointer moving over the chart, or moving anything with a button held (a drag that left it).
 function pointerMoved(e) {
-  if (e.buttons || $('#cw')?.contains(e.target)) wake();
+  if (e.buttons || $('#cw')?.contains(e.target)) wakeMoving();
 }
 
 function wireWakes() {
   const opts = { capture: true, passive: true };
-  for (const type of INPUT) window.addEventListener(type, wake, opts);
+  for (const type of INPUT) window.addEventListener(type, wakeMoving, opts);
   window.addEventListener('pointermove', pointerMoved, opts);
-  ts.subscribeVisibleLogicalRangeChange(wake);
+  ts.subscribeVisibleLogicalRangeChange(wakeMoving);
   const pane = $('#chart');
-  if (pane && typeof ResizeObserver === 'function') new ResizeObserver(wake).observe(pane);
+  if (pane && typeof ResizeObserver === 'function') new ResizeObserver(wakeMoving).observe(pane);
   setInterval(watch, WATCH_MS);
 }
 
