@@ -157,7 +157,7 @@ async function traceTicks(page) {
   const on = await traceBusy(page, TICKS);
   await page.evaluate(() => { for (let id = 1; id < 10000; id++) clearInterval(id); });
   const off = await traceBusy(page, TICKS);
-  return { perTick: Math.max(0, on.busy - off.busy) / TICKS, longest: on.longest };
+  return { perTick: Math.max(0, on.busy - off.busy) / TICKS, perSecond: on.busy / TICKS, longest: on.longest };
 }
 
 // What the kit draws on the page's chart: the bars, and each indicator line with its options, data and
@@ -392,7 +392,7 @@ async function tickFigures() {
       return times.sort((a, b) => a - b)[2];
     });
     kitTickHtml = kitTickPage(await p.evaluate(chartSpec));
-    const { perTick, longest } = await traceTicks(p);
+    const { perTick, perSecond, longest } = await traceTicks(p);
     await c.close();
     const { context: kc, page: kp } = await fresh();
     await kp.goto(`${base}/kit-tick`);
@@ -402,6 +402,9 @@ async function tickFigures() {
     console.log(`page.tick.${name} ${perTick.toFixed(2)} ms`);
     console.log(`page.tick.${name}.kit_alone ${kitAlone.perTick.toFixed(2)} ms`);
     console.log(`page.tick.${name}.vs_kit_alone ${ratio(perTick, kitAlone.perTick)} ratio`);
+    // The whole main thread's time per second with the ticks running, frames without a tick included.
+    console.log(`page.tick.${name}.busy_per_second ${perSecond.toFixed(2)} ms`);
+    console.log(`page.tick.${name}.busy_per_second.vs_kit_alone ${ratio(perSecond, kitAlone.perSecond)} ratio`);
     console.log(`page.tick.${name}.engine_call ${engineMs.toFixed(2)} ms`);
     console.log(`page.tick.${name}.vs_engine_call ${ratio(perTick, engineMs)} ratio`);
     if (name.startsWith('pos_10000')) console.log(`page.tick.${name}.longest_task ${longest.toFixed(1)} ms`);
