@@ -18,6 +18,14 @@ export function writeText(el, text) {
   else el.textContent = text;
 }
 
+/**
+ * Gives an element, when there is one, that attribute value when it differs: the same value written
+ * again would still lay it out anew.
+ */
+export function writeAttr(el, name, value) {
+  if (el && el.getAttribute(name) !== value) el.setAttribute(name, value);
+}
+
 /** How long after a dialog opens its field takes the focus: by then the dialog shows. */
 export const FOCUS_MS = 20;
 

@@ -1,5 +1,5 @@
 // Switching the main chart's instrument and timeframe, and scrolling it to a closed trade.
-import { $$, toast } from '../core/dom.js';
+import { $$, toast, writeAttr } from '../core/dom.js';
 import { call, provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
@@ -28,10 +28,7 @@ export function setSym(k) {
   S.measure = null;
   renderTop();
   loadChart();
-  for (const row of $$('.wrow')) {
-    const mark = String(row.dataset.sym === k);
-    if (row.getAttribute('aria-current') !== mark) row.setAttribute('aria-current', mark);
-  }
+  for (const row of $$('.wrow')) writeAttr(row, 'aria-current', String(row.dataset.sym === k));
   if (S.mode === 'pending') call('defPend');
   say('');
   call('updTicket');

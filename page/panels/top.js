@@ -1,6 +1,6 @@
 // The top bar: favourite timeframe buttons, instrument name, history switch, and the timeframe
 // and chart-type menus opened from it.
-import { $ } from '../core/dom.js';
+import { $, writeAttr, writeText } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
@@ -24,7 +24,7 @@ function renderTFs() {
   const key = codes.join(' ');
   const row = $('#tfs');
   if (key === tfsBuilt && row.firstElementChild) {
-    for (const b of row.querySelectorAll('[data-tf]')) setAttr(b, 'aria-pressed', String(b.dataset.tf === S.tf));
+    for (const b of row.querySelectorAll('[data-tf]')) writeAttr(b, 'aria-pressed', String(b.dataset.tf === S.tf));
     return false;
   }
   tfsBuilt = key;
@@ -33,23 +33,14 @@ function renderTFs() {
   return true;
 }
 
-// Written only when it changes: the same value written again would still lay the bar out anew.
-function setAttr(el, name, value) {
-  if (el && el.getAttribute(name) !== value) el.setAttribute(name, value);
-}
-
-function setText(el, text) {
-  if (el && el.textContent !== text) el.textContent = text;
-}
-
 /** Builds the favourite timeframe buttons and writes the instrument and history marks. */
 export function renderTop() {
   const built = renderTFs();
-  setText($('#symName'), S.sym);
-  setText($('#tkSym'), S.sym);
+  writeText($('#symName'), S.sym);
+  writeText($('#tkSym'), S.sym);
   const hist = $('#histBtn');
-  setAttr(hist, 'aria-pressed', String(S.hist));
-  setAttr(hist.querySelector('use'), 'href', S.hist ? '#i-eye' : '#i-eye-slash');
+  writeAttr(hist, 'aria-pressed', String(S.hist));
+  writeAttr(hist.querySelector('use'), 'href', S.hist ? '#i-eye' : '#i-eye-slash');
   if (built) tr($('.top'));
 }
 
