@@ -3,6 +3,7 @@
 import { DEFAULT_FAV, DEFAULT_FAV_TOOLS, DEFAULT_LAST_TOOLS, S } from '../core/state.js';
 import { isBool, isNum, isObj, isStr, listOf, orNull, store } from '../core/store.js';
 import { isTF } from '../market/instruments.js';
+import { isTool } from '../draw/catalogue.js';
 import { isWid } from '../panels/wid-model.js';
 
 const isSize = (v) => isNum(v) && v > 0;
@@ -24,12 +25,16 @@ function lastTools(value) {
   return out;
 }
 
+// Each known tool once, where it first stands: a store holding copies or ids of no tool would
+// otherwise put a button on the bar for every one of them.
+const favTools = (list) => [...new Set(list.filter(isTool))];
+
 /** Fills the stored fields of S from the settings store (or another store of the same form). */
 export function loadView(st = store) {
   S.fav = st.read('fav', listOf(isTF), [...DEFAULT_FAV]);
   S.bOpen = st.read('bOpen', isBool, true);
   S.secs = fields(st.get('secs'), { watch: true, tk: true }, { watch: isBool, tk: isBool });
-  S.favT = st.read('favT', listOf(isStr), [...DEFAULT_FAV_TOOLS]);
+  S.favT = favTools(st.read('favT', listOf(isStr), [...DEFAULT_FAV_TOOLS]));
   S.fbar = fields(st.get('fbar'), { on: true, x: null, y: null }, { on: isBool, x: isNumOrNull, y: isNumOrNull });
   S.wid = st.read('wid', orNull(isWid), 'watch');
   S.light = st.read('light', isBool, false);
