@@ -111,8 +111,21 @@ for (const scale of [1, 1.5]) {
   });
 }
 
+/**
+ * The start-up lays the chart out again once the tool column has its width, 50 ms in: at the end
+ * of the held clock's first few frames. The chart changes its coordinates at once but draws them
+ * on its next frame, and on a slow machine the fonts it measures its axis labels in may have come
+ * in only by then, so the axis and every bar move. The picture copies the chart as drawn: the
+ * fonts are waited for and the clock runs on to that frame before coordinates are read.
+ */
+async function chartDrawn(page) {
+  await page.evaluate(() => document.fonts.load("11px 'JetBrains Mono'"));
+  await settle(page);
+}
+
 test('the candles in the picture sit where the chart draws them', async () => {
   const page = await openTools({ scale: 1.5 });
+  await chartDrawn(page);
   const bodies = await page.evaluate(() => {
     const { S, chart, yOf } = window.__t;
     const ts = chart.timeScale();
