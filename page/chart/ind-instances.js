@@ -249,10 +249,11 @@ export function toggleInd(id) {
   saveInds();
 }
 
-/** Removes every instance (applying a layout or template, the trash menu). */
+/** Removes every instance and the stored ones not shown (applying a layout or template, the trash menu). */
 export function clearInds() {
+  const stored = S.inds.length + unshown.length;
   unshown = [];
-  if (!S.inds.length) return;
+  if (!stored) return;
   for (const inst of S.inds.splice(0)) for (const s of inst.series) chart.removeSeries(s);
   layoutPanes();
   saveInds();
