@@ -249,11 +249,10 @@ export function toggleInd(id) {
   saveInds();
 }
 
-/** Removes every instance and the stored ones not shown (applying a layout or template, the trash menu). */
+/** Removes every instance (applying a layout or template, the trash menu). */
 export function clearInds() {
-  const stored = S.inds.length + unshown.length;
   unshown = [];
-  if (!stored) return;
+  if (!S.inds.length) return;
   for (const inst of S.inds.splice(0)) for (const s of inst.series) chart.removeSeries(s);
   layoutPanes();
   saveInds();

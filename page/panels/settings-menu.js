@@ -11,7 +11,7 @@ import { ACC, SINOV } from '../trading/records.js';
 import { log } from '../trading/messages.js';
 import { dropUnloadHook, saveState } from '../trading/persist.js';
 import { isSinovCode } from '../trading/switch.js';
-import { clearInds } from '../chart/ind-instances.js';
+import { removeInd } from '../chart/ind-instances.js';
 import { openGen } from './gen.js';
 import { closeMenu, openMenu } from './menu.js';
 import { tgRow } from './menu-rows.js';
@@ -146,8 +146,12 @@ function trashDrawings() {
   log(fm("Chizmalar o'chirildi: {0}", S.sym));
 }
 
+function trashIndicators() {
+  for (const inst of [...S.inds]) removeInd(inst.id);
+}
+
 // What each trash choice deletes.
-const TRASH = { draw: [trashDrawings], ind: [clearInds], all: [trashDrawings, clearInds] };
+const TRASH = { draw: [trashDrawings], ind: [trashIndicators], all: [trashDrawings, trashIndicators] };
 
 /** Deletes the current instrument's drawings ("draw", undoable), every indicator ("ind") or both ("all"). */
 export function trash(what) {

@@ -129,10 +129,6 @@ test('stored indicators this page cannot show stay stored through every later sa
   const again = await read();
   assert.deepEqual(again.kinds, ['rsi']);
   assert.deepEqual(again.stored.slice(1), unreadable);
-  // Deleting every indicator from the trash menu deletes these as well.
-  await page.click('#clearBtn');
-  await page.click('#menu [data-trash="ind"]');
-  assert.deepEqual((await read()).stored, []);
   assert.deepEqual(page.errors, []);
 });
 
