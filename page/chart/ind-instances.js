@@ -64,16 +64,6 @@ let restoring = false;
 // compiles): kept as they were and stored again behind the shown list, so that a later version or
 // a mended script still finds them. Replacing the whole list (a layout, a template) lets them go.
 let unshown = [];
-// The journal names each such record once per page, however often a tab or a layout brings it back.
-const reported = new Set();
-
-function reportUnshown(records) {
-  const fresh = records.map((rec) => JSON.stringify(rec)).filter((key) => !reported.has(key));
-  for (const key of fresh) reported.add(key);
-  if (fresh.length) {
-    log(fm("Saqlangan indikatorlardan {0} tasi o'qilmadi: ular saqlab qolindi, lekin ko'rsatilmaydi", fresh.length), true);
-  }
-}
 
 /** The list to store for the main chart: the shown instances, then the stored ones not shown. */
 export const savedInds = () => [...S.inds.map(savedOf), ...unshown];
@@ -288,8 +278,10 @@ export function restoreInds(list) {
   } finally {
     restoring = false;
   }
-  unshown.push(...skipped);
-  reportUnshown(skipped);
+  if (skipped.length) {
+    unshown.push(...skipped);
+    log(fm("Saqlangan indikatorlardan {0} tasi o'qilmadi: ular saqlab qolindi, lekin ko'rsatilmaydi", skipped.length), true);
+  }
   if (!added) return;
   layoutPanes();
   saveInds();

@@ -119,11 +119,6 @@ test('stored indicators this page cannot show stay stored through every later sa
     return JSON.parse(localStorage.getItem('qzt_layouts'))[0].inds;
   });
   assert.deepEqual(layInds.slice(1), unreadable);
-  // A chart tab's look carries them too, and bringing them back names them in the journal no more.
-  await page.click('#ctAdd');
-  await page.click('#ctabs [data-cti="0"]');
-  const back = await read();
-  assert.deepEqual([back.kinds, back.stored.slice(1), back.journal.length], [['rsi'], unreadable, 1]);
   await page.reload();
   await ready(page);
   const again = await read();
