@@ -1,12 +1,11 @@
 // Indicators on the main chart: each instance in S.inds has one kit series per output line. The
 // own-pane instances share the one kit pane and are stacked under the price chart by scale margins.
 import { call, provide } from '../core/hooks.js';
-import { fm, t } from '../core/i18n.js';
+import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { isArr, isObj, isStr, store } from '../core/store.js';
 import { fx } from '../market/instruments.js';
 import { CNT } from '../trading/records.js';
-import { log } from '../trading/messages.js';
 import { chart, futT, priceFormat } from './chart.js';
 import { IND } from './indicators.js';
 import { Run } from './ta.js';
@@ -59,14 +58,6 @@ function addLevels(inst) {
 
 // While a stored list is added, the panes are laid out and the list is stored once, after the last.
 let restoring = false;
-
-// Stored records this page cannot show (a kind it does not know, a script that no longer
-// compiles): kept as they were and stored again behind the shown list, so that a later version or
-// a mended script still finds them. Replacing the whole list (a layout, a template) lets them go.
-let unshown = [];
-
-/** The list to store for the main chart: the shown instances, then the stored ones not shown. */
-export const savedInds = () => [...S.inds.map(savedOf), ...unshown];
 
 /**
  * Adds an indicator of that kind (or a script definition) with optional parameters, colours and
@@ -211,7 +202,7 @@ export function layoutPanes() {
 
 /** Stores the indicator list; the active chart tab's look and the layout follow it. */
 export function saveInds() {
-  store.set('inds', savedInds());
+  store.set('inds', S.inds.map(savedOf));
   call('ctKeepLook');
   call('dirty');
 }
@@ -241,7 +232,6 @@ export function toggleInd(id) {
 
 /** Removes every instance (applying a layout or template, the trash menu). */
 export function clearInds() {
-  unshown = [];
   if (!S.inds.length) return;
   for (const inst of S.inds.splice(0)) for (const s of inst.series) chart.removeSeries(s);
   layoutPanes();
@@ -261,26 +251,17 @@ function scriptDef(rec) {
 }
 
 /**
- * Adds the instances of a stored list (start-up, layouts, templates); every field is checked.
- * Records of unknown kinds and scripts that do not compile are not shown but kept for the next
- * save, with one journal line.
+ * Adds the instances of a stored list (start-up, layouts, templates); records of unknown kinds
+ * and scripts that do not compile are skipped, and every field is checked.
  */
 export function restoreInds(list) {
   if (!isArr(list)) return;
   let added = 0;
-  const skipped = [];
   restoring = true;
   try {
-    for (const rec of list) {
-      if (restoreOne(rec)) added++;
-      else if (isObj(rec)) skipped.push(rec);
-    }
+    for (const rec of list) if (restoreOne(rec)) added++;
   } finally {
     restoring = false;
-  }
-  if (skipped.length) {
-    unshown.push(...skipped);
-    log(fm("Saqlangan indikatorlardan {0} tasi o'qilmadi: ular saqlab qolindi, lekin ko'rsatilmaydi", skipped.length), true);
   }
   if (!added) return;
   layoutPanes();

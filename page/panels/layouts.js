@@ -14,7 +14,8 @@ import { fT } from '../core/time.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { CNT } from '../trading/records.js';
 import { isType, loadChart } from '../chart/chart.js';
-import { clearInds, layoutPanes, restoreInds, savedInds } from '../chart/ind-instances.js';
+import { clearInds, layoutPanes, restoreInds } from '../chart/ind-instances.js';
+import { savedOf } from '../chart/ind-model.js';
 import { drawCounter } from '../draw/records.js';
 import { FIRST_LAYOUT, nextId, readLayouts } from './lay-model.js';
 import { clearHistory } from './history.js';
@@ -75,7 +76,7 @@ export function dirty() {
 
 /** The current chart as the saved fields of a layout. */
 export function layState() {
-  return { sym: S.sym, tf: S.tf, type: S.type, draw: structuredClone(S.draw), inds: savedInds(),
+  return { sym: S.sym, tf: S.tf, type: S.type, draw: structuredClone(S.draw), inds: S.inds.map(savedOf),
     saved: Date.now() };
 }
 

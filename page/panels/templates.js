@@ -9,7 +9,8 @@ import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
 import { applyType, isType, legend } from '../chart/chart.js';
-import { clearInds, layoutPanes, restoreInds, saveInds, savedInds } from '../chart/ind-instances.js';
+import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
+import { savedOf } from '../chart/ind-model.js';
 import { CP, applyCP, saveCP, setCP } from '../chart/props.js';
 import { NAME_MAX, TPLB, putTemplate, readTemplates } from './tpl-model.js';
 import { closeMenu, openMenu } from './menu.js';
@@ -48,7 +49,7 @@ const shownName = (tp) => (tp.b ? t(tp.name) : tp.name);
 
 /** The current look under a new id: properties, chart type and indicators. */
 export function tplSnap(name) {
-  return { id: `u${Date.now()}`, name, cp: structuredClone(CP), type: S.type, inds: savedInds() };
+  return { id: `u${Date.now()}`, name, cp: structuredClone(CP), type: S.type, inds: S.inds.map(savedOf) };
 }
 
 /** Applies a template to the main chart; `quiet` leaves the toast out. Stored looks are checked on the way. */

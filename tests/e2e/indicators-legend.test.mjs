@@ -64,7 +64,7 @@ test('volume values show in compact form, overlay lines at price digits', async 
   assert.equal(shown.sma[0].split('.')[1]?.length ?? 0, shown.digits);
 });
 
-test('a stored list: unknown kinds skipped but kept, hidden instances and checked fields restored', async () => {
+test('a stored list: unknown kinds skipped, hidden instances and checked fields restored', async () => {
   const page = await s.open({ storage: seeded([
     { k: 'nope' },
     { k: 'rsi', vis: false, c: ['"><img src=x onerror=window.__hit=1>'] },
@@ -85,45 +85,8 @@ test('a stored list: unknown kinds skipped but kept, hidden instances and checke
   assert.deepEqual(got.kinds, ['rsi', 'ema']);
   assert.deepEqual(got.rsi, { vis: false, c: ['#B57CF2'], off: 'irow off' });
   assert.deepEqual(got.ema, { p: { len: 50 }, w: 3, title: 'EMA 50' });
-  assert.deepEqual(got.stored, ['rsi', 'ema', 'nope']);
+  assert.deepEqual(got.stored, ['rsi', 'ema']);
   assert.equal(got.hit, null);
-  assert.deepEqual(page.errors, []);
-});
-
-test('stored indicators this page cannot show stay stored through every later save, with one journal line', async () => {
-  const unreadable = [{ k: 'script', src: 'plot(foo)', p: { in0: 3 } }, { k: 'later', p: { len: 9 } }];
-  const page = await s.open({ storage: { ...seeded([unreadable[0], { k: 'rsi' }, unreadable[1]]), qzlang: 'en' } });
-  await ready(page);
-  const read = () => page.evaluate(() => ({
-    kinds: window.__t.S.inds.map((i) => i.k),
-    stored: JSON.parse(localStorage.getItem('qzt_inds')),
-    journal: window.__t.LOG.map((e) => [e.m, e.bad]).filter(([m]) => /indicator/.test(m)),
-  }));
-  const first = await read();
-  assert.deepEqual(first.kinds, ['rsi']);
-  assert.deepEqual(first.journal, [['2 stored indicators could not be read: they are kept but not shown', true]]);
-  assert.deepEqual(first.stored.filter((r) => r.k !== 'rsi'), unreadable, 'kept as they were at start');
-  // Adding, hiding and removing shown indicators store the list again: the unreadable ones stay.
-  const rsi = await page.evaluate(() => {
-    const { addInd, removeInd, S } = window.__t;
-    removeInd(addInd('ema').id);
-    return S.inds[0].id;
-  });
-  await page.click(`.irow[data-iid="${rsi}"] [data-ieye]`);
-  const later = await read();
-  assert.deepEqual(later.stored.map((r) => [r.k, r.vis]), [['rsi', false], ['script', undefined], ['later', undefined]]);
-  assert.deepEqual(later.stored.slice(1), unreadable);
-  // The layout saved from this chart keeps them too, and the next start shows the same and keeps them.
-  const layInds = await page.evaluate(() => {
-    window.__t.saveLay(true);
-    return JSON.parse(localStorage.getItem('qzt_layouts'))[0].inds;
-  });
-  assert.deepEqual(layInds.slice(1), unreadable);
-  await page.reload();
-  await ready(page);
-  const again = await read();
-  assert.deepEqual(again.kinds, ['rsi']);
-  assert.deepEqual(again.stored.slice(1), unreadable);
   assert.deepEqual(page.errors, []);
 });
 
