@@ -3,7 +3,6 @@
 import { DEFAULT_FAV, DEFAULT_FAV_TOOLS, DEFAULT_LAST_TOOLS, S } from '../core/state.js';
 import { isBool, isNum, isObj, isStr, listOf, orNull, store } from '../core/store.js';
 import { isTF } from '../market/instruments.js';
-import { isTool } from '../draw/catalogue.js';
 import { isWid } from '../panels/wid-model.js';
 
 const isSize = (v) => isNum(v) && v > 0;
@@ -25,9 +24,9 @@ function lastTools(value) {
   return out;
 }
 
-// Each known tool once, where it first stands: a store holding copies or ids of no tool would
-// otherwise put a button on the bar for every one of them.
-const favTools = (list) => [...new Set(list.filter(isTool))];
+// Each id once, where it first stands: a store holding copies would otherwise put a button on the
+// bar for every one of them. Ids of no tool stay in the list; the bar skips them.
+const favTools = (list) => [...new Set(list)];
 
 /** Fills the stored fields of S from the settings store (or another store of the same form). */
 export function loadView(st = store) {
