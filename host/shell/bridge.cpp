@@ -77,7 +77,8 @@ constexpr const char* kBridgeScript = R"JS((() => {
   }, true);
 })();)JS";
 
-std::string js_string(std::string_view text) { return Json(text).dump(); }
+// A text as a script literal; bytes that are no UTF-8 (a folder's name may hold them) become U+FFFD.
+std::string js_string(std::string_view text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string bridge_script(const std::string& key) {
   std::string s = kBridgeScript;
@@ -214,14 +215,21 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   return TRUE;  // answered, now or later: never left to resolve as undefined
 }
 
-}  // namespace
-
-void install_bridge(Shell& shell, Window& window, WebKitUserContentManager* content) {
-  std::string source = bridge_script(shell.call_key());
+void add_page_script(WebKitUserContentManager* content, const std::string& source) {
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+}
+
+}  // namespace
+
+void install_bridge(Shell& shell, Window& window, WebKitUserContentManager* content) {
+  add_page_script(content, bridge_script(shell.call_key()));
+  // The desktop layer tells the trader that this run stores nothing, naming the folder.
+  if (const std::string& folder = shell.unsaved_data_folder(); !folder.empty()) {
+    add_page_script(content, "Object.defineProperty(window, '__tvkUnsavedData', { value: " + js_string(folder) + " });");
+  }
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "tvk", nullptr);
   g_signal_connect_data(content, "script-message-with-reply-received::tvk", G_CALLBACK(on_message),
                         new BridgeTarget{&shell, &window},

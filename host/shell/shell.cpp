@@ -16,6 +16,21 @@ namespace {
 
 std::filesystem::path user_folder(const char* base) { return std::filesystem::path(base) / config::kIdentifier; }
 
+// The folder, made when missing; false when it cannot be, as when a plain file stands in its way.
+bool make_folder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec);
+}
+
+// The web view keeps its storage in the data folder. Without one, WebKit would seem to store and
+// lose it all at exit: then the storage lives in memory for this run only, and the page says so.
+WebKitWebsiteDataManager* data_manager_in(const std::filesystem::path& data, const std::filesystem::path& cache) {
+  if (!make_folder(data)) return webkit_website_data_manager_new_ephemeral();
+  return webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(),
+                                         nullptr);
+}
+
 // A fresh key per run: only the bridge script of our own page knows it.
 std::string random_key() {
   std::random_device rd;
@@ -65,10 +80,12 @@ Shell::~Shell() {
 
 Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOptions options) {
   std::unique_ptr<Shell> shell(new Shell(context, options));
-  std::string data = user_folder(g_get_user_data_dir()).string();
-  std::string cache = user_folder(g_get_user_cache_dir()).string();
-  shell->data_manager_.reset(webkit_website_data_manager_new("base-data-directory", data.c_str(),
-                                                             "base-cache-directory", cache.c_str(), nullptr));
+  std::filesystem::path data = user_folder(g_get_user_data_dir());
+  shell->data_manager_.reset(data_manager_in(data, user_folder(g_get_user_cache_dir())));
+  if (webkit_website_data_manager_is_ephemeral(shell->data_manager_.get())) {
+    shell->unsaved_data_folder_ = data.string();
+    std::fprintf(stderr, "the data folder %s cannot be made: nothing is stored in this run\n", data.c_str());
+  }
   shell->web_context_.reset(webkit_web_context_new_with_website_data_manager(shell->data_manager_.get()));
   shell->register_scheme();
   if (options.automation) shell->start_automation_support();

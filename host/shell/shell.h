@@ -57,6 +57,8 @@ class Shell final : public Platform {
   WebKitWebContext* web_context() const { return web_context_.get(); }
   const AppContext& app() const { return app_; }
   const std::string& call_key() const { return call_key_; }
+  // The web view's data folder when it could not be made (nothing is stored then), else empty.
+  const std::string& unsaved_data_folder() const { return unsaved_data_folder_; }
   bool automation() const { return options_.automation; }
   WindowStateStore& states() { return states_; }
   Dispatcher& dispatcher() { return dispatcher_; }
@@ -74,6 +76,7 @@ class Shell final : public Platform {
   AppContext app_;
   ShellOptions options_;
   std::string call_key_;
+  std::string unsaved_data_folder_;
   GObj<WebKitWebsiteDataManager> data_manager_;
   GObj<WebKitWebContext> web_context_;
   WindowStateStore states_;

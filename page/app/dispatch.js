@@ -27,7 +27,7 @@ import {
   treeHide, treeRemove, treeSelect, widthMenu,
 } from './tool-acts.js';
 import {
-  closeSettings, genClose, genOk, quickOrder, replayButton, replayForward, replayPick, settingSwitch,
+  closeSettings, genClose, genOk, levelOrder, quickOrder, replayButton, replayForward, replayPick, settingSwitch,
 } from './work-acts.js';
 
 // A row lets the click go on to the later phases.
@@ -72,7 +72,7 @@ const CAPTURE = [
   ['[data-dhide]', (el) => treeHide(el.dataset.dhide)],
   ['[data-dremove]', (el) => treeRemove(el.dataset.dremove)],
   ['[data-tsel]', (el) => treeSelect(el.dataset.tsel)],
-  ['[data-domp][data-doms]', (el) => quickOrder(DOM_SIDE[el.dataset.doms], Number(el.dataset.domp))],
+  ['[data-domp][data-doms]', (el) => levelOrder(DOM_SIDE[el.dataset.doms], Number(el.dataset.domp))],
   ['#undoBtn', () => call('undo')],
   ['#redoBtn', () => call('redo')],
   ['#layBtn', (el) => call('layMenu', el)],

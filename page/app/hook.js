@@ -15,7 +15,7 @@ import { chart, lgOf, tOfLg, xOf, yOf } from '../chart/chart.js';
 // Members offered by the rooms through their hooks; a room absent from the build leaves its out.
 const FROM_HOOKS = ['addInd', 'removeInd', 'ML', 'MINI', 'applyML', 'CP', 'applyCP', 'sepSVG', 'winAct', 'propsDlg', 'miniTick', 'setTool', 'render', 'newDraw', 'openDSet',
   'setSym', 'setTF', 'setMode', 'undo', 'redo', 'saveLay', 'LAYS', 'replayStart', 'replayStep', 'replayExit',
-  'snapshot', 'applyTheme', 'renderWid', 'qzParse', 'qzRun', 'qzDef', 'QZT', 'setLang', 'readDraws', 'overlayFrame'];
+  'snapshot', 'applyTheme', 'renderWid', 'qzParse', 'qzRun', 'qzDef', 'QZT', 'setLang', 'readDraws', 'overlayFrame', 'log'];
 
 /** Sets `window.__t` from the live containers and the operations in force now. */
 export function exposeHook() {

@@ -24,12 +24,16 @@ function lastTools(value) {
   return out;
 }
 
+// Each id once, where it first stands: a store holding copies would otherwise put a button on the
+// bar for every one of them. Ids of no tool stay in the list; the bar skips them.
+const favTools = (list) => [...new Set(list)];
+
 /** Fills the stored fields of S from the settings store (or another store of the same form). */
 export function loadView(st = store) {
   S.fav = st.read('fav', listOf(isTF), [...DEFAULT_FAV]);
   S.bOpen = st.read('bOpen', isBool, true);
   S.secs = fields(st.get('secs'), { watch: true, tk: true }, { watch: isBool, tk: isBool });
-  S.favT = st.read('favT', listOf(isStr), [...DEFAULT_FAV_TOOLS]);
+  S.favT = favTools(st.read('favT', listOf(isStr), [...DEFAULT_FAV_TOOLS]));
   S.fbar = fields(st.get('fbar'), { on: true, x: null, y: null }, { on: isBool, x: isNumOrNull, y: isNumOrNull });
   S.wid = st.read('wid', orNull(isWid), 'watch');
   S.light = st.read('light', isBool, false);

@@ -10,7 +10,7 @@ import { fx } from '../market/instruments.js';
 import { ACC, OT, SINOV, isOrderType } from '../trading/records.js';
 import { chkPend } from '../trading/checks.js';
 import { addOrd } from '../trading/ops.js';
-import { lotVal } from '../trading/ticket.js';
+import { lotVal, refusedInReplay } from '../trading/ticket.js';
 import { accountKey, dropUnloadHook } from '../trading/persist.js';
 import { closeMenu } from '../panels/menu.js';
 import { toggleFbar } from './tool-acts.js';
@@ -36,6 +36,11 @@ export function quickOrder(type, price) {
   }
   if (!addOrd(k, type, lots, price, null, null, null, { k: 'gtc' })) return;
   toast(fm('Joylashtirildi: {0} {1} {2} @ {3}', t(OT[type].n), lots.toFixed(2), k, fx(k, price)));
+}
+
+/** A depth-of-market level's limit order: refused while a bar replay runs, as the ticket's orders are. */
+export function levelOrder(type, price) {
+  if (!refusedInReplay()) quickOrder(type, price);
 }
 
 // Settings menu switches: [reopen the menu afterwards, action].

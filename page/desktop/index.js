@@ -9,6 +9,7 @@ import { startDailyCheck } from './update.js';
 import { startShortcuts } from './keys.js';
 import { startLinks } from './links.js';
 import { startCrashNotice } from './crash.js';
+import { startStorageNotice } from './storage.js';
 
 function start() {
   document.documentElement.classList.add('desk');
@@ -21,6 +22,7 @@ function start() {
   startShortcuts();
   startLinks();
   startCrashNotice();
+  startStorageNotice();
 }
 
 if (inShell()) start();

@@ -1,7 +1,7 @@
 // The script language's error and its lexer: a script text becomes a list of tokens
 // { k: kind, v: value, l: line }. Kinds: "nl" (end of a statement), "num", "str", "col", "id",
 // "op" and a final "eof".
-import { fm } from '../core/i18n.js';
+import { fm, t } from '../core/i18n.js';
 
 /** A failure of the script language: its message in the interface language and its 1-based line. */
 export class QZErr extends Error {
@@ -10,6 +10,20 @@ export class QZErr extends Error {
     this.name = 'QZErr';
     this.line = line;
   }
+}
+
+// The engine's own report of a stack it ran out of (a nesting too deep to parse or evaluate).
+const isStackOverflow = (err) => (err instanceof RangeError || err?.name === 'InternalError')
+  && /call stack|recursion/i.test(String(err.message));
+
+/**
+ * Any failure while a script is read or run, as the language's error of that line: a QZErr as it
+ * is, a stack overflow with the language's own message, anything else with its description.
+ */
+export function asQZErr(err, line) {
+  if (err instanceof QZErr) return err;
+  if (isStackOverflow(err)) return new QZErr(t('Ifoda juda chuqur ichma-ich joylashgan'), line);
+  return new QZErr(String(err?.message ?? err), line);
 }
 
 const TWO_CHAR_OPS = ['==', '!=', '<=', '>=', '&&', '||'];

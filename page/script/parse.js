@@ -2,7 +2,7 @@
 // { t: "set", n, e, l } or an expression statement { t: "do", e, l }, over expression nodes
 // num, str, col, id, un, bin, tern, call and idx.
 import { fm, t } from '../core/i18n.js';
-import { QZErr, qzLex } from './lex.js';
+import { QZErr, asQZErr, qzLex } from './lex.js';
 
 // Binding level of each two-operand operator, lowest first; prefix operators bind at level 8.
 const BIN_LEVEL = {
@@ -163,8 +163,6 @@ export function qzParse(src) {
   try {
     return p.program();
   } catch (err) {
-    if (err instanceof QZErr) throw err;
-    // A nesting too deep for the stack, for one.
-    throw new QZErr(String(err?.message ?? err), p.line());
+    throw asQZErr(err, p.line());
   }
 }

@@ -5,7 +5,7 @@ import { fm, t } from '../core/i18n.js';
 import { PALETTE } from '../core/colors.js';
 import { isColor } from '../core/store.js';
 import { FUNCS, VARS } from './builtins.js';
-import { QZErr } from './lex.js';
+import { QZErr, asQZErr } from './lex.js';
 import { fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
 /** The name of a script that gives none. */
@@ -162,8 +162,7 @@ function runStatement(st, env) {
     const v = ev(st.e, env);
     if (st.t === 'set') env.vars.set(st.n, v);
   } catch (err) {
-    if (err instanceof QZErr) throw err;
-    throw new QZErr(String(err?.message ?? err), st.l);
+    throw asQZErr(err, st.l);
   }
 }
 

@@ -47,6 +47,13 @@ export const expOf = () => expiryFor(fieldValue('pExp'), fieldValue('pAt'), CLOC
 
 const REPLAY_REFUSAL = "Simulyator rejimida savdo o'chirilgan. Avval simulyatordan chiqing.";
 
+/** True, with the error toast, while a bar replay runs: orders from the ticket and the depth of market wait for its end. */
+export function refusedInReplay() {
+  if (!S.rp) return false;
+  toast(t(REPLAY_REFUSAL), true);
+  return true;
+}
+
 function clearStops() {
   clearField('sl');
   clearField('tp');
@@ -54,10 +61,7 @@ function clearStops() {
 
 /** The ticket's buy (dir 1) and sell (dir −1) buttons. */
 export function market(dir) {
-  if (S.rp) {
-    toast(t(REPLAY_REFUSAL), true);
-    return;
-  }
+  if (refusedInReplay()) return;
   const res = marketOrder(S.sym, dir, lotVal(), num(fieldValue('sl')), num(fieldValue('tp')));
   if (!res.pos) {
     say(res.msg);
@@ -70,10 +74,7 @@ export function market(dir) {
 
 /** The ticket's place button for the pending order type chosen in `S.ptype`. */
 export function placePending() {
-  if (S.rp) {
-    toast(t(REPLAY_REFUSAL), true);
-    return;
-  }
+  if (refusedInReplay()) return;
   const type = S.ptype;
   const limit = OT[type].k === 'sl' ? num(fieldValue('pLimit')) : null;
   const res = pendingOrder(S.sym, type, lotVal(), num(fieldValue('pPrice')), limit, num(fieldValue('sl')),

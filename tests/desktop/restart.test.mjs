@@ -2,9 +2,9 @@
 // the page's local storage.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync, existsSync, readdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, existsSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, xwindow, run, until, WAIT_MS } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, xwindow, run, until, WAIT_MS, IDENTIFIER } from './lib/program.mjs';
 
 let display;
 
@@ -106,5 +106,35 @@ test('temporary files of writes that a killed program left are gone after the ne
     assert.deepEqual(readdirSync(notes), []);
   } finally {
     await program.quit();
+  }
+});
+
+test('a data folder that is a plain file is reported on the page and in the journal, and the file is left as it was', async (t) => {
+  // [what stands in the folder's place, the folder the message names]
+  const cases = [
+    ['the data home', (xdg) => xdg.data, (xdg) => path.join(xdg.data, IDENTIFIER)],
+    ["the program's own folder", (xdg) => path.join(xdg.data, IDENTIFIER), (xdg) => path.join(xdg.data, IDENTIFIER)],
+  ];
+  for (const [what, fileAt, named] of cases) {
+    const xdg = makeXdg();
+    t.after(() => xdg.remove());
+    rmSync(fileAt(xdg), { recursive: true, force: true });
+    writeFileSync(fileAt(xdg), 'kept as it was');
+    const program = await launch(display, xdg);
+    try {
+      const want = `The data folder cannot be opened: nothing is saved in this session: ${named(xdg)}`;
+      const shown = () => program.script(`return window.__t ? [document.querySelector('#toast').textContent,
+        (window.__t.LOG.find((e) => e.m.startsWith('The data folder')) ?? {}).m] : []`);
+      await program.script('localStorage.setItem("qzlang", "en"); location.reload()');
+      await until(WAIT_MS, `the message for ${what}`, async () => {
+        const [toast, journal] = await shown();
+        return toast === want && journal === want;
+      });
+      // Storage still works for the session, so that the settings can still be exported by hand.
+      assert.equal(await program.script('return localStorage.length > 0'), true, what);
+    } finally {
+      await program.quit();
+    }
+    assert.equal(readFileSync(fileAt(xdg), 'utf8'), 'kept as it was', what);
   }
 });

@@ -346,6 +346,21 @@ test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside 
   await page.context().close();
 });
 
+test('a stored favourites list with repeated and unknown ids shows each known tool once, in its first order, and keeps the unknown ids stored', async () => {
+  const favT = [...Array(20000).fill('trend'), 'nope', 'rect', 'trend', 'rect', 'ell'];
+  const page = await s.openFrozen(T, { qzt_st1: state(), qzt_favT: JSON.stringify(favT) });
+  const shown = () => page.$$eval('#fbar [data-tool]', (els) => els.map((el) => el.dataset.tool));
+  assert.deepEqual(await shown(), ['trend', 'rect', 'ell']);
+  assert.deepEqual(await page.evaluate(() => window.__t.S.favT), ['trend', 'nope', 'rect', 'ell']);
+  // One star press takes the tool off the bar, as it does for a list without copies.
+  await page.click('#tools [data-flyout="lines"]');
+  await page.click('#menu [data-tstar="trend"]');
+  assert.deepEqual(await shown(), ['rect', 'ell']);
+  assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_favT'))), ['nope', 'rect', 'ell']);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('with the magnet a press just above a candle lands on its high at the middle of the bar', async () => {
   const page = await open();
   const bar = await page.evaluate(() => {

@@ -254,6 +254,23 @@ test('the ticket refuses market and pending orders while a replay runs', async (
   assert.equal(await page.evaluate(() => window.__t.POS.length), before[0] + 1, 'trading again after the exit');
 });
 
+test('the depth-of-market levels refuse their limit orders while a replay runs, as the ticket does', async () => {
+  const page = await openReplay({ qzt_wid: '"dom"' });
+  await page.evaluate(() => window.__t.replayStart(300));
+  const orders = () => page.evaluate(() => window.__t.ORD.length);
+  const before = await orders();
+  for (const side of ['1', '-1']) {
+    await page.click(`#widBody .dr[data-doms="${side}"]`);
+    assert.equal(await toastText(page), 'Trading is off in replay mode. Exit replay first.', `side ${side}`);
+    assert.equal(await page.$eval('#toast', (el) => el.classList.contains('bad')), true);
+  }
+  assert.equal(await orders(), before);
+  await page.click('#rpExit');
+  await page.click('#widBody .dr[data-doms="1"]');
+  assert.equal(await orders(), before + 1, 'a level places its order again after the exit');
+  assert.deepEqual(page.errors, []);
+});
+
 test('switching the instrument or the timeframe during a replay ends it before the new chart loads', async () => {
   for (const [what, sel, check] of [
     ['instrument', '.wrow[data-sym="EURUSD"]', (S) => S.sym === 'EURUSD'],

@@ -111,20 +111,31 @@ for (const scale of [1, 1.5]) {
   });
 }
 
+// Held from before the page loads: the start-up's market tick adds no random step to the prices.
+const holdPrices = () => { window.__freeze = true; };
+
+/** CSS heights of the lines drawn across the whole chart: the bid line and the overlay's levels. */
+const linesAcross = () => [window.__t.yOf(window.__t.S.bars.at(-1).close),
+  ...[...document.querySelectorAll('#ov line')].filter((l) => l.getAttribute('y1') === l.getAttribute('y2'))
+    .map((l) => Number(l.getAttribute('y1')))];
+
 test('the candles in the picture sit where the chart draws them', async () => {
-  const page = await openTools({ scale: 1.5 });
-  const bodies = await page.evaluate(() => {
+  const page = await openTools({ scale: 1.5, init: holdPrices });
+  const bodies = await page.evaluate((across) => {
     const { S, chart, yOf } = window.__t;
     const ts = chart.timeScale();
     const r = ts.getVisibleLogicalRange();
+    // A body's middle is read where no line across the chart covers it.
+    const clear = (y) => across.every((at) => Math.abs(at - y) > 4);
     const out = [];
     for (let i = Math.ceil(r.from) + 2; i < S.bars.length - 2 && out.length < 3; i++) {
       const b = S.bars[i];
       const h = Math.abs(yOf(b.open) - yOf(b.close));
-      if (h > 12) out.push({ x: ts.logicalToCoordinate(i), y: yOf((b.open + b.close) / 2), up: b.close >= b.open });
+      const y = yOf((b.open + b.close) / 2);
+      if (h > 12 && clear(y)) out.push({ x: ts.logicalToCoordinate(i), y, up: b.close >= b.open });
     }
     return out;
-  });
+  }, await page.evaluate(linesAcross));
   assert.ok(bodies.length >= 2, 'bars with tall bodies in view');
   await page.evaluate(() => window.__t.snapshot());
   const pic = await readPicture(page, bodies.map((b) => [b.x * 1.5, (b.y + 40) * 1.5]));

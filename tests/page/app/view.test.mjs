@@ -52,6 +52,18 @@ test('garbage in every key takes the defaults, field by field in records', () =>
   assert.deepEqual([S.fav, S.wid, S.fbar], [DEFAULTS.fav, 'watch', { on: false, x: null, y: 3 }]);
 });
 
+test('stored favourite tools: each id once, where it first stands, ids of no tool kept', () => {
+  for (const [stored, want] of [
+    [['trend', 'trend', 'rect', 'trend'], ['trend', 'rect']],
+    [[...Array(5000).fill('ell'), 'nope', 'toString', 'rect', 'ell', 'nope'], ['ell', 'nope', 'toString', 'rect']],
+    [['nope'], ['nope']],
+    [[], []],
+  ]) {
+    loadView(storeOf({ qzt_favT: JSON.stringify(stored) }));
+    assert.deepEqual(S.favT, want, JSON.stringify(stored.slice(0, 4)));
+  }
+});
+
 test('a stored widget is one of the rail\'s or none; any other text opens the watchlist', () => {
   for (const [stored, want] of [['"dom"', 'dom'], ['null', null], ['"help"', 'help'], ['"bogus"', 'watch'],
     ['"toString"', 'watch'], ['""', 'watch']]) {

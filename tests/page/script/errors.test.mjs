@@ -86,9 +86,15 @@ test('the lexer and the parser raise the same error type alone', () => {
   assert.equal(new QZErr('m', 4).message, 'm');
 });
 
-test('a nesting too deep for the stack is an error of its line, not a crash', () => {
-  const deep = `plot(close)\nx = ${'('.repeat(20000)}1${')'.repeat(20000)}`;
-  const err = failure(deep);
-  assert.equal(err?.name, 'QZErr');
-  assert.equal(err.line, 2);
+test('a nesting too deep for the stack is an error of its line in the page language, not a crash', () => {
+  const deep = [
+    ['brackets', `plot(close)\nx = ${'('.repeat(20000)}1${')'.repeat(20000)}`, 2],
+    ['a long chain of operators', `plot(close)\n\nx = 1${' + 1'.repeat(100000)}`, 3],
+    ['calls in calls', `plot(close)\nx = ${'abs('.repeat(20000)}1${')'.repeat(20000)}`, 2],
+  ];
+  for (const [lang, message] of [['uz', 'Ifoda juda chuqur ichma-ich joylashgan'], ['en', 'The expression is nested too deeply'],
+    ['ru', 'Выражение вложено слишком глубоко']]) {
+    useLang(lang);
+    for (const [what, src, line] of deep) assert.deepEqual(failure(src), { message, line, name: 'QZErr' }, `${lang}: ${what}`);
+  }
 });
