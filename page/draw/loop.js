@@ -59,6 +59,9 @@ function step() {
 }
 
 function rouse(frames) {
+  // Before the loop has started (the start-up starts it once the first chart has painted), a change
+  // only marks the state: the loop's first frame draws it.
+  if (!started) return;
   still = 0;
   quiet = awake ? Math.max(quiet, frames) : frames;
   if (awake) return;
