@@ -137,7 +137,8 @@ function startRegions(expose) {
 export function startUp(expose) {
   // Queued first so these run before the tasks the steps queue (the frozen notice, the label).
   setTimeout(() => {
-    step('feedStart', feedStart);
+    // The feed connects once the window is complete, so no quote arrives before the start-up ends.
+    afterFirstPaint(() => step('feedStart', feedStart));
     step('ctStart', () => call('ctStart'));
     step('applyCP', () => call('applyCP'));
     // The tab's restored look is the stored layout itself, not a change of the trader's.

@@ -33,6 +33,27 @@ test('the page subscribes to the stored local server, goes live and labels the l
   assert.deepEqual(page.errors, []);
 });
 
+test('the feed connects, and so hears its first quote, only once the start-up has finished', async () => {
+  // Real time: the loopback server answers within a millisecond, while a long start-up runs.
+  const init = () => {
+    window.__beforeStart = [];
+    const RealWebSocket = window.WebSocket;
+    window.WebSocket = class extends RealWebSocket {
+      constructor(...args) {
+        super(...args);
+        window.__beforeStart.push(['connect', !window.__t]);
+        this.addEventListener('message', () => window.__beforeStart.push(['message', !window.__t]));
+      }
+    };
+  };
+  const page = await s.open({ storage: { qzfeedurl: server.url }, init });
+  await waitFor(() => page.evaluate(() => window.__feed.FEED.live), 'the feed to go live');
+  const seen = await page.evaluate(() => window.__beforeStart);
+  assert.deepEqual(seen.map(([what]) => what), ['connect', 'message', 'message'], 'one connection, greeting and snapshot');
+  assert.deepEqual(seen.filter(([, early]) => early), [], 'nothing before the window was complete');
+  assert.deepEqual(page.errors, []);
+});
+
 test('one market for every window and start: a second page and a reload show the first page\'s prices', async () => {
   const T = Date.UTC(2026, 2, 11, 9, 30, 0);
   const noFeed = { qzfeed: '0' };
