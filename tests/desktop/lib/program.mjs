@@ -301,21 +301,34 @@ export async function focusWindow(display, xid) {
   await run('xdotool', [display.wm ? 'windowactivate' : 'windowfocus', '--sync', xid], display.env);
 }
 
+// Whether the X window `xid` is still mapped.
+const stillShown = (display, xid) => run('xdotool', ['getwindowname', xid], display.env).then(() => true, () => false);
+
+// How long one typed answer may take to close its dialog before it is typed again: on a busy
+// machine the dialog's entry can miss the first keys, or its completion can take the Return.
+const ANSWER_MS = 10_000;
+const ANSWER_TRIES = 3;
+
 /**
  * Answers a native file dialog titled `title` with xdotool: ctrl+a (save) or ctrl+l (open), the
  * path and Return; `replace` also confirms a "Replace" question with alt+r. With several dialogs
- * open, `index` of `count` picks one.
+ * open, `index` of `count` picks one. The answer is typed again while the dialog stays open.
  */
 export async function answerFileDialog(display, { title, path: file, replace = false, index = 0, count = 1 }) {
   const xid = (await findDialogs(display, title, count))[index];
-  await focusWindow(display, xid);
-  await run('xdotool', ['key', title === SAVE_DIALOG ? 'ctrl+a' : 'ctrl+l'], display.env);
-  await run('xdotool', ['type', '--delay', '5', file], display.env);
-  await sleep(500);  // the location entry's completion would take a quick Return
-  await run('xdotool', ['key', 'Return'], display.env);
-  if (replace) {
-    await sleep(500);
-    await run('xdotool', ['key', 'alt+r'], display.env);
+  for (let attempt = 1; ; attempt++) {
+    await focusWindow(display, xid);
+    await run('xdotool', ['key', title === SAVE_DIALOG ? 'ctrl+a' : 'ctrl+l'], display.env);
+    await run('xdotool', ['type', '--delay', '5', file], display.env);
+    await sleep(500);  // the location entry's completion would take a quick Return
+    await run('xdotool', ['key', 'Return'], display.env);
+    if (replace) {
+      await sleep(500);
+      await run('xdotool', ['key', 'alt+r'], display.env);
+    }
+    const closed = await until(ANSWER_MS, `the "${title}" dialog to close`, async () => !(await stillShown(display, xid)))
+      .catch((err) => (attempt < ANSWER_TRIES ? false : Promise.reject(err)));
+    if (closed) return;
   }
 }
 
