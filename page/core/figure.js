@@ -2,7 +2,7 @@
 // `<tvk-fig>`. Once its text has been measured, the box keeps that width and height, with layout and
 // size containment: a new text then lays out the box alone, never the rows and
 // panels around it. Figures are set in tabular digits, so a text of the same shape (the same
-// characters, any digits) has the same width; a text of another shape lets the box follow its text
+// characters, any digits and signs) has the same width; a text of another shape lets the box follow its text
 // again until it is measured anew.
 
 import { watchWrites } from './markup.js';
@@ -15,7 +15,8 @@ export const figHtml = (html) => `<${FIG}>${html}</${FIG}>`;
 // The shape each fixed box was measured for.
 const measured = new WeakMap();
 
-const shapeOf = (text) => text.replace(/\d/g, '0');
+// Digits are tabular and the signs of the mono face as wide as a digit, so any of them stands for all.
+const shapeOf = (text) => text.replace(/[\d+\u2212-]/g, '0');
 
 /** The figure box that is an element's only child, or null. */
 export function figBox(el) {
@@ -51,6 +52,25 @@ function release(box) {
 /** Tells a figure box that its text changed: a text of another shape has the box measured again. */
 export function figChanged(box) {
   if (measured.get(box) !== shapeOf(box.textContent)) release(box);
+}
+
+// Hosts holding the height of their only child, measured after each layout that changed it.
+const heights = typeof ResizeObserver === 'function' ? new ResizeObserver((entries) => {
+  for (const { target, borderBoxSize } of entries) {
+    const host = target.parentElement;
+    host.style.height = `${borderBoxSize[0].blockSize}px`;
+    host.classList.add('fixed');
+  }
+}) : null;
+
+/**
+ * Makes `host` the root of its only child's layout: the host takes the child's height, measured after
+ * each layout that changed it, and with its containment (the style sheet's `fixed`) nothing the
+ * child does lays out the page around it.
+ */
+export function holdHeight(host) {
+  const child = host?.firstElementChild;
+  if (child) heights?.observe(child, { box: 'border-box' });
 }
 
 /** Has the figure boxes among `elements` (new markup) measured once they are laid out. */
