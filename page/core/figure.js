@@ -1,9 +1,9 @@
 // Live figures (prices, results, account figures, the clocks) each sit in a box of their own,
-// `<tvk-fig>`. Once its text has been measured, the box keeps that width and height, with layout and
-// size containment: a new text then lays out the box alone, never the rows and
-// panels around it. Figures are set in tabular digits, so a text of the same shape (the same
-// characters, any digits and signs) has the same width; a text of another shape lets the box follow its text
-// again until it is measured anew.
+// `<tvk-fig>`. Once its text has been measured, the box keeps that width and height with layout and
+// size containment: a new text then lays out the box alone, never the rows and panels around it.
+// Figures are set in tabular digits, so a text of the same shape (the same characters, any digits
+// and signs) has the same width; a text of another shape lets the box follow its text again until it
+// is measured anew.
 
 import { watchWrites } from './markup.js';
 
@@ -28,6 +28,7 @@ export function figBox(el) {
 // size is ever read in between; a box not shown yet reports no width and waits until it is.
 function fixSizes(entries) {
   for (const { target: box, contentRect } of entries) {
+    if (!box.isConnected) sizes.unobserve(box);
     if (!(contentRect.width > 0)) continue;
     sizes.unobserve(box);
     box.style.width = `${contentRect.width}px`;
