@@ -9,6 +9,8 @@ import { watchWrites } from './markup.js';
 
 /** The tag of a live figure's box. */
 export const FIG = 'tvk-fig';
+/** An empty figure box, for markup. */
+export const FIG_BOX = `<${FIG}></${FIG}>`;
 /** A figure box holding the escaped text `html`, for markup. */
 export const figHtml = (html) => `<${FIG}>${html}</${FIG}>`;
 
