@@ -1,6 +1,7 @@
 // The main price chart: one kit chart in #chart with its five price series, the seven chart
 // types over them, the bar history of the current instrument and timeframe, and the OHLC legend.
 import { $ } from '../core/dom.js';
+import { figHtml } from '../core/figure.js';
 import { setHtml } from '../core/markup.js';
 import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
@@ -227,8 +228,8 @@ function ohlcMarkup(k, bar) {
   const sign = change >= 0 ? '+' : MINUS;
   const pct = Math.abs((change / bar.open) * 100).toFixed(2);
   const items = [['O', bar.open], ['H', bar.high], ['L', bar.low], ['C', bar.close]]
-    .map(([letter, v]) => `<span>${letter} <b class="${c}">${esc(fx(k, v))}</b></span>`);
-  items.push(`<span class="${c}">${sign}${esc(fx(k, Math.abs(change)))} (${sign}${pct}%)</span>`);
+    .map(([letter, v]) => `<span>${letter} <b class="${c}">${figHtml(esc(fx(k, v)))}</b></span>`);
+  items.push(`<span class="${c}">${figHtml(`${sign}${esc(fx(k, Math.abs(change)))} (${sign}${pct}%)`)}</span>`);
   return items.join('');
 }
 

@@ -1,6 +1,7 @@
 // The indicator legends: rows of the overlay instances under the OHLC line, and one legend at the
 // top of each own pane, with the values of the bar under the crosshair.
 import { $ } from '../core/dom.js';
+import { figHtml } from '../core/figure.js';
 import { setHtml } from '../core/markup.js';
 import { esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
@@ -54,7 +55,7 @@ function valueSpans(inst, at) {
   return indDef(inst).L.map(([key, , , style], j) => {
     const v = inst.vals[key]?.[at - (inst.sh?.[key] ?? 0)];
     const colour = style === 'hist' ? (v >= 0 ? UP : DN) : inst.c[j];
-    return `<span style="color:${esc(colour)}">${esc(fmtV(inst, v))}</span>`;
+    return `<span style="color:${esc(colour)}">${figHtml(esc(fmtV(inst, v)))}</span>`;
   }).join('');
 }
 

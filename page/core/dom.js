@@ -1,4 +1,5 @@
 // Element lookup and the passing message (toast) of the page.
+import { figBox, figChanged } from './figure.js';
 import { t } from './i18n.js';
 
 /** The first element matching the selector, or null. */
@@ -7,15 +8,23 @@ export const $ = (sel) => document.querySelector(sel);
 /** Every element matching the selector, as a plain array. */
 export const $$ = (sel) => Array.from(document.querySelectorAll(sel));
 
-/**
- * Gives an element that text when it differs. A lone text node takes the new text in place, so the
- * element keeps its node and only the text is laid out again.
- */
-export function writeText(el, text) {
-  if (el.textContent === text) return;
+// A lone text node takes the new text in place, so the element keeps its node and only the text
+// is laid out again.
+function replaceText(el, text) {
   const only = el.firstChild;
   if (text !== '' && only && only === el.lastChild && only.nodeType === Node.TEXT_NODE) only.data = text;
   else el.textContent = text;
+}
+
+/**
+ * Gives an element that text when it differs. An element holding a live figure's box (core/figure.js)
+ * gives the text to its box.
+ */
+export function writeText(el, text) {
+  if (el.textContent === text) return;
+  const box = figBox(el);
+  replaceText(box ?? el, text);
+  if (box) figChanged(box);
 }
 
 /**

@@ -4,6 +4,15 @@
 // moves figures and coordinates then builds and lays out no new nodes. An element rewritten by
 // other code since is written whole again, even with the same markup.
 
+// Live figure boxes (core/figure.js) are told of their new texts and of new boxes; that module
+// hands in its hooks, so this one stands alone.
+let figures = { textChanged() {}, added() {} };
+
+/** Takes the hooks that the texts and elements written are passed to. */
+export function watchWrites(hooks) {
+  figures = hooks;
+}
+
 // A start tag with its attributes, an end tag, or a text. Every variable value passes `esc`, so a
 // quote or an angle bracket never stands inside one.
 const TOKEN = /<(\/?)([^\s/>]+)([^>]*)>|([^<]+)/g;
@@ -76,6 +85,7 @@ function writeWhole(place, read) {
   const matches = elements.length === read.tags.length && elements.every((e, i) => e.localName === read.tags[i])
     && texts.length === read.texts.length && texts.every((n, i) => n.data === decode(read.texts[i]));
   keep(place, { read, elements, texts: matches ? texts : null, count: tops.length });
+  figures.added(elements);
 }
 
 // Nothing else has rewritten the place since: its nodes written last are still its own.
@@ -93,7 +103,10 @@ function writeValues(last, read) {
     });
   });
   read.texts.forEach((text, i) => {
-    if (text !== last.read.texts[i]) last.texts[i].data = decode(text);
+    if (text === last.read.texts[i]) return;
+    const node = last.texts[i];
+    node.data = decode(text);
+    figures.textChanged(node.parentNode);
   });
   last.read = read;
 }

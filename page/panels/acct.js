@@ -1,6 +1,7 @@
 // The account figures: the summary in the top bar, the floating result beside the bottom tabs,
 // and the account bar under the tables with the distance to each limit.
 import { $ } from '../core/dom.js';
+import { holdHeight } from '../core/figure.js';
 import { esc, money, percent } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
@@ -65,3 +66,5 @@ export function updAcBar(f = floating(), eq = equity()) {
 }
 
 provide({ updAcct, updAcBar });
+
+holdHeight($('#acBar')?.parentElement);

@@ -1,6 +1,7 @@
 // The watchlist of the right panel: instruments under their group headings, filtered by the
 // search field, with bid and day change refreshed every second.
 import { $ } from '../core/dom.js';
+import { FIG_BOX } from '../core/figure.js';
 import { esc } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
@@ -14,7 +15,8 @@ import { dayChange } from './ticket-calc.js';
 function row(k) {
   return `<button type="button" class="wrow" data-sym="${esc(k)}" aria-current="${k === S.sym}">`
     + `<span><b data-notr>${esc(k)}</b><small>${esc(SY[k].d)}</small></span>`
-    + `<span id="w_${esc(k)}" class="px" data-notr></span><span id="wc_${esc(k)}" class="ch" data-notr></span></button>`;
+    + `<span id="w_${esc(k)}" class="px" data-notr>${FIG_BOX}</span><span id="wc_${esc(k)}" class="ch" data-notr>${FIG_BOX}</span>`
+    + '</button>';
 }
 
 // Descriptions are translated only for a search: names such as "Apple" have no dictionary entry.

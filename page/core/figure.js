@@ -1,0 +1,91 @@
+// Live figures (prices, results, account figures, the clocks) each sit in a box of their own,
+// `<tvk-fig>`. Once its text has been measured, the box keeps that width and height with layout and
+// size containment: a new text then lays out the box alone, never the rows and panels around it.
+// Figures are set in tabular digits, so a text of the same shape (the same characters, any digits
+// and signs) has the same width; a text of another shape lets the box follow its text again until it
+// is measured anew.
+
+import { watchWrites } from './markup.js';
+
+/** The tag of a live figure's box. */
+export const FIG = 'tvk-fig';
+/** An empty figure box, for markup. */
+export const FIG_BOX = `<${FIG}></${FIG}>`;
+/** A figure box holding the escaped text `html`, for markup. */
+export const figHtml = (html) => `<${FIG}>${html}</${FIG}>`;
+
+// The shape each fixed box was measured for.
+const measured = new WeakMap();
+
+// Digits are tabular and the signs of the mono face as wide as a digit, so any of them stands for all.
+const shapeOf = (text) => text.replace(/[\d+\u2212-]/g, '0');
+
+/** The figure box that is an element's only child, or null. */
+export function figBox(el) {
+  const only = el.firstChild;
+  return only && only === el.lastChild && only.localName === FIG ? only : null;
+}
+
+// A box following its text is measured by the observer after the layout that placed it, so no
+// size is ever read in between; a box not shown yet reports no width and waits until it is.
+function fixSizes(entries) {
+  for (const { target: box, contentRect } of entries) {
+    if (!box.isConnected) sizes.unobserve(box);
+    if (!(contentRect.width > 0)) continue;
+    sizes.unobserve(box);
+    box.style.width = `${contentRect.width}px`;
+    box.style.height = `${contentRect.height}px`;
+    box.classList.add('fixed');
+    measured.set(box, shapeOf(box.textContent));
+  }
+}
+
+const sizes = typeof ResizeObserver === 'function' ? new ResizeObserver(fixSizes) : null;
+
+// The box follows its text, with no fixed width and no containment, until it is measured.
+function release(box) {
+  measured.delete(box);
+  box.classList.remove('fixed');
+  box.style.removeProperty('width');
+  box.style.removeProperty('height');
+  sizes?.unobserve(box);
+  sizes?.observe(box);
+}
+
+/** Tells a figure box that its text changed: a text of another shape has the box measured again. */
+export function figChanged(box) {
+  if (measured.get(box) !== shapeOf(box.textContent)) release(box);
+}
+
+// Hosts holding the height of their only child, measured after each layout that changed it.
+const heights = typeof ResizeObserver === 'function' ? new ResizeObserver((entries) => {
+  for (const { target, borderBoxSize } of entries) {
+    const host = target.parentElement;
+    host.style.height = `${borderBoxSize[0].blockSize}px`;
+    host.classList.add('fixed');
+  }
+}) : null;
+
+/**
+ * Makes `host` the root of its only child's layout: the host takes the child's height, measured after
+ * each layout that changed it, and with its containment (the style sheet's `fixed`) nothing the
+ * child does lays out the page around it.
+ */
+export function holdHeight(host) {
+  const child = host?.firstElementChild;
+  if (child) heights?.observe(child, { box: 'border-box' });
+}
+
+/** Has the figure boxes among `elements` (new markup) measured once they are laid out. */
+export function figsAdded(elements) {
+  for (const el of elements) if (el.localName === FIG) release(el);
+}
+
+watchWrites({ textChanged: (el) => el.localName === FIG && figChanged(el), added: figsAdded });
+
+/** Measures every fixed box again (after the fonts changed, their widths no longer hold). */
+export function remeasureFigs() {
+  for (const box of document.querySelectorAll(`${FIG}.fixed`)) release(box);
+}
+
+if (typeof document !== 'undefined' && document.fonts) document.fonts.addEventListener('loadingdone', remeasureFigs);

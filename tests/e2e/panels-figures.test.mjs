@@ -1,0 +1,118 @@
+// Live figures sit in boxes of their own, so that a new figure lays out its box alone: every box still
+// takes each tick's figure, is as wide as its text (a long figure is never cut), is sized once it
+// shows when its figure came while it was hidden, and the menus and lists around the boxes stay whole.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+// Every figure box shown: its element's id (or its parent's class), its text, whether it is fixed, and
+// whether its text lies whole inside it, the box as wide as the text.
+const shownBoxes = (page) => page.evaluate(() => [...document.querySelectorAll('tvk-fig')]
+  .filter((box) => box.getClientRects().length && box.textContent)
+  .map((box) => {
+    const range = document.createRange();
+    range.selectNodeContents(box);
+    const text = range.getBoundingClientRect();
+    const r = box.getBoundingClientRect();
+    const near = (a, b) => Math.abs(a - b) < 0.02;
+    return { at: box.closest('[id]').id, text: box.textContent, fixed: box.classList.contains('fixed'),
+      whole: near(r.width, text.width) && text.left >= r.left - 0.02 && text.right <= r.right + 0.02 };
+  }));
+
+const allFixed = () => [...document.querySelectorAll('tvk-fig')]
+  .every((box) => !box.getClientRects().length || !box.textContent || box.classList.contains('fixed'));
+
+const textOf = (page, id) => page.evaluate((id) => document.getElementById(id)?.textContent, id);
+
+// The page with its clock held and prices moving: each second run is one tick with new quotes.
+async function openMoving(opts = {}) {
+  const page = await s.open({ held: T, ...opts });
+  await page.evaluate(() => { for (const k of ['sma', 'bb', 'macd']) window.__t.addInd(k); });
+  await page.clock.runFor(1000);
+  await page.waitForFunction(allFixed);
+  return page;
+}
+
+test('every live figure takes each tick\'s figure, in a fixed box as wide as its text', async () => {
+  const page = await openMoving();
+  const first = await shownBoxes(page);
+  const rooms = new Set(first.map((b) => b.at));
+  for (const room of ['aEq', 'bid', 'ask', 'qBid', 'qAsk', 'iMargin', 'flt', 'clock', 'stDay', 'lgO']) {
+    assert.ok(rooms.has(room), `${room} has a figure box shown`);
+  }
+  const before = { bid: await textOf(page, 'bid'), clock: await textOf(page, 'clock') };
+  for (let i = 0; i < 5; i++) await page.clock.runFor(1000);
+  await page.waitForFunction(allFixed);
+  const after = await shownBoxes(page);
+  assert.deepEqual(after.filter((b) => !b.fixed || !b.whole), [], 'every box fixed with its text whole');
+  assert.notEqual(await textOf(page, 'clock'), before.clock, 'the clock moved on');
+  assert.notEqual(await textOf(page, 'bid'), before.bid, 'the bid moved on');
+  // The ticket's figure and the quick-trade strip's read the same quote.
+  assert.equal(await textOf(page, 'qBid'), await textOf(page, 'bid'));
+  assert.deepEqual(page.errors, []);
+});
+
+test('a figure of another length widens its box at once: a balance in the millions is never cut', async () => {
+  const page = await openMoving({ viewport: { width: 1920, height: 1080 } });
+  const narrow = await page.evaluate(() => document.querySelector('#aBal tvk-fig').getBoundingClientRect().width);
+  await page.evaluate(() => {
+    const { ACC } = window.__t;
+    ACC.balance = 1234567.89;
+    ACC.dayStart = ACC.balance;
+  });
+  await page.clock.runFor(1000);
+  await page.waitForFunction(allFixed);
+  assert.match(await textOf(page, 'aBal'), /^\$1 234 567\.89$/);
+  const boxes = await shownBoxes(page);
+  assert.deepEqual(boxes.filter((b) => !b.whole), [], 'every text whole in its box');
+  const balance = boxes.find((b) => b.at === 'aBal');
+  assert.ok(balance?.fixed, 'the balance box is fixed again');
+  const wide = await page.evaluate(() => document.querySelector('#aBal tvk-fig').getBoundingClientRect().width);
+  assert.ok(wide > narrow, `the box widened from ${narrow} to ${wide}`);
+  // The account bar shows the whole balance too.
+  const bar = await page.evaluate(() => [...document.querySelectorAll('#acBar b')].map((b) => b.textContent));
+  assert.ok(bar.includes('1 234 567.89 USD'), bar.join(' | '));
+  assert.deepEqual(page.errors, []);
+});
+
+test('a figure that came while its box was hidden is sized once it shows', async () => {
+  // Up to 1560 px the floating result of the top bar is hidden; its figure still comes every tick.
+  const page = await openMoving({ viewport: { width: 1440, height: 900 } });
+  const hidden = await page.evaluate(() => document.querySelector('#aPl tvk-fig').getClientRects().length);
+  assert.equal(hidden, 0, 'hidden at 1440 px');
+  await page.setViewportSize({ width: 1920, height: 1080 });
+  await page.waitForFunction(() => document.querySelector('#aPl tvk-fig').classList.contains('fixed'));
+  const shown = (await shownBoxes(page)).find((b) => b.at === 'aPl');
+  assert.ok(shown?.whole, `the result reads whole: ${JSON.stringify(shown)}`);
+  assert.equal(shown.text, await textOf(page, 'flt'), 'the same result as beside the tabs');
+});
+
+test('menus over the figures and the lists holding them stay whole and reachable', async () => {
+  const page = await openMoving();
+  // A point of the element that is not covered or cut by anything: the element or one of its own.
+  const reachable = (sel, fx = 0.5, fy = 0.5) => page.evaluate(([sel, fx, fy]) => {
+    const el = document.querySelector(sel);
+    const r = el.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width * fx, r.top + r.height * fy);
+    return Boolean(hit && el.contains(hit));
+  }, [sel, fx, fy]);
+  for (const button of ['#tfMore', '#layBtn']) {
+    await page.click(button);
+    for (const [fx, fy] of [[0.05, 0.05], [0.95, 0.05], [0.05, 0.95], [0.95, 0.95]]) {
+      assert.ok(await reachable('#menu', fx, fy), `${button}: the menu is whole at ${fx},${fy}`);
+    }
+    await page.keyboard.press('Escape');
+  }
+  // The watchlist scrolls to its last row, which then takes the pointer.
+  await page.evaluate(() => { const wl = document.querySelector('#wl'); wl.scrollTop = wl.scrollHeight; });
+  await page.clock.runFor(50);
+  assert.ok(await reachable('#wl .wrow:last-of-type'), 'the last watchlist row is reachable');
+  assert.ok(await reachable('#wl .wrow:last-of-type .px'), 'its price shows');
+  assert.match(await page.evaluate(() => document.querySelector('#wl .wrow:last-of-type .px').textContent), /\d/);
+  assert.deepEqual(page.errors, []);
+});
