@@ -2,6 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
+import { ICAT, catKinds } from '../../page/chart/indicators.js';
 
 let s;
 before(async () => { s = await session(); });
@@ -225,4 +226,52 @@ test('many overlay rows end above the first pane legend and scroll; legend lines
       assert.ok(a > 0.6 && a < 0.9, `${sel} alpha ${a}`);
     }
   }
+});
+
+test('each category button lists its kinds and empties the search; an add button adds and keeps the dialog; the cross closes it', async () => {
+  const page = await s.open({ storage: seeded([]) });
+  await ready(page);
+  await page.click('#indBtn');
+  await page.locator('#iq').waitFor();
+  const kinds = () => page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd));
+  for (const [cat] of [...ICAT].reverse()) {
+    await page.fill('#iq', 'rsi');
+    await page.click(`#icats [data-icat="${cat}"]`);
+    assert.deepEqual(await kinds(), catKinds(cat), cat);
+    assert.equal(await page.inputValue('#iq'), '', `${cat} empties the search`);
+    assert.deepEqual(await page.$$eval('#icats [aria-pressed="true"]', (b) => b.map((x) => x.dataset.icat)), [cat]);
+  }
+  await page.click('#icats [data-icat="osc"]');
+  for (let i = 0; i < 2; i++) await page.click('#ilist [data-iadd="rsi"]');
+  assert.deepEqual(await page.evaluate(() => window.__t.S.inds.map((x) => x.k)), ['rsi', 'rsi']);
+  assert.match(await page.textContent('#toast'), /^Indikator qoʻshildi: RSI/);
+  assert.match(await page.textContent('#ilist [data-iadd="rsi"]'), /✓ 2/);
+  assert.equal(await page.isVisible('#indM'), true, 'the dialog stays open for more');
+  await page.click('#indM [data-act="closeInd"]');
+  assert.equal(await page.isHidden('#indM'), true);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the legend row buttons hide and show, open the settings and delete their indicator', async () => {
+  const page = await s.open({ storage: seeded([{ k: 'ema' }]) });
+  await ready(page);
+  const id = await page.evaluate(() => window.__t.S.inds[0].id);
+  const row = page.locator(`.irow[data-iid="${id}"]`);
+  const press = async (btn) => {
+    await row.hover();
+    await row.locator(`[${btn}="${id}"]`).click();
+  };
+  await press('data-ieye');
+  assert.equal(await page.evaluate(() => window.__t.S.inds[0].vis), false);
+  assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds'))[0].vis), false);
+  assert.equal(await page.isHidden('#menu'), true, 'a row button opens no indicator menu');
+  await press('data-ieye');
+  assert.equal(await page.evaluate(() => window.__t.S.inds[0].vis), true);
+  await press('data-iset');
+  assert.equal(await page.isVisible('#setM'), true);
+  await page.keyboard.press('Escape');
+  await press('data-idel');
+  assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0);
+  assert.equal(await row.count(), 0);
+  assert.deepEqual(page.errors, []);
 });
