@@ -377,3 +377,37 @@ test('with the magnet a press just above a candle lands on its high at the middl
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('every tool button of the strip chooses its tool; pressed again, any but the cursor returns to the cursor', async () => {
+  const page = await open({});
+  const tools = await page.$$eval('#tools [data-tool]', (els) => els.map((el) => el.dataset.tool));
+  assert.ok(tools.length >= 10 && tools[0] === 'cursor', tools.join());
+  const state = () => page.evaluate(() => ({ tool: window.__t.S.tool,
+    pressed: [...document.querySelectorAll('#tools [data-tool][aria-pressed="true"]')].map((el) => el.dataset.tool) }));
+  for (const tool of tools) {
+    await page.click(`#tools [data-tool="${tool}"]`);
+    assert.deepEqual(await state(), { tool, pressed: [tool] }, tool);
+    await page.click(`#tools [data-tool="${tool}"]`);
+    assert.deepEqual(await state(), { tool: 'cursor', pressed: ['cursor'] }, `${tool} again`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('every flyout mark opens its group, whose rows choose the tool and become the group button', async () => {
+  const page = await open({});
+  const groups = await page.$$eval('#tools [data-flyout]', (els) => els.map((el) => el.dataset.flyout));
+  assert.ok(groups.length >= 5, groups.join());
+  for (const g of groups.filter((x) => x !== 'icons')) {
+    await page.click(`#tools [data-flyout="${g}"]`);
+    const rows = await page.$$eval('#menu [data-pickt]', (els) => els.map((el) => el.dataset.pickt));
+    assert.ok(rows.length > 1, `${g} lists its tools`);
+    const tool = rows.at(-1);
+    await page.click(`#menu [data-pickt="${tool}"]`);
+    const st = await page.evaluate((grp) => ({ tool: window.__t.S.tool, last: window.__t.S.last[grp], menu: document.querySelector('#menu').hidden }), g);
+    assert.deepEqual(st, { tool, last: tool, menu: true }, g);
+    assert.equal(await page.getAttribute(`#tools [data-tool="${tool}"]`, 'aria-pressed'), 'true', `${g} shows ${tool}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
