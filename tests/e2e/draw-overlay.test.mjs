@@ -411,3 +411,17 @@ test('every flyout mark opens its group, whose rows choose the tool and become t
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('each tool button of the favourites bar chooses its tool and, pressed again, the cursor', async () => {
+  const page = await s.openFrozen(T, { qzt_st1: state(), qzt_favT: '["fibr","ell","path"]', qzt_fbar: '{"on":true,"x":200,"y":60}' });
+  assert.equal(await page.isVisible('#fbar'), true);
+  for (const tool of ['fibr', 'ell', 'path']) {
+    await page.click(`#fbar [data-tool="${tool}"]`);
+    assert.deepEqual(await page.evaluate(() => [window.__t.S.tool,
+      document.querySelector('#fbar [aria-pressed="true"]')?.dataset.tool]), [tool, tool]);
+    await page.click(`#fbar [data-tool="${tool}"]`);
+    assert.equal(await page.evaluate(() => window.__t.S.tool), 'cursor', `${tool} again`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
