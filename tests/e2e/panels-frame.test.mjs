@@ -259,3 +259,20 @@ test('the fit button shows the last bars with ten empty slots; the history butto
   assert.deepEqual(await hist(), [before, String(before)]);
   assert.deepEqual(p.errors, []);
 });
+
+test('every entry of the timeframe menu switches to its timeframe, and every star adds its code to the favourites', async () => {
+  const p = await open({ storage: { qzt_fav: '["1h"]' } });
+  await p.click('#tfMore');
+  const codes = await p.$$eval('#menu [data-tfp]', (bs) => bs.map((b) => b.dataset.tfp));
+  assert.equal(codes.length, 19);
+  for (const code of codes) {
+    await p.click('#tfMore');
+    await p.click(`#menu [data-tfp="${code}"]`);
+    assert.equal(await p.evaluate(() => window.__t.S.tf), code);
+  }
+  await p.click('#tfMore');
+  for (const code of codes.filter((c) => c !== '1h')) await p.click(`#menu [data-star="${code}"]`);
+  assert.deepEqual(new Set(JSON.parse(await stored(p, 'qzt_fav'))), new Set(codes));
+  assert.equal(await p.$$eval('#menu [data-star].on', (els) => els.length), codes.length, 'every star shows on');
+  assert.deepEqual(p.errors, []);
+});
