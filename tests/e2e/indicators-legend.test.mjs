@@ -275,3 +275,17 @@ test('the legend row buttons hide and show, open the settings and delete their i
   assert.equal(await row.count(), 0);
   assert.deepEqual(page.errors, []);
 });
+
+test('every add button of the dialog puts its indicator on the chart with a legend row, stored', async () => {
+  const page = await s.open({ storage: seeded([]) });
+  await ready(page);
+  await page.click('#indBtn');
+  await page.click('#icats [data-icat="all"]');
+  const kinds = await page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd));
+  assert.deepEqual(kinds, catKinds('all'));
+  for (const k of kinds) await page.click(`#ilist [data-iadd="${k}"]`);
+  assert.deepEqual(await page.evaluate(() => window.__t.S.inds.map((i) => i.k)), kinds);
+  assert.equal(await page.locator('.irow').count(), kinds.length);
+  assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds')).map((i) => i.k)), kinds);
+  assert.deepEqual(page.errors, []);
+});
