@@ -398,3 +398,25 @@ test('each colour field of the properties dialog sets its colour on OK; the gene
   assert.equal(await page.evaluate(() => window.__t.chart.options().layout.background.color), want.bg);
   assert.deepEqual(page.errors, []);
 });
+
+test('each of the four quick order rows places its type at the clicked price', async () => {
+  const page = await open();
+  const { ask, bid } = await prices(page);
+  // [price, the row pressed]: above the market the stop buy and the limit sell, below it the others.
+  const cases = [[ask * 1.002, 'buy_stop'], [ask * 1.002, 'sell_limit'], [bid * 0.998, 'buy_limit'], [bid * 0.998, 'sell_stop']];
+  await page.click('#tabs [data-tab="ord"]');
+  const count = () => page.evaluate(() => window.__t.ORD.length);
+  const start = await count();
+  for (const [p, type] of cases) {
+    await menuAtPrice(page, p);
+    const at = Number(await page.getAttribute(`#menu [data-q="${type}"]`, 'data-p'));
+    await page.click(`#menu [data-q="${type}"]`);
+    const ord = await page.evaluate(() => window.__t.ORD.at(-1));
+    assert.deepEqual([ord.type, ord.price, ord.lots], [type, at, 0.1], `${type}: ${await page.textContent('#toast')}`);
+    // An order without a stop-loss takes the open-risk room: it goes before the next is placed.
+    assert.equal(await count(), start + 1);
+    await page.click(`#tbl [data-cancel="${ord.id}"]`);
+    assert.equal(await count(), start);
+  }
+  assert.deepEqual(page.errors, []);
+});

@@ -425,3 +425,19 @@ test('each tool button of the favourites bar chooses its tool and, pressed again
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('every emoji of the grid becomes the emoji of the next drawing and chooses the emoji tool', async () => {
+  const page = await open({});
+  await page.click('#tools [data-flyout="icons"]');
+  const all = await page.$$eval('#menu [data-emo]', (els) => els.map((el) => el.dataset.emo));
+  assert.ok(all.length >= 20, all.join(' '));
+  await page.keyboard.press('Escape');
+  for (const emo of all) {
+    await page.click('#tools [data-flyout="icons"]');
+    await page.click(`#menu [data-emo="${emo}"]`);
+    assert.deepEqual(await page.evaluate(() => [window.__t.S.emo, window.__t.S.tool, window.__t.S.last.icons,
+      document.querySelector('#menu').hidden]), [emo, 'emoji', 'emoji', true], emo);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
