@@ -276,3 +276,17 @@ test('every entry of the timeframe menu switches to its timeframe, and every sta
   assert.equal(await p.$$eval('#menu [data-star].on', (els) => els.length), codes.length, 'every star shows on');
   assert.deepEqual(p.errors, []);
 });
+
+test('a double click on the tab row outside its buttons closes the bottom panel and a second opens it again', async () => {
+  const p = await open();
+  const closed = () => p.evaluate(() => document.querySelector('#app').classList.contains('bclosed'));
+  assert.equal(await closed(), false);
+  await p.dblclick('#tabs .sum');
+  assert.equal(await closed(), true);
+  assert.equal(await stored(p, 'qzt_bOpen'), 'false');
+  await p.dblclick('#tabs .sum');
+  assert.equal(await closed(), false);
+  await p.dblclick('#tabs [data-tab="log"]');
+  assert.deepEqual([await closed(), await p.evaluate(() => window.__t.S.tab)], [true, 'log'], 'a tab counts as the row');
+  assert.deepEqual(p.errors, []);
+});
