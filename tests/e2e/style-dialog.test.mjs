@@ -252,3 +252,25 @@ test('the palette\'s free colour field paints the swatch as it changes, closes t
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('every parameter field of every indicator kind takes a typed value on "Saqlash"', async () => {
+  const page = await open();
+  const kinds = await page.evaluate(() => Object.keys(window.__t.IND).filter((k) => window.__t.IND[k].p.length));
+  assert.ok(kinds.length >= 15, kinds.join());
+  for (const kind of kinds) {
+    const id = await indicator(page, kind);
+    const fields = await page.$$eval('#sBody input[id^="ip_"]', (els) => els.map((el) => ({ key: el.id.slice(3),
+      value: Number(el.value), max: Number(el.max), step: Number(el.step) })));
+    const want = {};
+    for (const f of fields) {
+      const up = f.value + (f.step < 1 ? 0.1 : 1);
+      want[f.key] = Number((up > f.max ? f.value - (f.step < 1 ? 0.1 : 1) : up).toFixed(3));
+      await page.fill(`#ip_${f.key}`, String(want[f.key]));
+    }
+    await page.click('#sSave');
+    const got = await instance(page, id);
+    for (const [key, v] of Object.entries(want)) assert.ok(Math.abs(got.p[key] - v) < 1e-9, `${kind}.${key}: ${got.p[key]} for ${v}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
