@@ -394,19 +394,33 @@ test('every tool button of the strip chooses its tool; pressed again, any but th
   await page.context().close();
 });
 
-test('every flyout mark opens its group, whose rows choose the tool and become the group button', async () => {
+test('every flyout mark opens its group, whose rows choose the tool and put it on the group button, which then presses it', async () => {
   const page = await open({});
   const groups = await page.$$eval('#tools [data-flyout]', (els) => els.map((el) => el.dataset.flyout));
   assert.ok(groups.length >= 5, groups.join());
+  const tool = () => page.evaluate(() => window.__t.S.tool);
   for (const g of groups.filter((x) => x !== 'icons')) {
     await page.click(`#tools [data-flyout="${g}"]`);
     const rows = await page.$$eval('#menu [data-pickt]', (els) => els.map((el) => el.dataset.pickt));
     assert.ok(rows.length > 1, `${g} lists its tools`);
-    const tool = rows.at(-1);
-    await page.click(`#menu [data-pickt="${tool}"]`);
-    const st = await page.evaluate((grp) => ({ tool: window.__t.S.tool, last: window.__t.S.last[grp], menu: document.querySelector('#menu').hidden }), g);
-    assert.deepEqual(st, { tool, last: tool, menu: true }, g);
-    assert.equal(await page.getAttribute(`#tools [data-tool="${tool}"]`, 'aria-pressed'), 'true', `${g} shows ${tool}`);
+    // The star stands at the row's right end, clear of the name, whatever the name's length.
+    const gaps = await page.$$eval('#menu [data-pickt]', (els) => els.map((el) => {
+      const row = el.getBoundingClientRect();
+      return [el.dataset.pickt, Math.round(row.right - el.querySelector('[data-tstar]').getBoundingClientRect().right)];
+    }));
+    for (const [id, gap] of gaps) assert.ok(gap >= 0 && gap <= 12, `${g} ${id}: star ${gap} px from the row's end`);
+    await page.keyboard.press('Escape');
+    for (const id of rows) {
+      await page.click(`#tools [data-flyout="${g}"]`);
+      await page.click(`#menu [data-pickt="${id}"]`);
+      const st = await page.evaluate((grp) => ({ tool: window.__t.S.tool, last: window.__t.S.last[grp], menu: document.querySelector('#menu').hidden }), g);
+      assert.deepEqual(st, { tool: id, last: id, menu: true }, `${g} ${id}`);
+      assert.equal(await page.getAttribute(`#tools [data-tool="${id}"]`, 'aria-pressed'), 'true', `${g} shows ${id}`);
+      await page.click(`#tools [data-tool="${id}"]`);
+      assert.equal(await tool(), 'cursor', `${id} pressed again`);
+      await page.click(`#tools [data-tool="${id}"]`);
+      assert.equal(await tool(), id, `${id} from the group button`);
+    }
   }
   assert.deepEqual(page.errors, []);
   await page.context().close();
