@@ -169,33 +169,43 @@ test('the dialog search filters the list as the trader types, across categories'
   assert.deepEqual(page.errors, []);
 });
 
-test('the indicator menu rows hide, show, open the settings and delete their indicator', async () => {
-  const page = await s.open({ storage: seeded([{ k: 'ema' }]) });
-  await ready(page);
-  const id = await page.evaluate(() => window.__t.S.inds[0].id);
-  const row = page.locator(`.irow[data-iid="${id}"]`);
-  const menuRow = async (cm) => {
+// The two ways to an indicator's actions: its menu (opened from the legend row's name) and the row's own buttons.
+const IND_WAYS = {
+  menu: async (page, row, id, act) => {
     await row.locator('.nm').click();
-    await page.locator(`#menu [data-cm="${cm}"][data-iid="${id}"]`).click();
-    assert.ok(await page.locator('#menu').isHidden(), `${cm} closes the menu`);
-  };
-  const vis = () => page.evaluate(() => window.__t.S.inds[0]?.vis);
-  await menuRow('ieye');
-  assert.equal(await vis(), false);
-  assert.match(await row.getAttribute('class'), /\boff\b/);
-  await menuRow('ieye');
-  assert.equal(await vis(), true);
-  await menuRow('iset');
-  // The settings dialog belongs to the style room; where that room is built, the row opens it.
-  if (await page.evaluate(() => typeof window.__t.openDSet === 'function')) {
-    assert.ok(await page.locator('#setM').isVisible(), 'settings dialog shown');
+    await page.locator(`#menu [data-cm="${act}"][data-iid="${id}"]`).click();
+    assert.ok(await page.locator('#menu').isHidden(), `${act} closes the menu`);
+  },
+  legend: async (page, row, id, act) => {
+    await row.hover();
+    await row.locator(`[data-${act}="${id}"]`).click();
+    assert.ok(await page.locator('#menu').isHidden(), `${act}: a row button opens no indicator menu`);
+  },
+};
+
+test('the indicator menu rows and the legend row buttons hide, show, open the settings and delete their indicator', async () => {
+  for (const [way, press] of Object.entries(IND_WAYS)) {
+    const page = await s.open({ storage: seeded([{ k: 'ema' }]) });
+    await ready(page);
+    const id = await page.evaluate(() => window.__t.S.inds[0].id);
+    const row = page.locator(`.irow[data-iid="${id}"]`);
+    const vis = () => page.evaluate(() => window.__t.S.inds[0]?.vis);
+    await press(page, row, id, 'ieye');
+    assert.equal(await vis(), false, way);
+    assert.match(await row.getAttribute('class'), /\boff\b/);
+    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds'))[0].vis), false, `${way}: stored`);
+    await press(page, row, id, 'ieye');
+    assert.equal(await vis(), true, way);
+    await press(page, row, id, 'iset');
+    assert.ok(await page.locator('#setM').isVisible(), `${way}: settings dialog shown`);
     await page.keyboard.press('Escape');
+    await press(page, row, id, 'idel');
+    assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0, way);
+    assert.equal(await row.count(), 0);
+    if (way === 'menu') assert.match(await page.locator('#toast').textContent(), /EMA/);
+    assert.deepEqual(page.errors, [], way);
+    await page.context().close();
   }
-  await menuRow('idel');
-  assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0);
-  assert.equal(await row.count(), 0);
-  assert.match(await page.locator('#toast').textContent(), /EMA/);
-  assert.deepEqual(page.errors, []);
 });
 
 test('many overlay rows end above the first pane legend and scroll; legend lines sit on a theme backdrop', async () => {
@@ -249,30 +259,6 @@ test('each category button lists its kinds and empties the search; an add button
   assert.equal(await page.isVisible('#indM'), true, 'the dialog stays open for more');
   await page.click('#indM [data-act="closeInd"]');
   assert.equal(await page.isHidden('#indM'), true);
-  assert.deepEqual(page.errors, []);
-});
-
-test('the legend row buttons hide and show, open the settings and delete their indicator', async () => {
-  const page = await s.open({ storage: seeded([{ k: 'ema' }]) });
-  await ready(page);
-  const id = await page.evaluate(() => window.__t.S.inds[0].id);
-  const row = page.locator(`.irow[data-iid="${id}"]`);
-  const press = async (btn) => {
-    await row.hover();
-    await row.locator(`[${btn}="${id}"]`).click();
-  };
-  await press('data-ieye');
-  assert.equal(await page.evaluate(() => window.__t.S.inds[0].vis), false);
-  assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds'))[0].vis), false);
-  assert.equal(await page.isHidden('#menu'), true, 'a row button opens no indicator menu');
-  await press('data-ieye');
-  assert.equal(await page.evaluate(() => window.__t.S.inds[0].vis), true);
-  await press('data-iset');
-  assert.equal(await page.isVisible('#setM'), true);
-  await page.keyboard.press('Escape');
-  await press('data-idel');
-  assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0);
-  assert.equal(await row.count(), 0);
   assert.deepEqual(page.errors, []);
 });
 
