@@ -149,12 +149,17 @@ test('the one-time clean-up empties the stored lists once, and again at the next
   assert.deepEqual(full.errors, []);
 });
 
-test('the dialog search filters the list as the trader types, across categories', async () => {
+/** A page with no indicators and the indicator dialog open from its button; `kinds` reads the list. */
+async function openDialog() {
   const page = await s.open({ storage: seeded([]) });
   await ready(page);
   await page.click('#indBtn');
   await page.locator('#iq').waitFor();
-  const kinds = () => page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd));
+  return { page, kinds: () => page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd)) };
+}
+
+test('the dialog search filters the list as the trader types, across categories', async () => {
+  const { page, kinds } = await openDialog();
   const popular = await kinds();
   // Each case: [typed text, the kinds listed, in table order].
   const cases = [['kanal', ['kc', 'dc', 'cci']], ['MACD', ['macd']], ['  rsi ', ['rsi']]];
@@ -239,11 +244,7 @@ test('many overlay rows end above the first pane legend and scroll; legend lines
 });
 
 test('each category button lists its kinds and empties the search; an add button adds and keeps the dialog; the cross closes it', async () => {
-  const page = await s.open({ storage: seeded([]) });
-  await ready(page);
-  await page.click('#indBtn');
-  await page.locator('#iq').waitFor();
-  const kinds = () => page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd));
+  const { page, kinds } = await openDialog();
   for (const [cat] of [...ICAT].reverse()) {
     await page.fill('#iq', 'rsi');
     await page.click(`#icats [data-icat="${cat}"]`);
@@ -263,11 +264,10 @@ test('each category button lists its kinds and empties the search; an add button
 });
 
 test('every add button of the dialog puts its indicator on the chart with a legend row, stored', async () => {
-  const page = await s.open({ storage: seeded([]) });
-  await ready(page);
-  await page.click('#indBtn');
+  const dialog = await openDialog();
+  const { page } = dialog;
   await page.click('#icats [data-icat="all"]');
-  const kinds = await page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd));
+  const kinds = await dialog.kinds();
   assert.deepEqual(kinds, catKinds('all'));
   for (const k of kinds) await page.click(`#ilist [data-iadd="${k}"]`);
   assert.deepEqual(await page.evaluate(() => window.__t.S.inds.map((i) => i.k)), kinds);
