@@ -278,3 +278,59 @@ test('stored grid settings with an unknown symbol, a bad layout or markup still 
   assert.ok(await other.evaluate(() => window.__t.S.bars.length > 0));
   assert.deepEqual(other.errors, []);
 });
+
+/** Right-clicks the body of small chart n (1 to 3) and waits for its menu. */
+async function miniMenuOf(page, n) {
+  const b = await rect(page, `#mc${n} .mb2`);
+  await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2, { button: 'right' });
+  await page.waitForSelector('#menu:not([hidden]) [data-cm="mmain"]');
+}
+
+// Each row of a small chart's menu: [row, what follows, the check].
+const MINI_ROWS = [
+  ['mmain', null, async (page) => assert.deepEqual(await page.evaluate(() => window.__t.S.sym), 'EURUSD')],
+  ['mtf', '[data-cm="mtfp"][data-tf="15m"]', async (page) => assert.equal((await cells(page))[0], 'EURUSD,15m')],
+  ['mmax', null, async (page) => assert.deepEqual(await shown(page), ['#mc1'])],
+  ['mmin', null, async (page) => {
+    assert.deepEqual(await shown(page), ['#cw', '#mc2']);
+    assert.equal(await page.isVisible('#mnbar'), true);
+  }],
+  ['mcls', null, async (page) => {
+    assert.deepEqual(await cells(page), ['US30,1h', 'NAS100,1h', 'EURUSD,1h'], 'the closed one goes last');
+    assert.deepEqual(await shown(page), ['#cw', '#mc1']);
+  }],
+  ['auto', null, async (page) => assert.equal(await page.evaluate(() => window.__t.CP.auto), false)],
+  ['shift', null, async (page) => assert.equal(await page.evaluate(() => window.__t.CP.shift), false)],
+  ['props', null, async (page) => assert.equal(await page.isVisible('#genM'), true)],
+  ['tpl', '[data-cm="tplsave"]', async (page) => assert.equal(await page.isVisible('#genM'), true)],
+];
+
+test('every row of a small chart menu acts on that chart', async () => {
+  for (const [row, then, check] of MINI_ROWS) {
+    const page = await open({ qzt_mlMode: '"l3"' });
+    await miniMenuOf(page, 1);
+    await page.click(`#menu [data-cm="${row}"][data-mi="0"]`);
+    if (then) await page.click(`#menu ${then}`);
+    await check(page);
+    assert.deepEqual(page.errors, [], row);
+    await page.context().close();
+  }
+});
+
+test('the sync rows of the layout menu flip and store their switch; the main chart maximises from its own button', async () => {
+  const page = await open({ qzt_mlMode: '"l3"' });
+  for (const [k, key] of [['syncTF', 'qzt_mlSyncTF'], ['syncT', 'qzt_mlSyncT']]) {
+    const was = await page.evaluate((x) => window.__t.ML[x], k);
+    await page.click('#mlBtn');
+    await page.click(`#menu [data-mls="${k}"]`);
+    assert.equal(await page.evaluate((x) => window.__t.ML[x], k), !was, k);
+    assert.equal(await page.evaluate((x) => localStorage.getItem(x), key), String(!was), `${k} stored`);
+    assert.equal(await page.$eval(`#menu [data-mls="${k}"] .tg`, (el) => el.classList.contains('on')), !was, `${k} shown`);
+    await page.keyboard.press('Escape');
+  }
+  await page.click('#cw [data-wmax="0"]');
+  assert.deepEqual(await shown(page), ['#cw']);
+  await page.click('#cw [data-wmax="0"]');
+  assert.deepEqual(await shown(page), ['#cw', '#mc1', '#mc2']);
+  assert.deepEqual(page.errors, []);
+});

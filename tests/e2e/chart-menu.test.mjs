@@ -301,3 +301,122 @@ test('in English the menu, the dialog and its tabs are translated', async () => 
   assert.equal(await page.textContent('#gBody [data-cptab="col"]'), 'Colors');
   assert.equal(await page.textContent('#pdReset'), 'Reset');
 });
+
+test('the history, ask-line and auto-scroll rows flip their switch; the top bar and storage follow', async () => {
+  const page = await open();
+  const { ask } = await prices(page);
+  const read = () => page.evaluate(() => ({ hist: window.__t.S.hist, ask: window.__t.CP.ask, auto: window.__t.CP.auto,
+    histBtn: document.querySelector('#histBtn').getAttribute('aria-pressed'),
+    autoBtn: document.querySelector('#autoBtn').getAttribute('aria-pressed'),
+    stored: JSON.parse(localStorage.getItem('qzt_cprops') ?? '{}') }));
+  const start = await read();
+  assert.deepEqual([start.ask, start.auto], [false, true]);
+  for (const row of ['hist', 'ask', 'auto']) {
+    await menuAtPrice(page, ask);
+    await page.click(`#menu [data-cm="${row}"]`);
+    assert.equal(await page.isHidden('#menu'), true, `${row} closes the menu`);
+    assert.equal((await read())[row], !start[row], row);
+  }
+  const end = await read();
+  assert.deepEqual([end.histBtn, end.autoBtn], [String(!start.hist), 'false']);
+  assert.deepEqual([end.stored.ask, end.stored.auto], [true, false]);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the type and timeframe rows open their submenu, whose entries switch the chart', async () => {
+  const page = await open();
+  const { ask } = await prices(page);
+  const cases = [['type', '[data-type="line"]', () => window.__t.S.type, 'line'],
+    ['tf', '[data-tfp="15m"]', () => window.__t.S.tf, '15m']];
+  for (const [row, entry, read, want] of cases) {
+    await menuAtPrice(page, ask);
+    await page.click(`#menu [data-cm="${row}"]`);
+    await page.waitForSelector(`#menu ${entry}`);
+    await page.click(`#menu ${entry}`);
+    assert.equal(await page.evaluate(read), want, row);
+    assert.equal(await page.isHidden('#menu'), true);
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+test('the indicator, picture and properties rows open their dialogs', async () => {
+  const page = await open();
+  const { ask } = await prices(page);
+  const cases = [['[data-qi]', '#indM', null, '#ilist [data-iadd]'],
+    ['[data-cm="shot"]', '#genM', 'Grafik rasmi', '#gBody .shot[src^="data:image/png"]'],
+    ['[data-cm="props"]', '#genM', 'Xususiyatlar — XAUUSD,H1', '#gBody [data-cptab]']];
+  for (const [row, dialog, title, content] of cases) {
+    await menuAtPrice(page, ask);
+    await page.click(`#menu ${row}`);
+    await page.waitForSelector(dialog, { state: 'visible' });
+    await page.waitForSelector(content);
+    if (title) assert.equal(await page.textContent('#gTitle'), title, row);
+    assert.equal(await page.isHidden('#menu'), true);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector(dialog, { state: 'hidden' });
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+// Every checkbox of the general and show tabs: where its value lands once OK is pressed.
+const BOXES = [['gen', 'shift', 'CP'], ['gen', 'auto', 'CP'], ['gen', 'fix', 'CP'], ['gen', 'cmag', 'CP'],
+  ['gen', 'magnet', 'S'], ['show', 'ohlc', 'CP'], ['show', 'name', 'CP'], ['show', 'qt', 'CP'], ['show', 'bid', 'CP'],
+  ['show', 'ask', 'CP'], ['show', 'sep', 'CP'], ['show', 'grid', 'CP'], ['show', 'hist', 'S'], ['show', 'lvl', 'CP'],
+  ['show', 'cd', 'CP'], ['show', 'wm', 'CP']];
+
+test('each checkbox of the properties dialog flips its own setting on OK and no other', async () => {
+  const page = await open();
+  const state = () => page.evaluate(() => ({ ...window.__t.CP, magnet: window.__t.S.magnet, hist: window.__t.S.hist }));
+  for (const [tab, key] of BOXES) {
+    const before = await state();
+    await page.keyboard.press('F8');
+    await page.click(`#gBody [data-cptab="${tab}"]`);
+    await page.click(`#gBody [data-cpk="${key}"]`);
+    await page.click('#gOk');
+    const after = await state();
+    assert.equal(after[key], !before[key], key);
+    for (const [, other] of BOXES) if (other !== key) assert.equal(after[other], before[other], `${key} leaves ${other}`);
+  }
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_cprops')));
+  assert.deepEqual([stored.fix, stored.cmag, stored.lvl], [true, true, false]);
+  assert.deepEqual(page.errors, []);
+});
+
+test('each colour field of the properties dialog sets its colour on OK; the general tab comes back', async () => {
+  const page = await open();
+  await page.keyboard.press('F8');
+  await page.click('#gBody [data-cptab="col"]');
+  const keys = await page.$$eval('#gBody [data-cpc]', (els) => els.map((el) => el.dataset.cpc));
+  assert.deepEqual(keys, ['bg', 'txt', 'grid', 'up', 'dn', 'wu', 'wd', 'line', 'bidc', 'askc', 'sepc', 'cross']);
+  const want = Object.fromEntries(keys.map((k, i) => [k, `#10${String(i).padStart(2, '0')}30`]));
+  for (const k of keys) await page.fill(`#gBody [data-cpc="${k}"]`, want[k]);
+  await page.click('#gBody [data-cptab="gen"]');
+  assert.equal(await page.getAttribute('#gBody [data-cptab="gen"]', 'aria-pressed'), 'true');
+  assert.equal(await page.locator('#gBody [data-cpk="type"]').count(), 1);
+  await page.click('#gOk');
+  assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_cprops')).col), want);
+  assert.equal(await page.evaluate(() => window.__t.chart.options().layout.background.color), want.bg);
+  assert.deepEqual(page.errors, []);
+});
+
+test('each of the four quick order rows places its type at the clicked price', async () => {
+  const page = await open();
+  const { ask, bid } = await prices(page);
+  // [price, the row pressed]: above the market the stop buy and the limit sell, below it the others.
+  const cases = [[ask * 1.002, 'buy_stop'], [ask * 1.002, 'sell_limit'], [bid * 0.998, 'buy_limit'], [bid * 0.998, 'sell_stop']];
+  await page.click('#tabs [data-tab="ord"]');
+  const count = () => page.evaluate(() => window.__t.ORD.length);
+  const start = await count();
+  for (const [p, type] of cases) {
+    await menuAtPrice(page, p);
+    const at = Number(await page.getAttribute(`#menu [data-q="${type}"]`, 'data-p'));
+    await page.click(`#menu [data-q="${type}"]`);
+    const ord = await page.evaluate(() => window.__t.ORD.at(-1));
+    assert.deepEqual([ord.type, ord.price, ord.lots], [type, at, 0.1], `${type}: ${await page.textContent('#toast')}`);
+    // An order without a stop-loss takes the open-risk room: it goes before the next is placed.
+    assert.equal(await count(), start + 1);
+    await page.click(`#tbl [data-cancel="${ord.id}"]`);
+    assert.equal(await count(), start);
+  }
+  assert.deepEqual(page.errors, []);
+});

@@ -48,3 +48,25 @@ test('Ctrl+N, Ctrl+O, Ctrl+Shift+U and F11 reach the page untouched; https links
   ]);
   assert.equal(await page.evaluate(() => document.querySelectorAll('.dkm').length), 0);
 });
+
+test('the cabinet link, the product menu links and the help widget link open their address in a new tab', async () => {
+  // Wide enough for the top bar to show its cabinet link.
+  const wide = await s.open({ viewport: { width: 1920, height: 1080 } });
+  await wide.evaluate(() => document.fonts.ready);
+  const context = wide.context();
+  await context.route('https://telvarok.example/**', (route) => route.fulfill({ contentType: 'text/html', body: '<p>site</p>' }));
+  // [what opens the link first, the link]
+  const cases = [[null, '.top a.kab', 'https://telvarok.example/kabinet/'],
+    ['#prodBtn', '#menu a[href="https://telvarok.example/"]', 'https://telvarok.example/'],
+    ['#prodBtn', '#menu a[href="https://telvarok.example/kabinet/"]', 'https://telvarok.example/kabinet/'],
+    ['nav.rail [data-wid="help"]', '#widBody a.bt', 'https://telvarok.example/kabinet/#support']];
+  for (const [opener, link, url] of cases) {
+    if (opener) await wide.click(opener);
+    const [tab] = await Promise.all([context.waitForEvent('page'), wide.click(link)]);
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), url, link);
+    await tab.close();
+  }
+  assert.deepEqual(wide.errors, []);
+  await context.close();
+});

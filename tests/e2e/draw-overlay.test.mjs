@@ -377,3 +377,81 @@ test('with the magnet a press just above a candle lands on its high at the middl
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('every tool button of the strip chooses its tool; pressed again, any but the cursor returns to the cursor', async () => {
+  const page = await open({});
+  const tools = await page.$$eval('#tools [data-tool]', (els) => els.map((el) => el.dataset.tool));
+  assert.ok(tools.length >= 10 && tools[0] === 'cursor', tools.join());
+  const state = () => page.evaluate(() => ({ tool: window.__t.S.tool,
+    pressed: [...document.querySelectorAll('#tools [data-tool][aria-pressed="true"]')].map((el) => el.dataset.tool) }));
+  for (const tool of tools) {
+    await page.click(`#tools [data-tool="${tool}"]`);
+    assert.deepEqual(await state(), { tool, pressed: [tool] }, tool);
+    await page.click(`#tools [data-tool="${tool}"]`);
+    assert.deepEqual(await state(), { tool: 'cursor', pressed: ['cursor'] }, `${tool} again`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('every flyout mark opens its group, whose rows choose the tool and put it on the group button, which then presses it', async () => {
+  const page = await open({});
+  const groups = await page.$$eval('#tools [data-flyout]', (els) => els.map((el) => el.dataset.flyout));
+  assert.ok(groups.length >= 5, groups.join());
+  const tool = () => page.evaluate(() => window.__t.S.tool);
+  for (const g of groups.filter((x) => x !== 'icons')) {
+    await page.click(`#tools [data-flyout="${g}"]`);
+    const rows = await page.$$eval('#menu [data-pickt]', (els) => els.map((el) => el.dataset.pickt));
+    assert.ok(rows.length > 1, `${g} lists its tools`);
+    // The star stands at the row's right end, clear of the name, whatever the name's length.
+    const gaps = await page.$$eval('#menu [data-pickt]', (els) => els.map((el) => {
+      const row = el.getBoundingClientRect();
+      return [el.dataset.pickt, Math.round(row.right - el.querySelector('[data-tstar]').getBoundingClientRect().right)];
+    }));
+    for (const [id, gap] of gaps) assert.ok(gap >= 0 && gap <= 12, `${g} ${id}: star ${gap} px from the row's end`);
+    await page.keyboard.press('Escape');
+    for (const id of rows) {
+      await page.click(`#tools [data-flyout="${g}"]`);
+      await page.click(`#menu [data-pickt="${id}"]`);
+      const st = await page.evaluate((grp) => ({ tool: window.__t.S.tool, last: window.__t.S.last[grp], menu: document.querySelector('#menu').hidden }), g);
+      assert.deepEqual(st, { tool: id, last: id, menu: true }, `${g} ${id}`);
+      assert.equal(await page.getAttribute(`#tools [data-tool="${id}"]`, 'aria-pressed'), 'true', `${g} shows ${id}`);
+      await page.click(`#tools [data-tool="${id}"]`);
+      assert.equal(await tool(), 'cursor', `${id} pressed again`);
+      await page.click(`#tools [data-tool="${id}"]`);
+      assert.equal(await tool(), id, `${id} from the group button`);
+    }
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('each tool button of the favourites bar chooses its tool and, pressed again, the cursor', async () => {
+  const page = await s.openFrozen(T, { qzt_st1: state(), qzt_favT: '["fibr","ell","path"]', qzt_fbar: '{"on":true,"x":200,"y":60}' });
+  assert.equal(await page.isVisible('#fbar'), true);
+  for (const tool of ['fibr', 'ell', 'path']) {
+    await page.click(`#fbar [data-tool="${tool}"]`);
+    assert.deepEqual(await page.evaluate(() => [window.__t.S.tool,
+      document.querySelector('#fbar [aria-pressed="true"]')?.dataset.tool]), [tool, tool]);
+    await page.click(`#fbar [data-tool="${tool}"]`);
+    assert.equal(await page.evaluate(() => window.__t.S.tool), 'cursor', `${tool} again`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('every emoji of the grid becomes the emoji of the next drawing and chooses the emoji tool', async () => {
+  const page = await open({});
+  await page.click('#tools [data-flyout="icons"]');
+  const all = await page.$$eval('#menu [data-emo]', (els) => els.map((el) => el.dataset.emo));
+  assert.ok(all.length >= 20, all.join(' '));
+  await page.keyboard.press('Escape');
+  for (const emo of all) {
+    await page.click('#tools [data-flyout="icons"]');
+    await page.click(`#menu [data-emo="${emo}"]`);
+    assert.deepEqual(await page.evaluate(() => [window.__t.S.emo, window.__t.S.tool, window.__t.S.last.icons,
+      document.querySelector('#menu').hidden]), [emo, 'emoji', 'emoji', true], emo);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -227,3 +227,56 @@ test('the measuring ruler follows the pointer, stays after the second press, and
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('the selected-drawing bar: colour, width and line style popups restyle; settings, clone, delete, undo and redo', async () => {
+  const page = await open();
+  await setTool(page, 'trend');
+  await clickAt(page, [[300, 200], [500, 300]]);
+  await frames(page);
+  const [made] = await draws(page);
+  await page.waitForSelector('#dbar:not([hidden]) [data-dcol]');
+  const style = async () => (await draws(page)).find((d) => d.id === made.id).st;
+
+  await page.click('#dbar [data-dcol]');
+  const colour = await page.getAttribute('#menu [data-pc]:nth-of-type(3)', 'data-pc');
+  await page.click(`#menu [data-pc="${colour}"]`);
+  assert.equal((await style()).c, colour);
+  await page.click('#dbar [data-dw]');
+  assert.deepEqual(await page.$$eval('#menu [data-wv]', (els) => els.map((el) => [el.dataset.wv, el.textContent.trim()])),
+    [['1', '1px'], ['2', '2px'], ['3', '3px'], ['4', '4px']]);
+  await page.click('#menu [data-wv="4"]');
+  assert.equal((await style()).w, 4);
+  await page.click('#dbar [data-dls]');
+  assert.deepEqual(await page.$$eval('#menu [data-lsv]', (els) => els.map((el) => el.dataset.lsv)), ['solid', 'dash', 'dot']);
+  await page.click('#menu [data-lsv="dot"]');
+  assert.equal((await style()).ls, 'dot');
+  assert.equal(await page.isHidden('#menu'), true);
+
+  await page.click('#dbar [data-dset]');
+  assert.equal(await page.isVisible('#setM'), true);
+  await page.click('#setM [data-act="closeS"]');
+  assert.equal(await page.isHidden('#setM'), true);
+
+  await page.click('#dbar [data-dclone]');
+  const after = await draws(page);
+  assert.equal(after.length, 2);
+  const copy = after.find((d) => d.id !== made.id);
+  assert.equal(await page.evaluate(() => window.__t.S.sel), copy.id, 'the copy is selected');
+  assert.deepEqual(copy.st, await style(), 'the copy keeps the style');
+  const index = (t) => page.evaluate((x) => window.__t.lgOf(x), t);
+  for (const i of [0, 1]) {
+    const shift = await index(copy.pts[i].t) - await index(made.pts[i].t);
+    assert.ok(Math.abs(shift - 3) < 1e-6, `anchor ${i} three bars later, not ${shift}`);
+    assert.equal(copy.pts[i].p, made.pts[i].p);
+  }
+  await frames(page);
+  await page.click('#dbar [data-ddel]');
+  assert.deepEqual((await draws(page)).map((d) => d.id), [made.id]);
+  assert.equal(await page.evaluate(() => window.__t.S.sel), null);
+  await page.click('#undoBtn');
+  assert.equal((await draws(page)).length, 2, 'undo brings the deleted copy back');
+  await page.click('#redoBtn');
+  assert.deepEqual((await draws(page)).map((d) => d.id), [made.id], 'redo deletes it again');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -2,6 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
+import { ICAT, catKinds } from '../../page/chart/indicators.js';
 
 let s;
 before(async () => { s = await session(); });
@@ -148,12 +149,17 @@ test('the one-time clean-up empties the stored lists once, and again at the next
   assert.deepEqual(full.errors, []);
 });
 
-test('the dialog search filters the list as the trader types, across categories', async () => {
+/** A page with no indicators and the indicator dialog open from its button; `kinds` reads the list. */
+async function openDialog() {
   const page = await s.open({ storage: seeded([]) });
   await ready(page);
   await page.click('#indBtn');
   await page.locator('#iq').waitFor();
-  const kinds = () => page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd));
+  return { page, kinds: () => page.$$eval('#ilist [data-iadd]', (rows) => rows.map((r) => r.dataset.iadd)) };
+}
+
+test('the dialog search filters the list as the trader types, across categories', async () => {
+  const { page, kinds } = await openDialog();
   const popular = await kinds();
   // Each case: [typed text, the kinds listed, in table order].
   const cases = [['kanal', ['kc', 'dc', 'cci']], ['MACD', ['macd']], ['  rsi ', ['rsi']]];
@@ -168,33 +174,43 @@ test('the dialog search filters the list as the trader types, across categories'
   assert.deepEqual(page.errors, []);
 });
 
-test('the indicator menu rows hide, show, open the settings and delete their indicator', async () => {
-  const page = await s.open({ storage: seeded([{ k: 'ema' }]) });
-  await ready(page);
-  const id = await page.evaluate(() => window.__t.S.inds[0].id);
-  const row = page.locator(`.irow[data-iid="${id}"]`);
-  const menuRow = async (cm) => {
+// The two ways to an indicator's actions: its menu (opened from the legend row's name) and the row's own buttons.
+const IND_WAYS = {
+  menu: async (page, row, id, act) => {
     await row.locator('.nm').click();
-    await page.locator(`#menu [data-cm="${cm}"][data-iid="${id}"]`).click();
-    assert.ok(await page.locator('#menu').isHidden(), `${cm} closes the menu`);
-  };
-  const vis = () => page.evaluate(() => window.__t.S.inds[0]?.vis);
-  await menuRow('ieye');
-  assert.equal(await vis(), false);
-  assert.match(await row.getAttribute('class'), /\boff\b/);
-  await menuRow('ieye');
-  assert.equal(await vis(), true);
-  await menuRow('iset');
-  // The settings dialog belongs to the style room; where that room is built, the row opens it.
-  if (await page.evaluate(() => typeof window.__t.openDSet === 'function')) {
-    assert.ok(await page.locator('#setM').isVisible(), 'settings dialog shown');
+    await page.locator(`#menu [data-cm="${act}"][data-iid="${id}"]`).click();
+    assert.ok(await page.locator('#menu').isHidden(), `${act} closes the menu`);
+  },
+  legend: async (page, row, id, act) => {
+    await row.hover();
+    await row.locator(`[data-${act}="${id}"]`).click();
+    assert.ok(await page.locator('#menu').isHidden(), `${act}: a row button opens no indicator menu`);
+  },
+};
+
+test('the indicator menu rows and the legend row buttons hide, show, open the settings and delete their indicator', async () => {
+  for (const [way, press] of Object.entries(IND_WAYS)) {
+    const page = await s.open({ storage: seeded([{ k: 'ema' }]) });
+    await ready(page);
+    const id = await page.evaluate(() => window.__t.S.inds[0].id);
+    const row = page.locator(`.irow[data-iid="${id}"]`);
+    const vis = () => page.evaluate(() => window.__t.S.inds[0]?.vis);
+    await press(page, row, id, 'ieye');
+    assert.equal(await vis(), false, way);
+    assert.match(await row.getAttribute('class'), /\boff\b/);
+    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds'))[0].vis), false, `${way}: stored`);
+    await press(page, row, id, 'ieye');
+    assert.equal(await vis(), true, way);
+    await press(page, row, id, 'iset');
+    assert.ok(await page.locator('#setM').isVisible(), `${way}: settings dialog shown`);
     await page.keyboard.press('Escape');
+    await press(page, row, id, 'idel');
+    assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0, way);
+    assert.equal(await row.count(), 0);
+    if (way === 'menu') assert.match(await page.locator('#toast').textContent(), /EMA/);
+    assert.deepEqual(page.errors, [], way);
+    await page.context().close();
   }
-  await menuRow('idel');
-  assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0);
-  assert.equal(await row.count(), 0);
-  assert.match(await page.locator('#toast').textContent(), /EMA/);
-  assert.deepEqual(page.errors, []);
 });
 
 test('many overlay rows end above the first pane legend and scroll; legend lines sit on a theme backdrop', async () => {
@@ -225,4 +241,37 @@ test('many overlay rows end above the first pane legend and scroll; legend lines
       assert.ok(a > 0.6 && a < 0.9, `${sel} alpha ${a}`);
     }
   }
+});
+
+test('each category button lists its kinds and empties the search; an add button adds and keeps the dialog; the cross closes it', async () => {
+  const { page, kinds } = await openDialog();
+  for (const [cat] of [...ICAT].reverse()) {
+    await page.fill('#iq', 'rsi');
+    await page.click(`#icats [data-icat="${cat}"]`);
+    assert.deepEqual(await kinds(), catKinds(cat), cat);
+    assert.equal(await page.inputValue('#iq'), '', `${cat} empties the search`);
+    assert.deepEqual(await page.$$eval('#icats [aria-pressed="true"]', (b) => b.map((x) => x.dataset.icat)), [cat]);
+  }
+  await page.click('#icats [data-icat="osc"]');
+  for (let i = 0; i < 2; i++) await page.click('#ilist [data-iadd="rsi"]');
+  assert.deepEqual(await page.evaluate(() => window.__t.S.inds.map((x) => x.k)), ['rsi', 'rsi']);
+  assert.match(await page.textContent('#toast'), /^Indikator qoʻshildi: RSI/);
+  assert.match(await page.textContent('#ilist [data-iadd="rsi"]'), /✓ 2/);
+  assert.equal(await page.isVisible('#indM'), true, 'the dialog stays open for more');
+  await page.click('#indM [data-act="closeInd"]');
+  assert.equal(await page.isHidden('#indM'), true);
+  assert.deepEqual(page.errors, []);
+});
+
+test('every add button of the dialog puts its indicator on the chart with a legend row, stored', async () => {
+  const dialog = await openDialog();
+  const { page } = dialog;
+  await page.click('#icats [data-icat="all"]');
+  const kinds = await dialog.kinds();
+  assert.deepEqual(kinds, catKinds('all'));
+  for (const k of kinds) await page.click(`#ilist [data-iadd="${k}"]`);
+  assert.deepEqual(await page.evaluate(() => window.__t.S.inds.map((i) => i.k)), kinds);
+  assert.equal(await page.locator('.irow').count(), kinds.length);
+  assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds')).map((i) => i.k)), kinds);
+  assert.deepEqual(page.errors, []);
 });

@@ -194,3 +194,99 @@ test('a closed trade is scrolled into view, one before the loaded bars is refuse
   }, late);
   assert.deepEqual(got, { sym: 'EURUSD', hist: true, inView: true, pressed: 'true' });
 });
+
+test('the section crosses close the watchlist, a widget and the ticket; the rail buttons bring them back', async () => {
+  const p = await open();
+  const hidden = () => p.evaluate(() => ({ watch: document.querySelector('#secWatch').hidden,
+    wid: document.querySelector('#secWid').hidden, tk: document.querySelector('#secTk').hidden,
+    tkPressed: document.querySelector('nav.rail [data-sec="tk"]').getAttribute('aria-pressed') }));
+  assert.deepEqual(await hidden(), { watch: false, wid: true, tk: false, tkPressed: 'true' });
+  await p.click('#secWatch [data-close-sec="watch"]');
+  assert.equal((await hidden()).watch, true);
+  assert.equal(await stored(p, 'qzt_wid'), 'null');
+  await p.click('nav.rail [data-wid="alerts"]');
+  assert.equal((await hidden()).wid, false);
+  await p.click('#secWid [data-close-sec="wid"]');
+  assert.equal((await hidden()).wid, true);
+  assert.equal(await p.evaluate(() => window.__t.S.wid), null);
+  await p.click('#secTk [data-close-sec="tk"]');
+  assert.deepEqual(await hidden(), { watch: true, wid: true, tk: true, tkPressed: 'false' });
+  assert.equal(JSON.parse(await stored(p, 'qzt_secs')).tk, false);
+  await p.click('nav.rail [data-sec="tk"]');
+  assert.deepEqual(await hidden(), { watch: true, wid: true, tk: false, tkPressed: 'true' });
+  assert.deepEqual(p.errors, []);
+});
+
+test('a closed-trade row and its button in the history table bring that trade into view', async () => {
+  const p = await open();
+  await p.click('#tabs [data-tab="hist"]');
+  const rows = p.locator('#tbl tr[data-show]');
+  await rows.first().waitFor();
+  for (const press of [(row) => row.locator('td').nth(2).click(), (row) => row.locator('button[data-show]').click()]) {
+    await p.evaluate(() => { window.__t.S.hist = false; window.__t.setSym('GER40'); });
+    const row = rows.first();
+    const id = Number(await row.getAttribute('data-show'));
+    await press(row);
+    const got = await p.evaluate((x) => {
+      const trade = window.__t.HIST.find((h) => h.id === x);
+      const r = window.__t.chart.timeScale().getVisibleLogicalRange();
+      return { sym: window.__t.S.sym === trade.sym, hist: window.__t.S.hist,
+        inView: r.from < window.__t.lgOf(trade.t) && window.__t.lgOf(trade.tx) < r.to };
+    }, id);
+    assert.deepEqual(got, { sym: true, hist: true, inView: true });
+  }
+  assert.deepEqual(p.errors, []);
+});
+
+test('the fit button shows the last bars with ten empty slots; the history button flips the trades on the chart', async () => {
+  const p = await open();
+  const span = () => p.evaluate(() => {
+    const r = window.__t.chart.timeScale().getVisibleLogicalRange();
+    return { from: r.from, to: r.to, count: window.__t.S.bars.length, w: window.__t.chart.timeScale().width() };
+  });
+  const start = await span();
+  await p.click('#fitBtn');
+  // The kit applies a new range on its next frame.
+  await p.waitForFunction((old) => window.__t.chart.timeScale().getVisibleLogicalRange().to !== old, start.to);
+  const got = await span();
+  const n = Math.max(40, Math.round(got.w / 8.5));
+  assert.ok(Math.abs(got.to - (got.count + 10)) < 1 && Math.abs(got.from - (got.count - n)) < 1, JSON.stringify({ ...got, n }));
+  const hist = () => p.evaluate(() => [window.__t.S.hist, document.querySelector('#histBtn').getAttribute('aria-pressed')]);
+  const [before] = await hist();
+  await p.click('#histBtn');
+  assert.deepEqual(await hist(), [!before, String(!before)]);
+  await p.click('#histBtn');
+  assert.deepEqual(await hist(), [before, String(before)]);
+  assert.deepEqual(p.errors, []);
+});
+
+test('every entry of the timeframe menu switches to its timeframe, and every star adds its code to the favourites', async () => {
+  const p = await open({ storage: { qzt_fav: '["1h"]' } });
+  await p.click('#tfMore');
+  const codes = await p.$$eval('#menu [data-tfp]', (bs) => bs.map((b) => b.dataset.tfp));
+  assert.equal(codes.length, 19);
+  for (const code of codes) {
+    await p.click('#tfMore');
+    await p.click(`#menu [data-tfp="${code}"]`);
+    assert.equal(await p.evaluate(() => window.__t.S.tf), code);
+  }
+  await p.click('#tfMore');
+  for (const code of codes.filter((c) => c !== '1h')) await p.click(`#menu [data-star="${code}"]`);
+  assert.deepEqual(new Set(JSON.parse(await stored(p, 'qzt_fav'))), new Set(codes));
+  assert.equal(await p.$$eval('#menu [data-star].on', (els) => els.length), codes.length, 'every star shows on');
+  assert.deepEqual(p.errors, []);
+});
+
+test('a double click on the tab row outside its buttons closes the bottom panel and a second opens it again', async () => {
+  const p = await open();
+  const closed = () => p.evaluate(() => document.querySelector('#app').classList.contains('bclosed'));
+  assert.equal(await closed(), false);
+  await p.dblclick('#tabs .sum');
+  assert.equal(await closed(), true);
+  assert.equal(await stored(p, 'qzt_bOpen'), 'false');
+  await p.dblclick('#tabs .sum');
+  assert.equal(await closed(), false);
+  await p.dblclick('#tabs [data-tab="log"]');
+  assert.deepEqual([await closed(), await p.evaluate(() => window.__t.S.tab)], [true, 'log'], 'a tab counts as the row');
+  assert.deepEqual(p.errors, []);
+});

@@ -177,3 +177,24 @@ test('an unknown symbol changes nothing', async () => {
   assert.deepEqual(now, before);
   assert.deepEqual(p.errors, []);
 });
+
+test('every entry of the instrument picker and every watchlist row switches the chart to its instrument', async () => {
+  const p = await open();
+  await p.click('#symBtn');
+  const listed = await p.$$eval('#plist [data-pick]', (bs) => bs.map((b) => b.dataset.pick));
+  assert.deepEqual(new Set(listed), new Set(await p.evaluate(() => Object.keys(window.__t.SY))));
+  await p.keyboard.press('Escape');
+  for (const sym of listed) {
+    await p.click('#symBtn');
+    await p.click(`#plist [data-pick="${sym}"]`);
+    assert.equal(await p.$eval('#picker', (e) => e.hidden), true);
+    assert.equal((await view(p)).sym, sym);
+  }
+  const rows = await p.$$eval('#wl [data-sym]', (bs) => bs.map((b) => b.dataset.sym));
+  assert.deepEqual(new Set(rows), new Set(listed));
+  for (const sym of rows.reverse()) {
+    await p.click(`#wl [data-sym="${sym}"]`);
+    assert.equal((await view(p)).sym, sym, `watchlist ${sym}`);
+  }
+  assert.deepEqual(p.errors, []);
+});

@@ -291,3 +291,20 @@ test('switching the instrument or the timeframe during a replay ends it before t
     assert.deepEqual(page.errors, [], what);
   }
 });
+
+test('the bar\'s pick button pauses a playing replay and a chart press moves its start', async () => {
+  const page = await openReplay();
+  await page.evaluate(() => window.__t.replayStart(300));
+  await settle(page);
+  await page.click('#rpPlay');
+  assert.equal((await rp(page)).play, true);
+  await page.click('#rpPick');
+  assert.deepEqual([(await rp(page)).play, await page.evaluate(() => window.__t.S.tool)], [false, 'rpick']);
+  const box = await page.$eval('#cw', (el) => el.getBoundingClientRect().toJSON());
+  const x = await page.evaluate(() => window.__t.chart.timeScale().logicalToCoordinate(280));
+  await page.mouse.click(box.left + x, box.top + 200);
+  await settle(page);
+  assert.deepEqual(await rp(page), { idx: 280, play: false, n: 281, full: BARS });
+  assert.equal(await page.evaluate(() => window.__t.S.tool), 'cursor');
+  assert.deepEqual(page.errors, []);
+});

@@ -186,3 +186,20 @@ test('the trash menu: drawings of the instrument shown (undoable), the indicator
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('the reset row removes only the saved state of the account in use and starts it afresh', async () => {
+  const saved = (bal) => JSON.stringify({ v: 1, bal, ds: bal, pos: [], ord: [], hist: [], al: [] });
+  // [stored flags, key of the account in use, key of the other account]
+  const cases = [[{}, 'qzt_st1', 'qzt_st1s'], [{ qzt_sinov: '1' }, 'qzt_st1s', 'qzt_st1']];
+  for (const [flags, mine, other] of cases) {
+    const page = await s.openSettled(T, { ...flags, [mine]: saved(12345), [other]: saved(23456) });
+    assert.equal(await page.evaluate(() => window.__t.ACC.balance), 12345, `${mine} in use`);
+    await page.click('#setBtn');
+    await Promise.all([page.waitForEvent('load'), page.click('#menu [data-setx="reset"]')]);
+    await page.waitForFunction(() => window.__t);
+    assert.notEqual(await page.evaluate(() => window.__t.ACC.balance), 12345, `${mine} starts afresh`);
+    assert.equal(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), other)).bal, 23456, `${other} kept`);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+});

@@ -219,3 +219,58 @@ test('indicator parameters are whole when their default is, clamped to their bou
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+// Each checkbox of a drawing's dialog: [tool, box, style field].
+const BOXES = [['trend', 'sLx', 'lx'], ['trend', 'sRx', 'rx'], ['rect', 'sFill', 'fill'], ['chan', 'sFill', 'fill'],
+  ['fibr', 'sLbl', 'lbl'], ['fibr', 'sBg', 'bg'], ['fibr', 'sRev', 'rev'], ['fibe', 'sRev', 'rev']];
+
+test('each checkbox of a drawing\'s dialog flips its own style field on "Saqlash" and no other', async () => {
+  const page = await open();
+  for (const [type, box, key] of BOXES) {
+    await drawAndOpen(page, type);
+    const before = (await drawing(page)).st;
+    await page.click(`#sBody #${box}`);
+    await page.click('#sSave');
+    assert.equal(await page.isHidden('#setM'), true);
+    const after = (await drawing(page)).st;
+    assert.equal(after[key], !before[key], `${type} ${box}`);
+    for (const [, , other] of BOXES) if (other !== key) assert.equal(after[other], before[other], `${type} ${box} leaves ${other}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('the palette\'s free colour field paints the swatch as it changes, closes the popup, and "Saqlash" keeps the colour', async () => {
+  const page = await open();
+  await drawAndOpen(page, 'trend');
+  await page.click('#sBody [data-swk="c"]');
+  await page.fill('#menu [data-pcc]', '#123456');
+  assert.equal(await page.$eval('#sBody [data-swk="c"]', (el) => el.style.background), 'rgb(18, 52, 86)');
+  assert.equal(await page.isHidden('#menu'), true, 'the change closes the popup');
+  await page.click('#sSave');
+  assert.equal((await drawing(page)).st.c, '#123456');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('every parameter field of every indicator kind takes a typed value on "Saqlash"', async () => {
+  const page = await open();
+  const kinds = await page.evaluate(() => Object.keys(window.__t.IND).filter((k) => window.__t.IND[k].p.length));
+  assert.ok(kinds.length >= 15, kinds.join());
+  for (const kind of kinds) {
+    const id = await indicator(page, kind);
+    const fields = await page.$$eval('#sBody input[id^="ip_"]', (els) => els.map((el) => ({ key: el.id.slice(3),
+      value: Number(el.value), max: Number(el.max), step: Number(el.step) })));
+    const want = {};
+    for (const f of fields) {
+      const up = f.value + (f.step < 1 ? 0.1 : 1);
+      want[f.key] = Number((up > f.max ? f.value - (f.step < 1 ? 0.1 : 1) : up).toFixed(3));
+      await page.fill(`#ip_${f.key}`, String(want[f.key]));
+    }
+    await page.click('#sSave');
+    const got = await instance(page, id);
+    for (const [key, v] of Object.entries(want)) assert.ok(Math.abs(got.p[key] - v) < 1e-9, `${kind}.${key}: ${got.p[key]} for ${v}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -273,3 +273,29 @@ test('the watchlist search lists matching symbols and descriptions under their g
   assert.equal(await page.isVisible('#picker'), false, 'typing in the search never opens the picker');
   await page.context().close();
 });
+
+test('a stop-limit placed with its limit and an expiry time typed in the ticket; its limit changed in the dialog', async () => {
+  const page = await openAt();
+  const ask = await page.evaluate(() => window.__t.ask('XAUUSD'));
+  await page.click('[data-mode="pending"]');
+  await page.selectOption('#pType', 'buy_stop_limit');
+  await page.fill('#pPrice', (ask + 10).toFixed(2));
+  await page.fill('#pLimit', (ask + 8).toFixed(2));
+  await page.selectOption('#pExp', 'at');
+  // The field reads the terminal's UTC+5 wall clock.
+  await page.fill('#pAt', '2026-03-12T10:00');
+  await page.click('#placeBtn');
+  const [o] = await page.evaluate(() => window.__t.ORD);
+  assert.deepEqual([o.type, o.price, o.limit, o.exp], ['buy_stop_limit', Number((ask + 10).toFixed(2)),
+    Number((ask + 8).toFixed(2)), { k: 'at', t: Date.UTC(2026, 2, 12, 5) / 1000 }]);
+  await page.click('[data-tab="ord"]');
+  await page.click(`[data-mod="ord"][data-id="${o.id}"]`);
+  assert.equal(await page.isVisible('#mLimBox'), true);
+  assert.equal(await page.inputValue('#mLim'), (ask + 8).toFixed(2));
+  await page.fill('#mLim', (ask + 9).toFixed(2));
+  await page.click('#mSave');
+  assert.equal(await modalOpen(page), false);
+  assert.equal((await page.evaluate(() => window.__t.ORD[0])).limit, Number((ask + 9).toFixed(2)));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
