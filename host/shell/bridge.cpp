@@ -7,6 +7,7 @@
 
 #include "host/manifest/permissions.h"
 #include "host/shell/facilities.h"
+#include "host/shell/main_thread.h"
 #include "host/shell/shell.h"
 #include "host/shell/window.h"
 
@@ -91,25 +92,17 @@ std::string bridge_script(const std::string& key) {
 Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* js) {
   webkit_script_message_reply_ref(reply);
   g_object_ref(js);
-  struct Pending {
-    WebKitScriptMessageReply* reply;
-    JSCContext* js;
-    Answer answer;
-  };
   return Responder([reply, js](Answer answer) {
-    auto* p = new Pending{reply, js, std::move(answer)};
-    g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
-      std::unique_ptr<Pending> p(static_cast<Pending*>(data));
-      if (p->answer.ok()) {
-        GObj<JSCValue> value(jsc_value_new_from_json(p->js, p->answer.value().dump().c_str()));
-        webkit_script_message_reply_return_value(p->reply, value.get());
+    on_main_thread([reply, js, answer = std::move(answer)] {
+      if (answer.ok()) {
+        GObj<JSCValue> value(jsc_value_new_from_json(js, answer.value().dump().c_str()));
+        webkit_script_message_reply_return_value(reply, value.get());
       } else {
-        webkit_script_message_reply_return_error_message(p->reply, p->answer.error().c_str());
+        webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
       }
-      webkit_script_message_reply_unref(p->reply);
-      g_object_unref(p->js);
-      return G_SOURCE_REMOVE;
-    }, p);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(js);
+    });
   });
 }
 

@@ -2,11 +2,11 @@
 #include "host/shell/window_icon.h"
 
 #include <cstdio>
-#include <future>
 #include <glib-unix.h>
 #include <random>
 
 #include "host/manifest/config.h"
+#include "host/shell/main_thread.h"
 #include "host/shell/window.h"
 #include "host/shell/write_whole.h"
 
@@ -43,24 +43,6 @@ constexpr const char* kUnfinishedWrites = "unfinished-writes";
 constexpr unsigned kWorkers = 4;
 // Far more than the page ever runs at once; past it, tasks queue.
 constexpr unsigned kMaxWorkers = 64;
-
-// Runs fn on the main thread and waits for its result; on the main thread it just runs.
-template <typename F>
-auto on_main(F fn) -> decltype(fn()) {
-  if (g_main_context_is_owner(g_main_context_default())) return fn();
-  using R = decltype(fn());
-  struct Job {
-    F fn;
-    std::promise<R> done;
-  } job{std::move(fn), {}};
-  std::future<R> result = job.done.get_future();
-  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
-    auto* j = static_cast<Job*>(data);
-    j->done.set_value(j->fn());
-    return G_SOURCE_REMOVE;
-  }, &job);
-  return result.get();
-}
 
 }  // namespace
 
@@ -203,7 +185,7 @@ void Shell::run() {
 }
 
 std::string Shell::open_window(const WindowRequest& request) {
-  return on_main([&] { return build_window(request, false); });
+  return wait_on_main_thread([&] { return build_window(request, false); });
 }
 
 bool Shell::has_window(std::string_view label) { return window(label) != nullptr; }
