@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "host/commands/args.h"
-
 #include "host/manifest/permissions.h"
 #include "host/shell/facilities.h"
 #include "host/shell/main_thread.h"
@@ -135,13 +133,6 @@ bool weighing_only(JSCValue* message) {
   return v && jsc_value_is_boolean(v.get()) && jsc_value_to_boolean(v.get());
 }
 
-// The bound of a facility command's arguments, or of the command of that name.
-std::optional<std::string> refusal_for(std::string_view name, size_t size, const CommandRow* row) {
-  if (row) return refusal_by_size(*row, size);
-  if (size > kSmallArguments) return arguments_too_large(name, kSmallArguments);
-  return std::nullopt;
-}
-
 void run_facility_call(Shell& shell, Window& window, const std::string& name, const std::string& args_json,
                        Responder& responder) {
   size_t colon = name.find(':');
@@ -150,7 +141,7 @@ void run_facility_call(Shell& shell, Window& window, const std::string& name, co
     responder.reject(*refused);
     return;
   }
-  auto args = read_arguments(name, args_json);
+  auto args = shell.commands().read_arguments(name, args_json);
   if (!args.ok()) {
     responder.reject(args.error());
     return;
@@ -170,20 +161,16 @@ void route(Shell& shell, Window& window, JSCValue* message, Responder& responder
     responder.reject("a command name holds no NUL character");
     return;
   }
-  bool facility = name.find(':') != std::string::npos;
-  const CommandRow* row = facility ? nullptr : find_command(name);
-  if (!facility && !row) {
-    responder.reject(command_not_found(name));
-    return;
-  }
+  // Refused by its name or its length alone: an oversized text is never copied out of the page's
+  // message. Without a length, only an unknown name is refused here.
+  Commands& commands = shell.commands();
   auto size = size_member(message);
-  if (!size) {
-    responder.reject(read_arguments(name, "").error());
+  if (auto refused = commands.refusal(name, size.value_or(0))) {
+    responder.reject(*refused);
     return;
   }
-  // Refused by its length alone: an oversized text is never copied out of the page's message.
-  if (auto refused = refusal_for(name, *size, row)) {
-    responder.reject(*refused);
+  if (!size) {
+    responder.reject(commands.read_arguments(name, "").error());
     return;
   }
   if (weighing_only(message)) {
@@ -191,8 +178,8 @@ void route(Shell& shell, Window& window, JSCValue* message, Responder& responder
     return;
   }
   std::string args_json = string_member(message, "args").value_or("");
-  if (facility) return run_facility_call(shell, window, name, args_json, responder);
-  shell.dispatcher().dispatch(Message{name, std::move(args_json), window.label()}, responder);
+  if (name.find(':') != std::string::npos) return run_facility_call(shell, window, name, args_json, responder);
+  commands.run(Message{name, std::move(args_json), window.label()}, responder);
 }
 
 struct BridgeTarget {

@@ -51,9 +51,7 @@ Shell::Shell(const AppContext& context, ShellOptions options)
       options_(options),
       call_key_(random_key()),
       states_(user_folder(g_get_user_config_dir()) / config::kWindowStateFile),
-      pool_(new TaskPool(kWorkers, kMaxWorkers)),
-      host_(*this, *pool_),
-      dispatcher_(host_) {}
+      pool_(new TaskPool(kWorkers, kMaxWorkers)) {}
 
 Shell::~Shell() {
   windows_.clear();
@@ -77,6 +75,10 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
   note_unfinished_writes_in(notes);
   shell->states_.load();
   set_default_window_icon();
+  return shell;
+}
+
+std::string Shell::open_main_window() {
   WindowRequest main{std::string(config::kMainLabel),
                   std::string(config::kMainAddress),
                   std::string(config::kMainTitle),
@@ -84,8 +86,7 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
                   config::kMainHeight,
                   config::kMinWidth,
                   config::kMinHeight};
-  if (std::string error = shell->build_window(main, true); !error.empty()) return fail(error);
-  return shell;
+  return build_window(main, true);
 }
 
 void Shell::register_scheme() {
@@ -142,7 +143,7 @@ void Shell::start_automation_support() {
                                         unsigned number = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(session), "tvk-session"));
                                         if (Window* main = shell->window(config::kMainLabel))
                                           if (WebKitWebView* view = main->take_for_automation(number)) return view;
-                                        auto answer = new_window(shell->host_, Call{"new_window", Json::object(), ""});
+                                        auto answer = shell->commands().open_further_window();
                                         if (!answer.ok()) return nullptr;
                                         Window* w = shell->window(answer.value().get<std::string>());
                                         return w ? w->take_for_automation(number) : nullptr;
