@@ -30,12 +30,17 @@ async function styles() {
   return (await transform(css, { loader: 'css', minify: true, charset: 'utf8', target: 'chrome100' })).code;
 }
 
-// Optional build steps owned by their rooms: each module exports one function returning text.
-async function optionalStep(rel, fn, ...args) {
-  const file = path.join(PAGE, rel);
-  if (!existsSync(file)) return '';
+// Build steps owned by their rooms: each module exports one function returning text. A page without
+// its icons or its fonts would still load and look broken, so a step that is missing or gives
+// nothing stops the build, naming the file.
+export async function roomStep(file, fn, ...args) {
+  const where = path.relative(ROOT, file);
+  if (!existsSync(file)) throw new Error(`the page build needs ${where}, which is missing`);
   const mod = await import(pathToFileURL(file).href);
-  return mod[fn](ROOT, ...args);
+  if (typeof mod[fn] !== 'function') throw new Error(`the page build needs ${fn} from ${where}, which has none`);
+  const text = await mod[fn](ROOT, ...args);
+  if (typeof text !== 'string' || !text.trim()) throw new Error(`the page build got nothing from ${fn} of ${where}`);
+  return text;
 }
 
 async function bundle(entry) {
@@ -70,7 +75,7 @@ export async function buildPage() {
   let html = await readFile(path.join(PAGE, 'index.html'), 'utf8');
   const [css, sprite, kit, app, desktop] = await Promise.all([
     styles(),
-    optionalStep('icons/sprite.mjs', 'buildSprite'),
+    roomStep(path.join(PAGE, 'icons/sprite.mjs'), 'buildSprite'),
     readFile(KIT, 'utf8'),
     bundle('main.js'),
     bundle('desktop/index.js'),
@@ -78,8 +83,8 @@ export async function buildPage() {
   // The faces keep the letters of every text the page holds (its scripts make the other forms).
   const texts = [html, css, app, desktop].join('');
   const [fonts, cyrillic] = await Promise.all([
-    optionalStep('styles/fonts.mjs', 'fontFaces', texts),
-    optionalStep('styles/cyrillic-face.mjs', 'cyrillicFaces', texts),
+    roomStep(path.join(PAGE, 'styles/fonts.mjs'), 'fontFaces', texts),
+    roomStep(path.join(PAGE, 'styles/cyrillic-face.mjs'), 'cyrillicFaces', texts),
   ]);
   // The desktop layer is a script of its own after the page's, led by its version marker.
   const marker = `window.__QZ_DESK_VERSION = ${JSON.stringify(SETTINGS.TVK_DESK_VERSION)};`;

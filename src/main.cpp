@@ -9,6 +9,7 @@
 
 #include "host/manifest/config.h"
 #include "host/commands/command.h"
+#include "host/commands/dispatcher.h"
 #include "host/shell/app_context.h"
 #include "host/shell/shell.h"
 #include "host/shell/single_instance.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   if (!role.ok()) return failed_to_start(role.error());
   if (role.value() == tvk::SingleInstance::Role::handed_over) return kExitOk;
 
-  // 4. The display, the shell and its main window.
+  // 4. The display and the shell.
   if (!gtk_init_check(&argc, &argv)) {
     const char* display = g_getenv("DISPLAY");
     return failed_to_start(std::string("cannot open the display") + (display ? std::string(" ") + display : ""));
@@ -91,9 +92,16 @@ int main(int argc, char** argv) {
   auto shell = tvk::Shell::start(*context, options);
   if (!shell.ok()) return failed_to_start(shell.error());
   tvk::Shell& running = *shell.value();
+
+  // 5. The commands, which run against the shell and answer the page's calls through it; then the
+  // main window.
+  tvk::CommandHost host(running, running.tasks());
+  tvk::Dispatcher commands(host);
+  running.answer_calls_with(commands);
+  if (std::string error = running.open_main_window(); !error.empty()) return failed_to_start(error);
   instance.listen([&running](tvk::Handover) { tvk::second_launch(running); });
 
-  // 5. The event loop until the last window closes; the window states are written after it.
+  // 6. The event loop until the last window closes; the window states are written after it.
   running.run();
   return kExitOk;
 }

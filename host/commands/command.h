@@ -6,9 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "host/commands/platform.h"
-#include "host/shell/responder.h"
-#include "host/shell/task_pool.h"
+#include "host/shell/platform.h"
 
 namespace tvk {
 
@@ -31,9 +29,6 @@ using CommandFn = Answer (*)(CommandHost&, const Call&);
 // returns at once and gives its answer to `then` later, once, from any thread.
 using Then = std::function<void(Answer)>;
 using LaterFn = void (*)(CommandHost&, const Call&, Then then);
-
-// Runs `body`; whatever it throws is answered through `then` as an error with its text.
-void guarded(const Then& then, const std::function<void()>& body);
 
 Answer new_window(CommandHost&, const Call&);
 void save_file(CommandHost&, const Call&, Then);

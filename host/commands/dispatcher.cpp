@@ -41,16 +41,6 @@ void run_row(const CommandRow& row, CommandHost& host, const Message& message, c
 
 }  // namespace
 
-void guarded(const Then& then, const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    then(fail(e.what()));
-  } catch (...) {
-    then(fail("the command failed with an unknown error"));
-  }
-}
-
 std::span<const CommandRow> command_table() { return kCommands; }
 
 const CommandRow* find_command(std::string_view name) {
@@ -80,5 +70,26 @@ bool Dispatcher::dispatch(Message message, Responder& responder) {
   host.tasks.run([row, &host, message = std::move(message), then] { run_row(*row, host, message, then); });
   return true;
 }
+
+std::optional<std::string> Dispatcher::refusal(std::string_view name, size_t args_size) const {
+  if (name.find(':') != std::string_view::npos) {
+    if (args_size > kSmallArguments) return arguments_too_large(name, kSmallArguments);
+    return std::nullopt;
+  }
+  const CommandRow* row = find_command(name);
+  if (!row) return command_not_found(name);
+  return refusal_by_size(*row, args_size);
+}
+
+Result<Json> Dispatcher::read_arguments(std::string_view name, std::string_view json_text) const {
+  return tvk::read_arguments(name, json_text);
+}
+
+void Dispatcher::run(Message message, Responder& responder) {
+  std::string name = message.name;
+  if (!dispatch(std::move(message), responder)) responder.reject(command_not_found(name));
+}
+
+Answer Dispatcher::open_further_window() { return new_window(host_, Call{"new_window", Json::object(), ""}); }
 
 }  // namespace tvk

@@ -30,21 +30,19 @@ const CommandRow* find_command(std::string_view name);
 // answered before the text is read.
 std::optional<std::string> refusal_by_size(const CommandRow& row, size_t size);
 
-// One call as the bridge gives it: the arguments still as the page's JSON text, read where the
-// command runs (a task command's on its worker).
-struct Message {
-  std::string name;
-  std::string args_json;
-  std::string window;
-};
-
-class Dispatcher {
+// The commands as the shell sees them.
+class Dispatcher final : public Commands {
  public:
   explicit Dispatcher(CommandHost& host) : host_(host) {}
 
   // False for a name outside the table (the responder is left to the caller); otherwise the
   // responder is taken and answered now or later.
   bool dispatch(Message message, Responder& responder);
+
+  std::optional<std::string> refusal(std::string_view name, size_t args_size) const override;
+  Result<Json> read_arguments(std::string_view name, std::string_view json_text) const override;
+  void run(Message message, Responder& responder) override;
+  Answer open_further_window() override;
 
  private:
   CommandHost& host_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/shell/result.h"
+#include "host/shell/platform.h"
 
 namespace tvk {
 

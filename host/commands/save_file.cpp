@@ -1,6 +1,5 @@
 #include "host/commands/args.h"
 #include "host/commands/settings_file.h"
-#include "host/shell/write_whole.h"
 
 namespace tvk {
 
@@ -12,8 +11,8 @@ void save_file(CommandHost& host, const Call& call, Then then) {
   if (content.value().size() > kMaxFileSize) return then(fail(std::string(kTooLarge)));
   auto text = std::make_shared<std::string>(std::move(content.value()));
   after_dialog(host, settings_dialog(FileDialog::save, name.value()), std::move(then),
-               [text](const ChosenFile& chosen) -> Answer {
-                 if (std::string error = write_whole(chosen.path, *text); !error.empty()) return fail(error);
+               [&platform = host.platform, text](const ChosenFile& chosen) -> Answer {
+                 if (std::string error = platform.write_file(chosen.path, *text); !error.empty()) return fail(error);
                  return Json(chosen.display);
                });
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/shell/result.h"
+#include "host/shell/platform.h"
 
 namespace tvk {
 

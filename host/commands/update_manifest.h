@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "host/commands/semver.h"
-#include "host/shell/responder.h"
+#include "host/shell/platform.h"
 
 namespace tvk {
 

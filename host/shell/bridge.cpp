@@ -3,10 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "host/commands/args.h"
-
 #include "host/manifest/permissions.h"
 #include "host/shell/facilities.h"
+#include "host/shell/main_thread.h"
 #include "host/shell/shell.h"
 #include "host/shell/window.h"
 
@@ -91,25 +90,17 @@ std::string bridge_script(const std::string& key) {
 Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* js) {
   webkit_script_message_reply_ref(reply);
   g_object_ref(js);
-  struct Pending {
-    WebKitScriptMessageReply* reply;
-    JSCContext* js;
-    Answer answer;
-  };
   return Responder([reply, js](Answer answer) {
-    auto* p = new Pending{reply, js, std::move(answer)};
-    g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
-      std::unique_ptr<Pending> p(static_cast<Pending*>(data));
-      if (p->answer.ok()) {
-        GObj<JSCValue> value(jsc_value_new_from_json(p->js, p->answer.value().dump().c_str()));
-        webkit_script_message_reply_return_value(p->reply, value.get());
+    on_main_thread([reply, js, answer = std::move(answer)] {
+      if (answer.ok()) {
+        GObj<JSCValue> value(jsc_value_new_from_json(js, answer.value().dump().c_str()));
+        webkit_script_message_reply_return_value(reply, value.get());
       } else {
-        webkit_script_message_reply_return_error_message(p->reply, p->answer.error().c_str());
+        webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
       }
-      webkit_script_message_reply_unref(p->reply);
-      g_object_unref(p->js);
-      return G_SOURCE_REMOVE;
-    }, p);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(js);
+    });
   });
 }
 
@@ -142,13 +133,6 @@ bool weighing_only(JSCValue* message) {
   return v && jsc_value_is_boolean(v.get()) && jsc_value_to_boolean(v.get());
 }
 
-// The bound of a facility command's arguments, or of the command of that name.
-std::optional<std::string> refusal_for(std::string_view name, size_t size, const CommandRow* row) {
-  if (row) return refusal_by_size(*row, size);
-  if (size > kSmallArguments) return arguments_too_large(name, kSmallArguments);
-  return std::nullopt;
-}
-
 void run_facility_call(Shell& shell, Window& window, const std::string& name, const std::string& args_json,
                        Responder& responder) {
   size_t colon = name.find(':');
@@ -157,7 +141,7 @@ void run_facility_call(Shell& shell, Window& window, const std::string& name, co
     responder.reject(*refused);
     return;
   }
-  auto args = read_arguments(name, args_json);
+  auto args = shell.commands().read_arguments(name, args_json);
   if (!args.ok()) {
     responder.reject(args.error());
     return;
@@ -177,20 +161,16 @@ void route(Shell& shell, Window& window, JSCValue* message, Responder& responder
     responder.reject("a command name holds no NUL character");
     return;
   }
-  bool facility = name.find(':') != std::string::npos;
-  const CommandRow* row = facility ? nullptr : find_command(name);
-  if (!facility && !row) {
-    responder.reject(command_not_found(name));
-    return;
-  }
+  // Refused by its name or its length alone: an oversized text is never copied out of the page's
+  // message. Without a length, only an unknown name is refused here.
+  Commands& commands = shell.commands();
   auto size = size_member(message);
-  if (!size) {
-    responder.reject(read_arguments(name, "").error());
+  if (auto refused = commands.refusal(name, size.value_or(0))) {
+    responder.reject(*refused);
     return;
   }
-  // Refused by its length alone: an oversized text is never copied out of the page's message.
-  if (auto refused = refusal_for(name, *size, row)) {
-    responder.reject(*refused);
+  if (!size) {
+    responder.reject(commands.read_arguments(name, "").error());
     return;
   }
   if (weighing_only(message)) {
@@ -198,8 +178,8 @@ void route(Shell& shell, Window& window, JSCValue* message, Responder& responder
     return;
   }
   std::string args_json = string_member(message, "args").value_or("");
-  if (facility) return run_facility_call(shell, window, name, args_json, responder);
-  shell.dispatcher().dispatch(Message{name, std::move(args_json), window.label()}, responder);
+  if (name.find(':') != std::string::npos) return run_facility_call(shell, window, name, args_json, responder);
+  commands.run(Message{name, std::move(args_json), window.label()}, responder);
 }
 
 struct BridgeTarget {

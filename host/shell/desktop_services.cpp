@@ -9,6 +9,7 @@
 
 #include "host/manifest/config.h"
 #include "host/shell/gobj.h"
+#include "host/shell/main_thread.h"
 #include "host/shell/markup.h"
 #include "host/shell/shell.h"
 
@@ -57,8 +58,7 @@ void dialog_answered(GtkNativeDialog* dialog, gint response, gpointer data) {
 }
 
 // Shown without a loop of its own, so several dialogs can be open and answered in any order.
-gboolean show_dialog(gpointer data) {
-  auto* job = static_cast<DialogJob*>(data);
+void show_dialog(DialogJob* job) {
   const FileDialogRequest& request = job->request;
   bool save = request.kind == FileDialog::save;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
@@ -75,7 +75,6 @@ gboolean show_dialog(gpointer data) {
   }
   g_signal_connect(dialog, "response", G_CALLBACK(dialog_answered), job);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-  return G_SOURCE_REMOVE;
 }
 
 // libnotify waits for the notification service on the calling thread, so every call goes to one
@@ -148,7 +147,8 @@ class NotificationThread {
 
 void Shell::choose_file(const FileDialogRequest& request, std::function<void(Chosen)> done) {
   // The dialog lives on the main loop and answers there; nobody waits for it.
-  g_main_context_invoke(nullptr, show_dialog, new DialogJob{request, std::move(done)});
+  auto* job = new DialogJob{request, std::move(done)};
+  on_main_thread([job] { show_dialog(job); });
 }
 
 void Shell::show_notification(std::string_view title, std::string_view body, std::function<void(std::string)> done) {

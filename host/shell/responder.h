@@ -36,4 +36,7 @@ class Responder {
   Sink sink_;
 };
 
+// Runs `body`; whatever it throws is answered through `then` as an error with its text.
+void guarded(const std::function<void(Answer)>& then, const std::function<void()>& body);
+
 }  // namespace tvk

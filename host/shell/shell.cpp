@@ -2,11 +2,11 @@
 #include "host/shell/window_icon.h"
 
 #include <cstdio>
-#include <future>
 #include <glib-unix.h>
 #include <random>
 
 #include "host/manifest/config.h"
+#include "host/shell/main_thread.h"
 #include "host/shell/window.h"
 #include "host/shell/write_whole.h"
 
@@ -44,24 +44,6 @@ constexpr unsigned kWorkers = 4;
 // Far more than the page ever runs at once; past it, tasks queue.
 constexpr unsigned kMaxWorkers = 64;
 
-// Runs fn on the main thread and waits for its result; on the main thread it just runs.
-template <typename F>
-auto on_main(F fn) -> decltype(fn()) {
-  if (g_main_context_is_owner(g_main_context_default())) return fn();
-  using R = decltype(fn());
-  struct Job {
-    F fn;
-    std::promise<R> done;
-  } job{std::move(fn), {}};
-  std::future<R> result = job.done.get_future();
-  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
-    auto* j = static_cast<Job*>(data);
-    j->done.set_value(j->fn());
-    return G_SOURCE_REMOVE;
-  }, &job);
-  return result.get();
-}
-
 }  // namespace
 
 Shell::Shell(const AppContext& context, ShellOptions options)
@@ -69,9 +51,7 @@ Shell::Shell(const AppContext& context, ShellOptions options)
       options_(options),
       call_key_(random_key()),
       states_(user_folder(g_get_user_config_dir()) / config::kWindowStateFile),
-      pool_(new TaskPool(kWorkers, kMaxWorkers)),
-      host_(*this, *pool_),
-      dispatcher_(host_) {}
+      pool_(new TaskPool(kWorkers, kMaxWorkers)) {}
 
 Shell::~Shell() {
   windows_.clear();
@@ -95,6 +75,10 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
   note_unfinished_writes_in(notes);
   shell->states_.load();
   set_default_window_icon();
+  return shell;
+}
+
+std::string Shell::open_main_window() {
   WindowRequest main{std::string(config::kMainLabel),
                   std::string(config::kMainAddress),
                   std::string(config::kMainTitle),
@@ -102,8 +86,7 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
                   config::kMainHeight,
                   config::kMinWidth,
                   config::kMinHeight};
-  if (std::string error = shell->build_window(main, true); !error.empty()) return fail(error);
-  return shell;
+  return build_window(main, true);
 }
 
 void Shell::register_scheme() {
@@ -160,7 +143,7 @@ void Shell::start_automation_support() {
                                         unsigned number = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(session), "tvk-session"));
                                         if (Window* main = shell->window(config::kMainLabel))
                                           if (WebKitWebView* view = main->take_for_automation(number)) return view;
-                                        auto answer = new_window(shell->host_, Call{"new_window", Json::object(), ""});
+                                        auto answer = shell->commands().open_further_window();
                                         if (!answer.ok()) return nullptr;
                                         Window* w = shell->window(answer.value().get<std::string>());
                                         return w ? w->take_for_automation(number) : nullptr;
@@ -203,7 +186,7 @@ void Shell::run() {
 }
 
 std::string Shell::open_window(const WindowRequest& request) {
-  return on_main([&] { return build_window(request, false); });
+  return wait_on_main_thread([&] { return build_window(request, false); });
 }
 
 bool Shell::has_window(std::string_view label) { return window(label) != nullptr; }

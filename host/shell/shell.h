@@ -8,10 +8,9 @@
 #include <string>
 #include <webkit2/webkit2.h>
 
-#include "host/commands/command.h"
-#include "host/commands/dispatcher.h"
 #include "host/shell/app_context.h"
 #include "host/shell/gobj.h"
+#include "host/shell/platform.h"
 #include "host/shell/task_pool.h"
 #include "host/shell/window_state.h"
 
@@ -25,8 +24,12 @@ struct ShellOptions {
 
 class Shell final : public Platform {
  public:
-  // Needs gtk_init done; an error text when the shell cannot start.
+  // Needs gtk_init done; an error text when the shell cannot start. It has no window yet.
   static Result<std::unique_ptr<Shell>> start(const AppContext& context, ShellOptions options);
+  // The commands that answer the page's calls, before the first window opens.
+  void answer_calls_with(Commands& commands) { commands_ = &commands; }
+  // An empty text when the main window was built.
+  std::string open_main_window();
   ~Shell() override;
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -61,7 +64,8 @@ class Shell final : public Platform {
   const std::string& unsaved_data_folder() const { return unsaved_data_folder_; }
   bool automation() const { return options_.automation; }
   WindowStateStore& states() { return states_; }
-  Dispatcher& dispatcher() { return dispatcher_; }
+  Commands& commands() { return *commands_; }
+  Tasks& tasks() { return *pool_; }
   Window* window(std::string_view label);
   const std::map<std::string, std::unique_ptr<Window>, std::less<>>& windows() const { return windows_; }
   void window_gone(std::string_view label);
@@ -84,8 +88,7 @@ class Shell final : public Platform {
   // Tasks may still wait on the network when the loop ends; they end with the process, so the pool
   // is never joined.
   TaskPool* pool_;
-  CommandHost host_;
-  Dispatcher dispatcher_;
+  Commands* commands_ = nullptr;
   GMainLoop* loop_ = nullptr;
 };
 

@@ -8,13 +8,9 @@
 #include <thread>
 #include <vector>
 
-namespace tvk {
+#include "host/shell/platform.h"
 
-class Tasks {
- public:
-  virtual ~Tasks() = default;
-  virtual void run(std::function<void()> task) = 0;
-};
+namespace tvk {
 
 // Starts with `threads` workers and adds one whenever a task arrives while every worker is busy,
 // up to `max_threads`: slow tasks of one kind never keep the others waiting.

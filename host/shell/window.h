@@ -6,7 +6,7 @@
 #include <string>
 #include <webkit2/webkit2.h>
 
-#include "host/commands/platform.h"
+#include "host/shell/platform.h"
 #include "host/shell/gobj.h"
 #include "host/shell/reload_limit.h"
 #include "host/shell/window_state.h"

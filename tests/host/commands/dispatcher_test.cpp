@@ -133,6 +133,43 @@ TEST_F(DispatcherTest, ArgumentTextsPastTheirBoundAreRefusedWithTheCommandsSizeT
   EXPECT_EQ(find_command("Notify"), nullptr);
 }
 
+TEST_F(DispatcherTest, TheShellHearsBeforeReadingWhyACallIsRefusedByItsNameOrLength) {
+  struct Case {
+    const char* name;
+    size_t size;
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {
+      {"Notify", 0, "Command Notify not found"},
+      {"win_close2", kSmallArguments + 1, "Command win_close2 not found"},
+      {"notify", kSmallArguments, std::nullopt},
+      {"notify", kSmallArguments + 1, "invalid args for command `notify`: the arguments are larger than 65536 bytes"},
+      {"save_file", 24 * 1024 * 1024, "Fayl juda katta"},
+      // The shell's facility calls are not in the table; they share the small bound.
+      {"window:is_maximized", kSmallArguments, std::nullopt},
+      {"app:nonsense", 0, std::nullopt},
+      {"window:title", kSmallArguments + 1,
+       "invalid args for command `window:title`: the arguments are larger than 65536 bytes"},
+  };
+  const Commands& commands = dispatcher;
+  for (const Case& c : cases) EXPECT_EQ(commands.refusal(c.name, c.size), c.refusal) << c.name << " " << c.size;
+}
+
+TEST_F(DispatcherTest, RunAnswersEvenANameThatWasNotCheckedFirst) {
+  Responder r = answers.responder();
+  static_cast<Commands&>(dispatcher).run(Message{"nope", "{}", "main"}, r);
+  ASSERT_EQ(answers.got.size(), 1u);
+  EXPECT_EQ(answers.got[0].error(), "Command nope not found");
+}
+
+TEST_F(DispatcherTest, AFurtherWindowForADriverSessionOpensAsNewWindowDoes) {
+  Answer label = static_cast<Commands&>(dispatcher).open_further_window();
+  ASSERT_TRUE(label.ok());
+  EXPECT_EQ(label.value(), "term-1");
+  ASSERT_EQ(platform.opened.size(), 1u);
+  EXPECT_EQ(platform.opened[0].address, "index.html");
+}
+
 TEST_F(DispatcherTest, ATextHoldingANulIsRefusedNotCut) {
   EXPECT_TRUE(dispatch("open_url", R"({"url":"https://a\u0000b"})"));
   ASSERT_EQ(answers.got.size(), 1u);

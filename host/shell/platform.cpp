@@ -1,4 +1,6 @@
-#include "host/commands/platform.h"
+#include "host/shell/platform.h"
+
+#include "host/shell/write_whole.h"
 
 namespace tvk {
 
@@ -7,6 +9,10 @@ namespace {
 std::string not_available(std::string_view service) { return std::string(service) + " is not available here"; }
 
 }  // namespace
+
+std::string Platform::write_file(const std::filesystem::path& path, std::string_view bytes) {
+  return write_whole(path, bytes);
+}
 
 void Platform::choose_file(const FileDialogRequest&, std::function<void(Chosen)> done) {
   done(fail(not_available("a file dialog")));

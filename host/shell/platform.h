@@ -1,12 +1,16 @@
-// What the commands need from the windowing side; the shell implements it, tests pass a fake.
+// The seam between the shell and the commands, and all that host/commands sees of the shell: what
+// the commands ask of it (Platform, Tasks) and what it asks of them (Commands). The shell implements
+// Platform and Tasks, host/commands implements Commands, src/main.cpp joins the two; tests pass fakes.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/shell/responder.h"
 #include "host/shell/result.h"
 
 namespace tvk {
@@ -53,6 +57,10 @@ class Platform {
   // The normal close path: the window's state is recorded and the window goes.
   virtual void close(std::string_view label) = 0;
 
+  // Any thread; `bytes` saved to `path` whole or not at all, as every save of the program is (an
+  // empty text when written).
+  virtual std::string write_file(const std::filesystem::path& path, std::string_view bytes);
+
   // The services below answer "not available" on a platform that has none.
   using Chosen = Result<std::optional<ChosenFile>>;
   // Any thread; returns at once. `done` runs once, on the main thread, when the user closes the
@@ -68,6 +76,38 @@ class Platform {
   virtual std::string start_program(const std::string& program, const std::vector<std::string>& args);
   // Any thread; ends the event loop the normal way, after which the program exits 0.
   virtual void end_program() {}
+};
+
+// Where work that may take long goes, off the main thread.
+class Tasks {
+ public:
+  virtual ~Tasks() = default;
+  virtual void run(std::function<void()> task) = 0;
+};
+
+// One call as the bridge gives it: the arguments still as the page's JSON text, read where the
+// command runs (a task command's on its worker).
+struct Message {
+  std::string name;
+  std::string args_json;
+  std::string window;
+};
+
+// What the shell asks of the commands. A name with a colon ("window:is_maximized") is one of the
+// shell's own facility calls, any other name an application command.
+class Commands {
+ public:
+  virtual ~Commands() = default;
+  // Why a call is refused before its argument text is read: a command name outside the table, or
+  // arguments `args_size` characters long past the bound of the command or of the facility calls.
+  // None when the call may go on.
+  virtual std::optional<std::string> refusal(std::string_view name, size_t args_size) const = 0;
+  // The one argument reader, for the facility calls too: an object, or the invalid-argument text.
+  virtual Result<Json> read_arguments(std::string_view name, std::string_view json_text) const = 0;
+  // Runs a command that was not refused; `responder` is answered now or later.
+  virtual void run(Message message, Responder& responder) = 0;
+  // A further window as new_window opens it (for a WebDriver session): its label, or the error text.
+  virtual Answer open_further_window() = 0;
 };
 
 }  // namespace tvk

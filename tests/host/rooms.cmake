@@ -1,0 +1,37 @@
+# Keeps the host's rooms apart: host/commands sees the shell only through host/shell/platform.h, the
+# shell never includes host/commands, and only src/main.cpp joins the two.
+# cmake -DROOT=<source folder> -P tests/host/rooms.cmake
+set(ALLOWED_SHELL_HEADER "host/shell/platform.h")
+
+function(includes_of file out)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]host/")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+file(GLOB commands_files "${ROOT}/host/commands/*")
+foreach(file IN LISTS commands_files)
+  includes_of("${file}" lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "host/shell/" AND NOT line MATCHES "[\"<]${ALLOWED_SHELL_HEADER}[\">]")
+      list(APPEND faults "${file}: ${line} (host/commands sees the shell only through ${ALLOWED_SHELL_HEADER})")
+    endif()
+  endforeach()
+endforeach()
+file(GLOB shell_files "${ROOT}/host/shell/*")
+foreach(file IN LISTS shell_files)
+  includes_of("${file}" lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "host/commands/")
+      list(APPEND faults "${file}: ${line} (the shell does not include host/commands: only src/main.cpp joins the two)")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  foreach(fault IN LISTS faults)
+    message(NOTICE "${fault}")
+  endforeach()
+  message(FATAL_ERROR "includes across the host's rooms")
+endif()
+message(STATUS "host rooms: ${ALLOWED_SHELL_HEADER} is the only way between host/commands and host/shell")
