@@ -3,23 +3,23 @@
 // Each dispatcher is one ordered table walked by one loop; the first matching row acts.
 import { $, $$ } from '../core/dom.js';
 import { call } from '../core/hooks.js';
-import { closeMenu, pressOutside } from '../panels/menu.js';
-import { pickTF, pickType, starTF, tfMenu, toggleHist, typeMenu } from '../panels/top.js';
+import { closeMenu, pressOutside } from '../ui/menu.js';
+import { pickTF, pickType, starTF, tfMenu, toggleHist, typeMenu } from '../workspace/top.js';
 import {
   closeSec, dragEnd, dragMove, gripBottom, gripSide, pickWid, tabsDblClick, toggleBottom, toggleSec,
-} from '../panels/layout.js';
-import { openPicker, pick, pickFirst, renderPicker } from '../panels/picker.js';
-import { setSym, showTrade } from '../panels/switch.js';
-import { ctClick } from '../panels/tabs.js';
-import { renderWatch } from '../panels/watch.js';
-import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../panels/ticket.js';
-import { delAlert, gotoSym, pickTab } from '../panels/tables.js';
-import { closeMod, openMod, saveMod } from '../panels/modify.js';
+} from '../workspace/layout.js';
+import { openPicker, pick, pickFirst, renderPicker } from '../workspace/picker.js';
+import { setSym, showTrade } from '../workspace/switch.js';
+import { ctClick } from '../workspace/tabs.js';
+import { renderWatch } from '../desk/watch.js';
+import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../desk/ticket.js';
+import { delAlert, gotoSym, pickTab } from '../desk/tables.js';
+import { closeMod, openMod, saveMod } from '../desk/modify.js';
 import { placePending } from '../trading/ticket.js';
 import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos } from '../trading/ops.js';
 import {
   IND_ACTS, addFromDialog, closeInd, indAct, legendDel, legendEye, legendSet, openInd, pickICat, renderInd,
-} from '../panels/ind-dialog.js';
+} from '../workspace/ind-dialog.js';
 import { S } from '../core/state.js';
 import {
   chooseTool, cloneDraw, deleteSelected, drawColourMenu, drawSettings, fitLast, hlineAt, lineStyleMenu, openFlyout,

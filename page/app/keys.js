@@ -3,9 +3,9 @@
 import { $, $$ } from '../core/dom.js';
 import { call } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
-import { closeMenu } from '../panels/menu.js';
-import { openPicker } from '../panels/picker.js';
-import { openInd } from '../panels/ind-dialog.js';
+import { closeMenu } from '../ui/menu.js';
+import { openPicker } from '../workspace/picker.js';
+import { openInd } from '../workspace/ind-dialog.js';
 import { deleteSelected } from './tool-acts.js';
 import { genOk, hideDialogs, replayForward } from './work-acts.js';
 

@@ -16,7 +16,7 @@ import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
 import { feedHidden, isType, loadChart } from '../chart/chart.js';
 import { drawCounter } from '../draw/records.js';
-import { startFitting } from '../panels/fit.js';
+import { startFitting } from '../ui/fit.js';
 import { afterFirstPaint, releaseRegions } from '../core/first-paint.js';
 import { fragSym } from './fragment.js';
 import { loadView } from './view.js';

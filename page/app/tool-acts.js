@@ -10,7 +10,7 @@ import { store } from '../core/store.js';
 import { nowS } from '../core/time.js';
 import { CNT } from '../trading/records.js';
 import { lgOf, paneW, showRange, tOfLg } from '../chart/chart.js';
-import { closeMenu, menuUnder } from '../panels/menu.js';
+import { closeMenu, menuUnder } from '../ui/menu.js';
 
 const POPUP_BELOW = 6;
 const CLONE_SHIFT_BARS = 3;

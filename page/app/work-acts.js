@@ -12,7 +12,7 @@ import { chkPend } from '../trading/checks.js';
 import { addOrd } from '../trading/ops.js';
 import { lotVal, refusedInReplay } from '../trading/ticket.js';
 import { accountKey, dropUnloadHook } from '../trading/persist.js';
-import { closeMenu } from '../panels/menu.js';
+import { closeMenu } from '../ui/menu.js';
 import { toggleFbar } from './tool-acts.js';
 
 const WEEKEND_KEY = 'qzt_wkDemo';

@@ -6,6 +6,7 @@ import './ind-legend.js';
 import './props.js';
 import './mini.js';
 import './theme.js';
+import './replay.js';
 
 // The market tick, the feed and the later rooms reach the chart through these.
 provide({ loadChart, legend, applyType, setMain, setAllData, liveBar, scrollToLive });

@@ -17,6 +17,8 @@ import { afterKit, loop, wake } from './loop.js';
 import { clearPal, dbarHTML, palCallback, palMenu, placeDbar, selD } from './dbar.js';
 import { endTool, finishPath, newDraw, setTool, showHint } from './make.js';
 import { dropDrag, ovAct, ptAt, snap, wirePointer } from './pointer.js';
+import './style-dialog.js';
+import './history.js';
 
 wireFbar();
 wirePointer();
