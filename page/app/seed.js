@@ -2,13 +2,13 @@
 // alert, a line and a journal entry, all drawn from the price model and the repeatable hash, so
 // the same start time always gives the same account.
 import { H } from '../core/hash.js';
-import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { SY, rnd, valOf } from '../market/instruments.js';
 import { P, ask, bid } from '../market/price.js';
 import { cents } from '../trading/numbers.js';
 import { ALERTS, CNT, HIST, LOG, ORD, POS, SINOV } from '../trading/records.js';
+import { defStyle } from '../draw/style.js';
 
 const R = (x) => Math.abs(H(x));
 
@@ -118,6 +118,6 @@ export function seed(n, restored) {
   const mid = SY.XAUUSD.p;
   ALERTS.push({ id: 884030, sym: 'XAUUSD', price: rnd('XAUUSD', mid + 19), above: true, hit: false });
   S.draw.push({ id: CNT.DID++, sym: 'XAUUSD', type: 'hline', pts: [{ t: n, p: rnd('XAUUSD', mid + 30) }],
-    st: call('defStyle', 'hline') ?? null });
+    st: defStyle('hline') ?? null });
   LOG.push({ t: n, m: WELCOME, raw: 1 });
 }

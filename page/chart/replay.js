@@ -1,7 +1,6 @@
 // Bar replay: the history after a chosen bar is hidden and comes back one bar at a time, by hand
 // or on a timer at the chosen speed, while the ticket refuses to trade.
 import { $, toast } from '../core/dom.js';
-import { provide } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { fT } from '../core/time.js';
@@ -127,5 +126,3 @@ export function replayExit() {
   replayEnd();
   loadChart();
 }
-
-provide({ replayStart, replayStep, replayPlay, replayPause, replaySpeed, replayEnd, replayExit, updRp });

@@ -65,6 +65,6 @@ export function updAcBar(f = floating(), eq = equity()) {
   bar.innerHTML = html;
 }
 
-provide({ updAcct, updAcBar });
+provide({ updAcct });
 
 holdHeight($('#acBar')?.parentElement);

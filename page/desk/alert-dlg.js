@@ -1,7 +1,6 @@
 // The alert dialog: a price alert for the current instrument, above or below its mid at opening.
 import { $, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { SY, fx } from '../market/instruments.js';
@@ -60,5 +59,3 @@ export function alertCond(cond) {
   if (!asked || !Object.hasOwn(SIDE, cond)) return;
   $('#gPrice').value = suggested(asked.k, asked.p, cond);
 }
-
-provide({ alertDlg, alertCond });

@@ -1,6 +1,5 @@
 // The modify dialog: new stop-loss and take-profit of a position, or new prices of a pending order.
 import { $, toast } from '../core/dom.js';
-import { provide } from '../core/hooks.js';
 import { fm, t, tr } from '../core/i18n.js';
 import { fx } from '../market/instruments.js';
 import { ORD, OT, POS } from '../trading/records.js';
@@ -87,5 +86,3 @@ export function saveMod() {
   closeMod();
   toast(t("O'zgarishlar saqlandi"));
 }
-
-provide({ openMod });

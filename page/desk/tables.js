@@ -13,7 +13,6 @@ import { ALERTS, HIST, LOG, ORD, OT, POS, accountChanged } from '../trading/reco
 import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
 import { effectiveType } from '../trading/ops.js';
 import { setCell, setText } from '../ui/cells.js';
-import { setSym } from '../workspace/switch.js';
 import { LONG_TABLE, rowsInView, rowsLive, runsOut } from './rows-window.js';
 
 /** The bottom panel's tabs. */
@@ -271,7 +270,7 @@ export function pickTab(tab) {
 
 /** A position or order row: switches the chart to its instrument unless it is shown already. */
 export function gotoSym(k) {
-  if (k !== S.sym) setSym(k);
+  if (k !== S.sym) call('setSym', k);
 }
 
 /** An alert's delete button. */
@@ -285,6 +284,6 @@ export function delAlert(id) {
   call('renderWid');
 }
 
-provide({ renderTable, tickTable, tagH, expTxt, delAlert });
+provide({ renderTable, tickTable });
 
 watchScroll();

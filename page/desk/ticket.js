@@ -167,4 +167,4 @@ export function tradeSide(dir, quick) {
   }
 }
 
-provide({ setMode, renderPType, defPend, updTicket, syncLot });
+provide({ updTicket });

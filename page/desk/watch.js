@@ -51,4 +51,4 @@ export function tickWatch() {
   }
 }
 
-provide({ renderWatch, tickWatch });
+provide({ tickWatch });

@@ -1,7 +1,7 @@
 // The drawing history behind the undo and redo buttons: each step is the JSON text of the whole
 // drawing list as it stood before a change.
 import { $ } from '../core/dom.js';
-import { call, provide } from '../core/hooks.js';
+import { call } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
 
 export const UNDO_MAX = 100;
@@ -44,5 +44,3 @@ export function clearHistory() {
   S.redo = [];
   updUR();
 }
-
-provide({ pushUndo, undo, redo, updUR });

@@ -2,10 +2,9 @@
 // (which hides the price chart's scale labels in the pane's band) and their last-value tags.
 import { DN, MUT, TH, UP } from '../core/colors.js';
 import { esc } from '../core/format.js';
-import { call } from '../core/hooks.js';
 import { S } from '../core/state.js';
 import { axisW } from '../chart/chart.js';
-import { indDef } from '../chart/ind-instances.js';
+import { indDef, fmtV } from '../chart/ind-instances.js';
 import { tag } from './prims.js';
 import { n2 } from './geom.js';
 
@@ -36,7 +35,7 @@ function paneAxis(inst, W, H) {
     const y = host.priceToCoordinate(v);
     if (y == null || y <= y0 + 6 || y >= y1 - 6) continue;
     out += `<text x="${n2(W + 6)}" y="${n2(y)}" class="m" fill="${MUT}" font-size="10.5">`
-      + `${esc(call('fmtV', inst, v) ?? v)}</text>`;
+      + `${esc(fmtV(inst, v) ?? v)}</text>`;
   }
   return out;
 }
@@ -53,7 +52,7 @@ function paneTags(inst, H) {
     const y = inst.series[j]?.priceToCoordinate(v);
     if (y == null) return;
     const bg = style === 'hist' ? (v >= 0 ? UP : DN) : inst.c[j];
-    out += tag(Math.max(lo, Math.min(hi, y)), call('fmtV', inst, v) ?? String(v), bg);
+    out += tag(Math.max(lo, Math.min(hi, y)), fmtV(inst, v) ?? String(v), bg);
   });
   return out;
 }

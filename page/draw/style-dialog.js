@@ -2,7 +2,7 @@
 // parameters, colours and widths. Nothing reaches the drawing or the indicator before "Saqlash",
 // except "Standart", which applies the defaults at once.
 import { $, $$ } from '../core/dom.js';
-import { call, provide } from '../core/hooks.js';
+import { call } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { store } from '../core/store.js';
@@ -162,5 +162,3 @@ export function resetSet() {
 body()?.addEventListener('change', (e) => {
   if (e.target instanceof HTMLElement) e.target.dataset.touched = '1';
 });
-
-provide({ openDSet, openISet, saveSet, resetSet, setSwatch, clearSet });

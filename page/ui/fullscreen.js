@@ -1,6 +1,5 @@
 // Full screen of the whole document, from the top bar's button.
 import { toast } from '../core/dom.js';
-import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 
 function refused() {
@@ -19,5 +18,3 @@ export function fullscreen() {
     refused();
   }
 }
-
-provide({ fullscreen });

@@ -1,6 +1,6 @@
 // The one shared popup menu `#menu` that every menu of the terminal opens in.
 import { $ } from '../core/dom.js';
-import { call, provide } from '../core/hooks.js';
+import { call } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { menuPos } from './geometry.js';
 
@@ -42,5 +42,3 @@ export const menuShown = () => !$('#menu').hidden;
 export function pressOutside(e) {
   if (menuShown() && !e.target.closest?.(KEEPS_MENU)) closeMenu();
 }
-
-provide({ openMenu, closeMenu });

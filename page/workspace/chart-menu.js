@@ -2,14 +2,13 @@
 // the top-bar margin and auto-scroll buttons.
 import { $, toast } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
-import { call, hooks, provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
-import { fx, rnd } from '../market/instruments.js';
+import { fx } from '../market/instruments.js';
 import { ask, bid } from '../market/price.js';
 import { OT } from '../trading/records.js';
 import { lotVal } from '../trading/ticket.js';
-import { paneW, pOf, scrollToLive, tOf } from '../chart/chart.js';
+import { paneW, scrollToLive } from '../chart/chart.js';
 import { CP, flipCP, hasVol, toggleVol, zoomStep } from '../chart/props.js';
 import { CPD, quickTypes } from '../chart/props-model.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
@@ -19,15 +18,9 @@ import { miniAct } from './multi.js';
 import { propsDlg } from './props-dialog.js';
 import { indAct } from './ind-dialog.js';
 import { cmRow, cmTg, rightText as rt, subRow } from '../ui/menu-rows.js';
-
-// The chart point under the pointer: the drawing room's, magnet included, when it is there.
-function pointAt(e) {
-  if (typeof hooks.ptAt === 'function') return hooks.ptAt(e);
-  const r = $('#cw').getBoundingClientRect();
-  const at = tOf(e.clientX - r.left);
-  const p = pOf(e.clientY - r.top);
-  return at === null || p === null ? null : { t: at, p: rnd(S.sym, p) };
-}
+import { tplMenu, tplAct } from './templates.js';
+import { snapshot } from './picture.js';
+import { ptAt } from '../draw/pointer.js';
 
 function orderRow(type, p, lots, k, arrow, cls) {
   return `<button type="button" data-q="${esc(type)}" data-p="${esc(p)}">${ic(arrow)}`
@@ -65,7 +58,7 @@ function onContextMenu(e) {
   e.preventDefault();
   const r = $('#cw').getBoundingClientRect();
   if (e.clientX - r.left > paneW()) return;
-  const pt = pointAt(e);
+  const pt = ptAt(e);
   if (!pt || !Number.isFinite(pt.p)) return;
   openMenu(e.clientX, e.clientY, chartMenuHtml(pt.p), 'cm');
 }
@@ -79,9 +72,9 @@ const closeThen = (fn) => (b) => {
 const ACTS = {
   type: (b) => typeMenu(b),
   tf: (b) => tfMenu(b),
-  tpl: (b) => call('tplMenu', b),
+  tpl: (b) => tplMenu(b),
   props: () => propsDlg(),
-  shot: closeThen(() => call('snapshot')),
+  shot: closeThen(() => snapshot()),
   vol: closeThen(() => toggleVol()),
   hist: closeThen(() => {
     S.hist = !S.hist;
@@ -101,7 +94,7 @@ const MINI_ACTS = ['mmain', 'mtf', 'mtfp', 'mmax', 'mmin', 'mcls', 'mind', 'mind
 export function cmAct(a, b) {
   if (Object.hasOwn(ACTS, a)) return ACTS[a](b);
   if (MINI_ACTS.includes(a)) return miniAct(a, b);
-  if (a.startsWith('tpl')) return call('tplAct', a, b);
+  if (a.startsWith('tpl')) return tplAct(a, b);
   closeMenu();
   if (Object.hasOwn(CPD, a)) flipCP(a);
 }
@@ -130,5 +123,3 @@ function topSwitch(e) {
 // Ahead of the click dispatcher: these two buttons are handled here alone.
 document.addEventListener('click', topSwitch, true);
 $('#cw')?.addEventListener('contextmenu', onContextMenu);
-
-provide({ cmAct, cmTg, chartMenuHtml });

@@ -2,12 +2,13 @@
 // row, and the Delete key of that menu.
 import { $, focusSoon, toast } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
-import { call, provide } from '../core/hooks.js';
+import { provide } from '../core/hooks.js';
 import { fm, t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { ICAT, IND, IND_KINDS, catKinds } from '../chart/indicators.js';
 import { addInd, indTitle, removeInd, toggleInd } from '../chart/ind-instances.js';
 import { closeMenu, menuShown, openMenu } from '../ui/menu.js';
+import { openISet } from '../draw/style-dialog.js';
 
 const MENU_DX = 4;
 
@@ -107,7 +108,7 @@ export function indAct(action, id) {
   closeMenu();
   const inst = byId(id);
   if (!inst) return;
-  if (action === 'iset') call('openISet', inst);
+  if (action === 'iset') openISet(inst);
   else if (action === 'ieye') toggleInd(inst.id);
   else if (action === 'idel') deleteInd(inst);
 }
@@ -116,7 +117,7 @@ export function indAct(action, id) {
 export const legendEye = (id) => toggleInd(Number(id));
 export const legendSet = (id) => {
   const inst = byId(id);
-  if (inst) call('openISet', inst);
+  if (inst) openISet(inst);
 };
 export const legendDel = (id) => removeInd(Number(id));
 
@@ -151,5 +152,4 @@ export function chartHit(inst, x, y) {
 window.addEventListener('click', rowClick, true);
 window.addEventListener('keydown', deleteKey, true);
 
-provide({ openInd, renderInd, closeInd, pickICat, addFromDialog, indMenu, indAct, legendEye, legendSet, legendDel,
-  chartHit });
+provide({ chartHit });

@@ -1,12 +1,13 @@
 // The right and bottom panels: which sections show, their sizes, their controls and the two grips.
 // The grips and the favourite-tools bar share the one drag slot `RZ`, so only one drag runs at once.
 import { $, $$ } from '../core/dom.js';
-import { call, provide } from '../core/hooks.js';
+import { provide } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
 import { chart } from '../chart/chart.js';
 import { closeMenu } from '../ui/menu.js';
 import { bottomHeight, bottomShown, shownWidget, sideShown, sideWidth } from '../ui/geometry.js';
+import { renderWid } from './widgets.js';
 
 let RZ = null;
 
@@ -25,7 +26,7 @@ export function applyLayout() {
   pressed($('#tradeBtn'), S.secs.tk);
   for (const b of $$('[data-sec]')) pressed(b, S.secs[b.dataset.sec]);
   store.set('wid', S.wid);
-  if (w && w !== 'watch') call('renderWid');
+  if (w && w !== 'watch') renderWid();
   const root = document.documentElement.style;
   // The stored sizes stay as they are; the window shows them within the grips' bounds.
   root.setProperty('--sw', `${sideShown(S.sw, window.innerWidth)}px`);

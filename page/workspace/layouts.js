@@ -5,11 +5,10 @@
 // so two windows never erase each other's layouts.
 import { $, focusSoon, toast, toastRefused, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
-import { call, provide } from '../core/hooks.js';
+import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
-import { renumberIds } from '../core/ids.js';
 import { S, bump } from '../core/state.js';
-import { isArr, isInt, isNum, isObj, isStr, store } from '../core/store.js';
+import { isArr, isInt, store } from '../core/store.js';
 import { fT } from '../core/time.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { CNT } from '../trading/records.js';
@@ -24,20 +23,16 @@ import { openGen } from '../ui/gen.js';
 import { showSeconds } from './switch.js';
 import { renderTop } from './top.js';
 import { renderWatch } from '../desk/watch.js';
+import { readDrawList } from '../draw/style.js';
 
 export const AUTOSAVE_MS = 4000;
 // A layout with no indicators of its own opens with these.
 const DEFAULT_INDS = Object.freeze([{ k: 'vol' }, { k: 'ema' }]);
 
-const isDrawing = (d) => isObj(d) && isNum(d.id) && isStr(d.type) && isArr(d.pts);
+/** A stored drawing list, read by the drawing room's reader (the bad ones dropped). */
+const layoutDraws = (list) => readDrawList(list).draws;
 
-/** A stored drawing list read by the drawing room's reader, or by the basic shape check before it loads. */
-function readDrawList(list) {
-  const read = call('readDraws', list);
-  return read && isArr(read.draws) ? read.draws : renumberIds(structuredClone(list.filter(isDrawing)));
-}
-
-const CHECKS = { sym: isSym, tf: isTF, type: isType, draws: readDrawList };
+const CHECKS = { sym: isSym, tf: isTF, type: isType, draws: layoutDraws };
 
 /** The list in memory; read from the store at its first use, once every room has loaded. */
 let LAY = null;
@@ -129,7 +124,7 @@ function keepChanges() {
 /** Loads a layout into the main chart: drawings, indicators, chart type, instrument and timeframe. */
 export function applyLay(l) {
   clearInds();
-  S.draw = isArr(l.draw) ? readDrawList(l.draw) : [];
+  S.draw = isArr(l.draw) ? layoutDraws(l.draw) : [];
   CNT.DID = drawCounter(CNT.DID, S.draw);
   S.sel = null;
   S.tmp = null;
@@ -250,13 +245,13 @@ function saveIfDirty() {
 }
 
 /** Takes back the changed mark that restoring the stored workspace at start-up set. */
-function layClean() {
+export function layClean() {
   DIRTY = false;
   renderLayName();
 }
 
 /** Start-up: the indicators restored so far are the layout's own; saving runs from now to unload. */
-function layStart() {
+export function layStart() {
   DIRTY = false;
   setInterval(saveIfDirty, AUTOSAVE_MS);
   window.addEventListener('pagehide', saveIfDirty);
@@ -265,7 +260,7 @@ function layStart() {
   });
 }
 
-provide({
-  curLay, dirty, renderLayName, saveLay, applyLay, layLoad, layDel, layAct, layMenu, askName, layState, layStart, layClean,
-  LAYS: () => ({ list: lays(), cur: curLay().id, dirty: DIRTY }),
-});
+/** The stored layouts, the current one's id and whether it has unsaved changes (for the outside hook). */
+export const layoutsNow = () => ({ list: lays(), cur: curLay().id, dirty: DIRTY });
+
+provide({ dirty });

@@ -3,7 +3,6 @@
 // swap with the main chart, and the timeframe switch that the small charts follow.
 import { $, $$, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { call, provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { TFG, TFS, isSym, isTF } from '../market/instruments.js';
@@ -16,6 +15,7 @@ import { closeMenu, openMenu } from '../ui/menu.js';
 import { setSymTF, setTF } from './switch.js';
 import { mtTF } from './tabs-model.js';
 import { cmRow, cmTg, subRow } from '../ui/menu-rows.js';
+import { placeFbar } from '../draw/strip.js';
 
 const MENU_LEFT = 120;
 const MENU_BELOW = 6;
@@ -73,7 +73,7 @@ function renderChips() {
 
 const settle = (ms) => setTimeout(() => {
   bump();
-  call('placeFbar');
+  placeFbar();
 }, ms);
 
 /** Shows the windows that are neither minimised nor behind a maximised one, and cuts the grid for them. */
@@ -377,5 +377,3 @@ document.addEventListener('click', onClick, true);
 document.addEventListener('change', onCellChange);
 document.addEventListener('dblclick', onHeadDblClick);
 document.addEventListener('contextmenu', onMiniContext);
-
-provide({ applyML, applyWin, winAct, closeMini, mlMenu, miniMenu, miniAct, setTF: setTFSynced, swapMain });

@@ -1,7 +1,6 @@
 // The instrument picker dialog with its search.
 import { $ } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { provide } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
 import { G, KEYS, SY, fx } from '../market/instruments.js';
 import { bid } from '../market/price.js';
@@ -48,5 +47,3 @@ export function pick(k) {
 export function pickFirst() {
   $('#plist button')?.click();
 }
-
-provide({ openPicker });

@@ -1,7 +1,6 @@
 // The chart picture: the main chart as it stands, the drawing overlay over it and a header line,
 // as one PNG shown in the generic dialog and copied to the clipboard on request.
 import { $, toast } from '../core/dom.js';
-import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { MUT, TH } from '../core/colors.js';
@@ -127,5 +126,3 @@ export async function copyShot() {
     toast(t(COPY_REFUSED), true);
   }
 }
-
-provide({ snapshot, copyShot });

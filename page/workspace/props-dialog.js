@@ -2,7 +2,6 @@
 // edited on three tabs with a live preview; nothing reaches the chart before OK.
 import { $ } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { call, provide } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { TYPES, applyType, legend } from '../chart/chart.js';
@@ -12,6 +11,7 @@ import { closeMenu } from '../ui/menu.js';
 import { renderTop } from './top.js';
 import { mtTF } from './tabs-model.js';
 import { openGen } from '../ui/gen.js';
+import { renderTools } from '../draw/strip.js';
 
 /** The working copy while the dialog is open, else null. */
 let PD = null;
@@ -89,7 +89,7 @@ export function okPD() {
   S.magnet = Boolean(PD.magnet);
   S.hist = Boolean(PD.hist);
   toggleVol(Boolean(PD.vol));
-  call('renderTools');
+  renderTools();
   renderTop();
   applyCP();
 }
@@ -167,5 +167,3 @@ function onClick(e) {
 document.addEventListener('click', onClick);
 document.addEventListener('change', onChange);
 document.addEventListener('input', onInput);
-
-provide({ propsDlg, okPD });

@@ -2,7 +2,6 @@
 // menu of the rail, and the trash menu of the tool strip with the deletions it offers.
 import { $, focusSoon } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
-import { call, provide } from '../core/hooks.js';
 import { LANG, LANGS, fm, t } from '../core/i18n.js';
 import { siteUrl } from '../core/site.js';
 import { S, bump } from '../core/state.js';
@@ -15,6 +14,9 @@ import { removeInd } from '../chart/ind-instances.js';
 import { openGen } from '../ui/gen.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
 import { tgRow } from '../ui/menu-rows.js';
+import { pushUndo } from '../draw/history.js';
+import { dirty } from './layouts.js';
+import { renderWid } from './widgets.js';
 
 const SET_MENU_LEFT = 260;
 const MENU_BELOW = 6;
@@ -140,7 +142,7 @@ export function trashMenu(btn) {
 }
 
 function trashDrawings() {
-  call('pushUndo');
+  pushUndo();
   S.draw = S.draw.filter((d) => d.sym !== S.sym);
   S.sel = null;
   log(fm("Chizmalar o'chirildi: {0}", S.sym));
@@ -157,9 +159,7 @@ const TRASH = { draw: [trashDrawings], ind: [trashIndicators], all: [trashDrawin
 export function trash(what) {
   if (!Object.hasOwn(TRASH, what)) return;
   for (const fn of TRASH[what]) fn();
-  call('dirty');
+  dirty();
   bump();
-  call('renderWid');
+  renderWid();
 }
-
-provide({ setMenu, prodMenu, sinovDlg, keysDlg, trashMenu, trash, leaveSinov });

@@ -1,6 +1,6 @@
 // Switching the main chart's instrument and timeframe, and scrolling it to a closed trade.
 import { $$, toast, writeAttr } from '../core/dom.js';
-import { call, provide } from '../core/hooks.js';
+import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { isSym, isTF, TFM } from '../market/instruments.js';
@@ -10,6 +10,8 @@ import { chart, clearHover, loadChart, showRange } from '../chart/chart.js';
 import { lgOf } from '../chart/coords.js';
 import { renderTop } from './top.js';
 import { ctSync } from './tabs.js';
+import { defPend, updTicket } from '../desk/ticket.js';
+import { wmSym } from '../chart/props.js';
 
 const MIN_PAD_BARS = 20;
 
@@ -29,11 +31,11 @@ export function setSym(k) {
   renderTop();
   loadChart();
   for (const row of $$('.wrow')) writeAttr(row, 'aria-current', String(row.dataset.sym === k));
-  if (S.mode === 'pending') call('defPend');
+  if (S.mode === 'pending') defPend();
   say('');
-  call('updTicket');
+  updTicket();
   ctSync();
-  call('wmSym', k);
+  wmSym(k);
 }
 
 /**
@@ -78,4 +80,4 @@ export function showTrade(id) {
   bump();
 }
 
-provide({ setSym, setTF, showTrade });
+provide({ setSym });

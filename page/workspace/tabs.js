@@ -2,14 +2,15 @@
 // and look. A window opened on one instrument keeps its tabs to itself and never stores them.
 import { $, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { call, provide } from '../core/hooks.js';
+import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { INST_WIN, S } from '../core/state.js';
 import { store } from '../core/store.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { clearInds } from '../chart/ind-instances.js';
-import { MAX_TABS, clampTabi, closeTab, mtTF, readTabi, readTabs, tabLabel } from './tabs-model.js';
+import { MAX_TABS, clampTabi, closeTab, readTabi, readTabs, tabLabel } from './tabs-model.js';
 import { setSymTF } from './switch.js';
+import { tplApplyDefault, tplApply, tplSnap } from './templates.js';
 
 /** False in a window opened on one instrument: its tabs are neither read nor stored. */
 export const CT_KEEP = !INST_WIN;
@@ -28,7 +29,7 @@ function saveTabs() {
 
 // The look a tab takes when it is left: the chart template of the moment, when templates exist.
 function keepLook(tab) {
-  const look = call('tplSnap', '');
+  const look = tplSnap('');
   if (look) tab.v = look;
 }
 
@@ -122,7 +123,7 @@ export function openCT(i, noSave = false) {
     if (look) clearInds();
     // Not the multi-chart wrapper: a tab switch moves only the main chart, never the mini charts.
     setSymTF(isSym(tab.s) ? tab.s : S.sym, tab.tf);
-    if (look) call('tplApply', look, true);
+    if (look) tplApply(look, true);
   } finally {
     opening = false;
   }
@@ -143,7 +144,7 @@ function addTab() {
   if (!Array.isArray(CT) || CT.length >= MAX_TABS) return;
   CT.push({ s: S.sym, tf: S.tf });
   openCT(CT.length - 1);
-  call('tplApplyDefault');
+  tplApplyDefault();
   toast(t("Yangi grafik ochildi. Instrumentni kuzatuv ro'yxatidan tanlang."));
 }
 
@@ -166,7 +167,7 @@ export function ctStart() {
     openCT(CTI, true);
     return;
   }
-  if (tab?.v) call('tplApply', tab.v, true);
+  if (tab?.v) tplApply(tab.v, true);
   ctSync();
 }
 
@@ -177,4 +178,4 @@ export function ctKeepLook() {
   if (!opening) store.set('ctabs', CT);
 }
 
-provide({ ctSync, ctStart, renderCT, openCT, ctKeepLook, mtTF });
+provide({ ctKeepLook });

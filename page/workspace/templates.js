@@ -4,7 +4,6 @@
 // Before it writes the list, a window reads the stored list again and applies only its change.
 import { $, focusSoon, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
-import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
@@ -72,7 +71,7 @@ export function tplApply(tp, quiet = false) {
 }
 
 /** A new chart tab takes the default template, when one is set and still exists. */
-function tplApplyDefault() {
+export function tplApplyDefault() {
   const tp = TPLDEF ? byId(TPLDEF) : null;
   if (tp) tplApply(tp, true);
 }
@@ -171,5 +170,3 @@ export function tplAct(a, b) {
   const tp = byId(b?.dataset?.tid);
   if (tp) TPL_ACTS[a](tp, b);
 }
-
-provide({ tplAll, tplSnap, tplApply, tplApplyDefault, tplMenu, tplSaveDlg, tplAct });

@@ -2,11 +2,11 @@
 // The style sheet does the panels from the body's class; the charts take their colours here.
 import { $ } from '../core/dom.js';
 import { THEMES, TH } from '../core/colors.js';
-import { call, provide } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
 import { chart } from '../chart/chart.js';
 import { themeCharts } from '../chart/theme.js';
+import { applyCP } from '../chart/props.js';
 
 // The chart lays itself out again once the grid has given it the tool column's room.
 const RELAYOUT_MS = 50;
@@ -19,7 +19,7 @@ export function applyTheme() {
   Object.assign(TH, light ? THEMES.light : THEMES.dark);
   themeCharts(light);
   store.set('light', light);
-  call('applyCP');
+  applyCP();
   bump();
 }
 
@@ -32,5 +32,3 @@ export function applyTools() {
     bump();
   }, RELAYOUT_MS);
 }
-
-provide({ applyTheme, applyTools });

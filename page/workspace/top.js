@@ -2,7 +2,6 @@
 // and chart-type menus opened from it.
 import { $, writeAttr, writeText } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
-import { call, provide } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
@@ -10,6 +9,7 @@ import { TFS, TFM, TFG } from '../market/instruments.js';
 import { TYPES, applyType, legend } from '../chart/chart.js';
 import { closeMenu, menuUnder } from '../ui/menu.js';
 import { favCodes, toggleFav } from './timeframes.js';
+import { setTFSynced } from './multi.js';
 
 const CODES = TFS.map(([c]) => c);
 
@@ -92,7 +92,5 @@ export function toggleHist() {
 /** The menu-row click of a timeframe: the multi-chart wrapper of `setTF` is the one every caller uses. */
 export function pickTF(code) {
   closeMenu();
-  call('setTF', code);
+  setTFSynced(code);
 }
-
-provide({ renderTop, tfMenu, typeMenu });

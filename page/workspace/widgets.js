@@ -172,4 +172,4 @@ function refresh() {
 
 setInterval(refresh, REFRESH_MS);
 
-provide({ renderWid, cdT, CAL });
+provide({ renderWid });
