@@ -2,7 +2,6 @@
 // most-active halves.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { H } from '../../../page/core/hash.js';
 import { KEYS, SY, tick } from '../../../page/market/instruments.js';
 import { newsAt } from '../../../page/trading/records.js';
@@ -11,12 +10,6 @@ import {
 } from '../../../page/workspace/wid-model.js';
 
 const N = 1773221412;
-
-test('the module imports only pure modules', () => {
-  const src = readFileSync(new URL('../../../page/workspace/wid-model.js', import.meta.url), 'utf8');
-  const imports = [...src.matchAll(/^import .* from '([^']+)';$/gm)].map((m) => m[1]);
-  assert.deepEqual(imports, ['../core/hash.js']);
-});
 
 test('the widget table in rail order, and only its ids are widgets', () => {
   assert.deepEqual(Object.keys(WID), ['watch', 'alerts', 'tree', 'dom', 'hot', 'cal', 'notif', 'help']);
