@@ -14,7 +14,7 @@ import { renderWatch } from '../desk/watch.js';
 import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../desk/ticket.js';
 import { delAlert, gotoSym, pickTab } from '../desk/tables.js';
 import { closeMod, openMod, saveMod } from '../desk/modify.js';
-import { placePending } from '../trading/ticket.js';
+import { placePending } from '../desk/ticket-fields.js';
 import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos } from '../trading/ops.js';
 import {
   IND_ACTS, addFromDialog, closeInd, indAct, legendDel, legendEye, legendSet, openInd, pickICat, renderInd,

@@ -10,7 +10,7 @@ import { ask, bid } from '../market/price.js';
 import { ACC, OT, isOrderType } from '../trading/records.js';
 import { dayLim, equity, openRisk, riskLim } from '../trading/figures.js';
 import { num } from '../trading/numbers.js';
-import { lotVal, market } from '../trading/ticket.js';
+import { lotVal, marketFromTicket } from './ticket-fields.js';
 import { say } from '../trading/messages.js';
 import { setCell, setOwnText, setText, show } from '../ui/cells.js';
 import { lotStep, pendDefaults, signed, stopHint, stopMove } from './ticket-calc.js';
@@ -153,6 +153,11 @@ export function stepLot(dir) {
   if (dir !== 1 && dir !== -1) return;
   field('lots').value = lotStep(lotVal(), dir).toFixed(2);
   syncLot('t');
+}
+
+/** The ticket's buy (dir 1) and sell (dir −1) buttons. */
+export function market(dir) {
+  if (marketFromTicket(dir)) updTicket();
 }
 
 /** A buy (1) or sell (−1) button of the ticket or, when quick, of the quick-trade strip. */

@@ -7,7 +7,7 @@ import { S, bump } from '../core/state.js';
 import { fx } from '../market/instruments.js';
 import { ask, bid } from '../market/price.js';
 import { OT } from '../trading/records.js';
-import { lotVal } from '../trading/ticket.js';
+import { lotVal } from '../desk/ticket-fields.js';
 import { paneW, scrollToLive } from '../chart/chart.js';
 import { CP, flipCP, hasVol, toggleVol, zoomStep } from '../chart/props.js';
 import { CPD, quickTypes } from '../chart/props-model.js';
