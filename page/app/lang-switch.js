@@ -5,7 +5,7 @@ import { LANGS, t, trAll, useLang } from '../core/i18n.js';
 import { bump } from '../core/state.js';
 import { store } from '../core/store.js';
 import { feedLabelRefresh } from '../market/feed.js';
-import { chart, legend, tickFmt, timeFmt } from '../chart/chart.js';
+import { legend, relabelTimes } from '../chart/chart.js';
 import { renderILegend } from '../chart/ind-legend.js';
 import { showHint } from '../draw/make.js';
 import { renderFbar, renderTools } from '../draw/strip.js';
@@ -34,14 +34,6 @@ function redraw(name, fn) {
   }
 }
 
-// New function objects make the chart kit draw its time labels again, now in the new language.
-function relabelChart() {
-  chart.applyOptions({
-    timeScale: { tickMarkFormatter: (time, type) => tickFmt(time, type) },
-    localization: { locale: 'en-US', timeFormatter: (time) => timeFmt(time) },
-  });
-}
-
 /** Switches the whole page to the language `code`; an unknown code changes nothing. */
 function switchLang(code) {
   if (!useLang(code)) return;
@@ -49,7 +41,7 @@ function switchLang(code) {
   for (const b of $$('[data-l]')) b.setAttribute('aria-pressed', String(b.dataset.l === code));
   store.raw.set('qzlang', code);
   document.title = `${t('Savdo terminali')} — TELVAROK`;
-  relabelChart();
+  relabelTimes();
   for (const [name, fn] of REDRAW) redraw(name, fn);
   trAll();
   bump();

@@ -20,7 +20,10 @@ import { applyCPser } from './props.js';
 import { updILegend } from './ind-legend.js';
 
 export { tickFmt, timeFmt } from './labels.js';
-export { MAIN, act, chart, sArea, sBar, sBase, sCandle, sLine, ts } from './kit.js';
+export {
+  MAIN, act, chart, onChartClick, onRangeMove, relabelTimes, relayout, sArea, sBar, sBase, sCandle, sLine,
+  showTimeSeconds, ts, visibleRange,
+} from './kit.js';
 export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, axisW, futT } from './coords.js';
 
 /** Chart types in menu order: [id, sprite icon, Uzbek name]. */

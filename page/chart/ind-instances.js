@@ -310,6 +310,24 @@ export function indPriceFormat(pf) {
   }
 }
 
+// The series that carries a pane's scale: its first line without a special style, else its first.
+function hostSeries(inst) {
+  const plain = indDef(inst).L.findIndex(([, , , style]) => !style);
+  return inst.series[Math.max(0, plain)];
+}
+
+/** Whether the pane has a series to carry its scale. */
+export const hasPaneScale = (inst) => Boolean(hostSeries(inst));
+
+/** The y of the value v on the pane's scale, or null off it. */
+export const paneYOf = (inst, v) => hostSeries(inst)?.priceToCoordinate(v) ?? null;
+
+/** The value on the pane's scale at the y, or null off it. */
+export const panePriceAt = (inst, y) => hostSeries(inst)?.coordinateToPrice(y) ?? null;
+
+/** The y of the value v on the scale of the instance's line j, or null. */
+export const lineYOf = (inst, j, v) => inst.series[j]?.priceToCoordinate(v) ?? null;
+
 const HIT_PX = 7;
 const COLUMN_SLACK = 2;
 

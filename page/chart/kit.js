@@ -43,3 +43,34 @@ export const MAIN = Object.freeze({ candle: sCandle, hollow: sCandle, ha: sCandl
 export const act = () => MAIN[S.type] ?? sCandle;
 
 bindKit({ ts, act, cw: $('#cw'), scale: chart.priceScale('right'), paneSize: () => chart.paneSize() });
+
+/**
+ * Has the kit lay the chart out again at once. The kit measures its box again on any change of
+ * its options, so an empty change makes it fit a room that has just changed (a panel shown or
+ * hidden, a grip let go) without waiting for its own size watch.
+ */
+export function relayout() {
+  chart.applyOptions({});
+}
+
+/** Time axis labels with seconds (for timeframes shorter than a minute) or without. */
+export function showTimeSeconds(on) {
+  chart.applyOptions({ timeScale: { secondsVisible: on } });
+}
+
+/** New function objects make the kit draw its time labels again, now in the page's language. */
+export function relabelTimes() {
+  chart.applyOptions({
+    timeScale: { tickMarkFormatter: (time, type) => tickFmt(time, type) },
+    localization: { locale: 'en-US', timeFormatter: (time) => timeFmt(time) },
+  });
+}
+
+/** Calls `fn` with the kit's report of every click on the chart. */
+export const onChartClick = (fn) => chart.subscribeClick(fn);
+
+/** Calls `fn` whenever the visible bar range moves (a scroll, a zoom, a new bar). */
+export const onRangeMove = (fn) => ts.subscribeVisibleLogicalRangeChange(fn);
+
+/** The visible range in bar places, or null before the chart has bars. */
+export const visibleRange = () => ts.getVisibleLogicalRange();

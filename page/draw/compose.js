@@ -9,7 +9,7 @@ import { SY, bNext, fx } from '../market/instruments.js';
 import { ask } from '../market/price.js';
 import { CLOCK } from '../trading/clock.js';
 import { HIST, POS } from '../trading/records.js';
-import { axisW, paneH, paneW, ts, yOf, xOf } from '../chart/chart.js';
+import { axisW, paneH, paneW, visibleRange, yOf, xOf } from '../chart/chart.js';
 import { placePaneLegends } from '../chart/ind-legend.js';
 import { countdownText, n2 } from './geom.js';
 import { levelLabels, levelLines } from './levels.js';
@@ -138,7 +138,7 @@ export function render() {
 
 /** The view as the overlay depends on it; a new text means the overlay must be drawn again. */
 export function signature() {
-  const r = ts.getVisibleLogicalRange();
+  const r = visibleRange();
   const last = S.bars[S.bars.length - 1];
   const y1 = last ? yOf(last.close) : null;
   const y2 = last ? yOf(last.close * 1.01) : null;

@@ -8,7 +8,7 @@ import { S, bump } from '../core/state.js';
 import { SY, TFM, rnd } from '../market/instruments.js';
 import { ACC, ALERTS, ORD, POS } from '../trading/records.js';
 import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos, modifyOrd, modifyPos } from '../trading/ops.js';
-import { chart, lgOf, pOf, tOf, tOfLg, ts } from '../chart/chart.js';
+import { lgOf, onChartClick, pOf, showRange, tOf, tOfLg } from '../chart/chart.js';
 import { NP_PATH, TOOLS } from './catalogue.js';
 import { snapTo } from './geom.js';
 import { defStyle } from './style.js';
@@ -64,7 +64,7 @@ function zoomPress(pt) {
   const a = lgOf(S.tmp.pts[0].t);
   const b = lgOf(pt.t);
   S.tmp = null;
-  if (Math.abs(b - a) > ZOOM_MIN_BARS) ts.setVisibleLogicalRange({ from: Math.min(a, b), to: Math.max(a, b) });
+  if (Math.abs(b - a) > ZOOM_MIN_BARS) showRange(Math.min(a, b), Math.max(a, b));
   endTool();
 }
 
@@ -368,5 +368,5 @@ export function wirePointer() {
   $('#ov')?.addEventListener('pointerdown', overlayDown);
   window.addEventListener('pointermove', windowMove);
   window.addEventListener('pointerup', windowUp);
-  chart.subscribeClick(chartClick);
+  onChartClick(chartClick);
 }

@@ -4,7 +4,7 @@ import { $, $$ } from '../core/dom.js';
 import { provide } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
-import { chart } from '../chart/chart.js';
+import { relayout } from '../chart/chart.js';
 import { closeMenu } from '../ui/menu.js';
 import { bottomHeight, bottomShown, shownWidget, sideShown, sideWidth } from '../ui/geometry.js';
 import { renderWid } from './widgets.js';
@@ -121,7 +121,7 @@ export function dragEnd(e) {
   store.set('fbar', S.fbar);
   document.body.classList.remove('rz');
   for (const g of $$('#rzv, #rzh')) g.classList.remove('on');
-  chart.applyOptions({});
+  relayout();
   bump();
 }
 

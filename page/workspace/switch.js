@@ -6,7 +6,7 @@ import { S, bump } from '../core/state.js';
 import { isSym, isTF, TFM } from '../market/instruments.js';
 import { HIST } from '../trading/records.js';
 import { say } from '../trading/messages.js';
-import { chart, clearHover, loadChart, showRange } from '../chart/chart.js';
+import { clearHover, loadChart, showRange, showTimeSeconds } from '../chart/chart.js';
 import { lgOf } from '../chart/coords.js';
 import { renderTop } from './top.js';
 import { ctSync } from './tabs.js';
@@ -17,7 +17,7 @@ const MIN_PAD_BARS = 20;
 
 /** Time axis labels carry seconds only for timeframes shorter than a minute. */
 export function showSeconds(c) {
-  chart.applyOptions({ timeScale: { secondsVisible: TFM[c].s < 60 } });
+  showTimeSeconds(TFM[c].s < 60);
 }
 
 /** Switches the main chart to instrument k; anything outside the instrument table is ignored. */

@@ -4,7 +4,7 @@ import { $ } from '../core/dom.js';
 import { THEMES, TH } from '../core/colors.js';
 import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
-import { chart } from '../chart/chart.js';
+import { relayout } from '../chart/chart.js';
 import { themeCharts } from '../chart/theme.js';
 import { applyCP } from '../chart/props.js';
 
@@ -28,7 +28,7 @@ export function applyTools() {
   $('#app')?.classList.toggle('notools', !S.showTools);
   store.set('showTools', Boolean(S.showTools));
   setTimeout(() => {
-    chart.applyOptions({});
+    relayout();
     bump();
   }, RELAYOUT_MS);
 }

@@ -247,3 +247,21 @@ test('every listed upward name is called by its room', () => {
     for (const name of names) assert.ok(called.has(`${room} ${name}`), `${room} lists ${name} but never calls it`);
   }
 });
+
+// The chart kit's objects and the kit calls that only the chart room makes; the outside hook
+// (app/hook.js) hands the main chart to the tests as it is.
+const KIT_OBJECTS = ['chart', 'ts', 'sCandle', 'sBar', 'sLine', 'sArea', 'sBase', 'MAIN', 'act'];
+const KIT_CALLS = /\bLightweightCharts\b|\.(applyOptions|subscribeClick|subscribeVisibleLogicalRangeChange|setVisibleLogicalRange|getVisibleLogicalRange|priceToCoordinate|coordinateToPrice|timeScale|priceScale|removeSeries|add\w*Series)\s*\(/;
+const KIT_HANDED_OUT = ['app/hook.js'];
+
+test('only the chart room holds the chart kit\'s objects and calls the kit', () => {
+  for (const file of FILES) {
+    if (roomOf(file) === 'chart') continue;
+    assert.doesNotMatch(codeOf(SOURCE[file]), KIT_CALLS, file);
+    if (KIT_HANDED_OUT.includes(file)) continue;
+    for (const m of noComments(SOURCE[file]).matchAll(/\bimport\s*\{([^}]*)\}\s*from\s*'([^']*chart\/(?:chart|kit)\.js)'/g)) {
+      const names = m[1].split(',').map((n) => n.trim().split(/\s+as\s+/)[0]);
+      assert.deepEqual(names.filter((n) => KIT_OBJECTS.includes(n)), [], `${file} imports kit objects`);
+    }
+  }
+});
