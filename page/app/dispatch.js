@@ -64,7 +64,7 @@ const POPUP_BELOW = 6;
 const DOM_SIDE = { 1: 'buy_limit', '-1': 'sell_limit' };
 
 // Operations of the workspace rooms these rows reach beyond their named operations: `layDel`/`layLoad`
-// (a layout menu's delete mark and entry), `genAction`/`clearGen` (the generic dialog's OK action),
+// (a layout menu's delete mark and entry), `GCB`/`clearGen` (the generic dialog's OK action),
 // `palCallback` (the palette popup's pending callback), `reFlyout` (the flyout shown last, rebuilt),
 // `setSwatch` (a colour button of the style dialog).
 

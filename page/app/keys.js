@@ -7,7 +7,7 @@ import { openPicker } from '../workspace/picker.js';
 import { openInd } from '../workspace/ind-dialog.js';
 import { deleteSelected } from './tool-acts.js';
 import { genOk, hideDialogs, replayForward } from './work-acts.js';
-import { genAction } from '../ui/gen.js';
+import { GCB } from '../ui/gen.js';
 import { undo, redo } from '../draw/history.js';
 import { saveLay } from '../workspace/layouts.js';
 import { keysDlg } from '../workspace/settings-menu.js';
@@ -39,7 +39,7 @@ const CAPTURE = [
   {
     field: true,
     keep: true,
-    when: (e) => e.key === 'Enter' && inBox(e, '#genM') && typeof genAction() === 'function',
+    when: (e) => e.key === 'Enter' && inBox(e, '#genM') && typeof GCB === 'function',
     run: genOk,
   },
   { when: (e) => ctrl(e) && !e.shiftKey && key(e) === 'z', run: () => undo() },

@@ -133,7 +133,8 @@ function placeFbarOnResize() {
  */
 function reportHookFaults() {
   const { missing, twice } = hookFaults();
-  const faults = [...missing.map((n) => `${n}: no room provides it`), ...twice.map((n) => `${n}: two rooms provide it`)];
+  const faults = [...missing.map((n) => `${n}: no room provides it`),
+    ...twice.map((n) => `${n}: two rooms provide it`)];
   window.__t.hookFaults = faults;
   if (faults.length) console.error(`upward calls: ${faults.join('; ')}`);
 }

@@ -15,7 +15,7 @@ import { accountKey, dropUnloadHook } from '../trading/persist.js';
 import { closeMenu } from '../ui/menu.js';
 import { toggleFbar } from './tool-acts.js';
 import { clearSet } from '../draw/style-dialog.js';
-import { clearGen, genAction } from '../ui/gen.js';
+import { clearGen, GCB } from '../ui/gen.js';
 import { applyTheme, applyTools } from '../workspace/theme.js';
 import { sinovDlg, leaveSinov, keysDlg, setMenu } from '../workspace/settings-menu.js';
 import { replayExit, replayPause, replayStep } from '../chart/replay.js';
@@ -50,7 +50,7 @@ export function levelOrder(type, price) {
 }
 
 // Settings menu switches: [reopen the menu afterwards, action].
-const SETX = {
+const SETTING_SWITCHES = {
   theme: [true, () => {
     S.light = !S.light;
     applyTheme();
@@ -83,8 +83,8 @@ const SETX = {
 
 /** A settings menu switch; the menu opens again where the switch shows its new state. */
 export function settingSwitch(name) {
-  if (!Object.hasOwn(SETX, name)) return;
-  const [reopen, act] = SETX[name];
+  if (!Object.hasOwn(SETTING_SWITCHES, name)) return;
+  const [reopen, act] = SETTING_SWITCHES[name];
   act();
   if (reopen) setMenu($('#setBtn'));
 }
@@ -97,7 +97,7 @@ function hideGen() {
 
 /** The generic dialog's OK: its action when it has one, then the dialog goes whatever the action did. */
 export function genOk() {
-  const ok = genAction();
+  const ok = GCB;
   try {
     if (typeof ok === 'function') ok();
   } finally {

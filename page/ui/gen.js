@@ -1,10 +1,11 @@
 // The generic dialog `#genM` that the name prompt and the properties, template, picture, alert,
-// access-code and shortcut dialogs share: one use at a time, with its OK action (`genAction`) and what
+// access-code and shortcut dialogs share: one use at a time, with its OK action `GCB` and what
 // the use does when the dialog goes.
 import { $ } from '../core/dom.js';
 import { tr } from '../core/i18n.js';
 
-let okAction = null;
+/** The OK action of the dialog's present use, a function without arguments, or null. */
+export let GCB = null;
 let onHide = null;
 
 /**
@@ -18,19 +19,16 @@ export function openGen({ title, body, foot, ok = null, width = '', hide = null 
   $('#gBody').innerHTML = body;
   $('#gFoot').innerHTML = foot;
   $('#genM .mbox').style.width = width;
-  okAction = ok;
+  GCB = ok;
   onHide = hide;
   $('#genM').hidden = false;
   tr($('#gBody'));
   tr($('#gFoot'));
 }
 
-/** The OK action of the dialog's present use, or null. */
-export const genAction = () => okAction;
-
 /** The dialog went (OK, cancel, Escape, backdrop): the action is dropped and the use tidies up. */
 export function clearGen() {
-  okAction = null;
+  GCB = null;
   const hide = onHide;
   onHide = null;
   $('#genM .mbox').style.width = '';
