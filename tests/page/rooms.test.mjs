@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { UPWARD } from '../../page/core/hooks.js';
+import { UPWARD, call, hookFaults, provide } from '../../page/core/hooks.js';
 
 const PAGE = fileURLToPath(new URL('../../page/', import.meta.url));
 
@@ -264,4 +264,18 @@ test('only the chart room holds the chart kit\'s objects and calls the kit', () 
       assert.deepEqual(names.filter((n) => KIT_OBJECTS.includes(n)), [], `${file} imports kit objects`);
     }
   }
+});
+
+test('at run time a name outside the lists is neither provided nor called, and a listed one without a provider is reported', () => {
+  assert.throws(() => provide({ redrawEverything: () => {} }), /redrawEverything is not a call any room makes upward/);
+  assert.throws(() => call('redrawEverything'), /redrawEverything is not a call any room makes upward/);
+  assert.equal(call('renderTable'), undefined, 'a listed name waits for its room');
+  assert.ok(hookFaults().missing.includes('renderTable'));
+  let drawn = 0;
+  provide({ renderTable: () => ++drawn });
+  assert.equal(call('renderTable'), 1);
+  assert.ok(!hookFaults().missing.includes('renderTable'));
+  assert.deepEqual(hookFaults().twice, []);
+  provide({ renderTable: () => 0 });
+  assert.deepEqual(hookFaults().twice, ['renderTable']);
 });
