@@ -2,11 +2,12 @@
 // source texts; the shared popup translates them when it opens.
 import { esc, ic } from '../core/format.js';
 
-const rt = (text) => (text ? `<span class="rt" data-notr>${esc(text)}</span>` : '');
+/** A menu row's right-hand text (a shortcut, a figure), left untranslated. */
+export const rightText = (text) => (text ? `<span class="rt" data-notr>${esc(text)}</span>` : '');
 
 /** A menu row: a button with its data attributes, icon, label and right-hand text. */
 export const cmRow = (attrs, icon, label, right = '', cls = '') => `<button type="button" ${attrs}`
-  + `${cls ? ` class="${cls}"` : ''}>${ic(icon)}<span>${esc(label)}</span>${rt(right)}</button>`;
+  + `${cls ? ` class="${cls}"` : ''}>${ic(icon)}<span>${esc(label)}</span>${rightText(right)}</button>`;
 
 /** A row that opens a submenu: `data-cm` = id and a caret on the right. */
 export const subRow = (id, icon, label, attrs = '') => `<button type="button" data-cm="${esc(id)}"${attrs}>`
@@ -18,6 +19,3 @@ export const tgRow = (attrs, label, on, icon) => `<button type="button" ${attrs}
 
 /** One switch row of a chart popup: `data-cm` = id, the icon, the label and the switch. */
 export const cmTg = (id, label, on, icon, attrs = '') => tgRow(`data-cm="${esc(id)}"${attrs}`, label, on, icon);
-
-/** The right-hand text of a row, for rows built by hand. */
-export const rightText = rt;

@@ -17,14 +17,14 @@ import { mtTF } from './tabs-model.js';
 import { miniAct } from './multi.js';
 import { propsDlg } from './props-dialog.js';
 import { indAct } from './ind-dialog.js';
-import { cmRow, cmTg, rightText as rt, subRow } from '../ui/menu-rows.js';
+import { cmRow, cmTg, rightText, subRow } from '../ui/menu-rows.js';
 import { tplMenu, tplAct } from './templates.js';
 import { snapshot } from './picture.js';
 import { ptAt } from '../draw/pointer.js';
 
 function orderRow(type, p, lots, k, arrow, cls) {
   return `<button type="button" data-q="${esc(type)}" data-p="${esc(p)}">${ic(arrow)}`
-    + `<span class="${cls}">${esc(OT[type].n)}</span>${rt(`${lots.toFixed(2)} @ ${fx(k, p)}`)}</button>`;
+    + `<span class="${cls}">${esc(OT[type].n)}</span>${rightText(`${lots.toFixed(2)} @ ${fx(k, p)}`)}</button>`;
 }
 
 /** The main chart's menu rows for price p. */

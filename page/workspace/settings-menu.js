@@ -13,7 +13,7 @@ import { isSinovCode } from '../trading/switch.js';
 import { removeInd } from '../chart/ind-instances.js';
 import { openGen } from '../ui/gen.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
-import { tgRow } from '../ui/menu-rows.js';
+import { cmRow, tgRow } from '../ui/menu-rows.js';
 import { pushUndo } from '../draw/history.js';
 import { dirty } from './layouts.js';
 import { renderWid } from './widgets.js';
@@ -26,19 +26,16 @@ const TRASH_RIGHT = 6;
 const TRASH_UP = 60;
 const SINOV_KEY = 'qzt_sinov';
 
-const row = (attrs, icon, label, right = '') => `<button type="button" ${attrs}>${ic(icon)}<span>${esc(label)}</span>`
-  + `${right ? `<span class="rt" data-notr>${esc(right)}</span>` : ''}</button>`;
-
 const langRow = ({ code, label }) => `<button type="button" data-l="${esc(code)}" aria-current="${code === LANG}">`
   + `<span data-notr>${esc(label)}</span></button>`;
 
 /** The settings menu's rows as markup of source texts, the switches showing their states now. */
 export function setMenuHTML() {
   const account = SINOV
-    ? row('data-setx="reset"', 'i-arrow-counter-clockwise', 'Sinov hisobini tiklash')
-      + row('data-setx="sinovoff"', 'i-x', 'Sinov hisobidan chiqish')
-    : row('data-setx="reset"', 'i-arrow-counter-clockwise', 'Namuna hisobni tiklash')
-      + row('data-setx="sinov"', 'i-lock-simple-open', 'Sinov kodi');
+    ? cmRow('data-setx="reset"', 'i-arrow-counter-clockwise', 'Sinov hisobini tiklash')
+      + cmRow('data-setx="sinovoff"', 'i-x', 'Sinov hisobidan chiqish')
+    : cmRow('data-setx="reset"', 'i-arrow-counter-clockwise', 'Namuna hisobni tiklash')
+      + cmRow('data-setx="sinov"', 'i-lock-simple-open', 'Sinov kodi');
   return tgRow('data-setx="theme"', "Qorong'i mavzu", !S.light, 'i-moon')
     + tgRow('data-setx="tools"', 'Asboblar paneli', S.showTools, 'i-pencil-simple')
     + tgRow('data-setx="fbar"', 'Sevimli asboblar paneli', S.fbar.on, 'i-star')
@@ -46,7 +43,7 @@ export function setMenuHTML() {
     + Object.values(LANGS).map(langRow).join('')
     + `<hr>${account}`
     + tgRow('data-setx="wkdemo"', "Namuna: dam olish kunlari ham savdo", ACC.weekendDemo, 'i-calendar-dots')
-    + `<hr>${row('data-setx="keys"', 'i-keyboard', 'Tez tugmalar', 'Ctrl + /')}`;
+    + `<hr>${cmRow('data-setx="keys"', 'i-keyboard', 'Tez tugmalar', 'Ctrl + /')}`;
 }
 
 /** Opens the settings menu 260 px left of the button's right edge, 6 px below it. */
@@ -64,7 +61,7 @@ export function prodMenu(btn) {
   openMenu(r.left - PROD_MENU_LEFT, r.top - PROD_MENU_UP, '<div class="mh" data-notr>TELVAROK</div>'
     + outLink(siteUrl(), 'i-globe', 'Sayt')
     + outLink(siteUrl('kabinet/'), 'i-squares-four', 'Kabinet')
-    + row('data-wid="help"', 'i-info', 'Yordam'));
+    + cmRow('data-wid="help"', 'i-info', 'Yordam'));
 }
 
 /** Leaves the page for a start in the other account; nothing of this page is written after. */
@@ -136,9 +133,9 @@ export function keysDlg() {
 export function trashMenu(btn) {
   const r = btn.getBoundingClientRect();
   openMenu(r.right + TRASH_RIGHT, r.top - TRASH_UP,
-    row('data-trash="draw"', 'i-trash', "Chizmalarni o'chirish")
-    + row('data-trash="ind"', 'i-function', "Indikatorlarni o'chirish")
-    + row('data-trash="all"', 'i-trash', "Chizma va indikatorlarni o'chirish"));
+    cmRow('data-trash="draw"', 'i-trash', "Chizmalarni o'chirish")
+    + cmRow('data-trash="ind"', 'i-function', "Indikatorlarni o'chirish")
+    + cmRow('data-trash="all"', 'i-trash', "Chizma va indikatorlarni o'chirish"));
 }
 
 function trashDrawings() {
