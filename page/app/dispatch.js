@@ -2,7 +2,22 @@
 // read the clicked element's data-attributes and ids: markup only has to carry the attribute.
 // Each dispatcher is one ordered table walked by one loop; the first matching row acts.
 import { $, $$ } from '../core/dom.js';
+import { S } from '../core/state.js';
 import { closeMenu, pressOutside } from '../ui/menu.js';
+import { fullscreen } from '../ui/fullscreen.js';
+import { clearGen } from '../ui/gen.js';
+import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos } from '../trading/ops.js';
+import { replayPlay, replayExit, replaySpeed } from '../chart/replay.js';
+import { renderWatch } from '../desk/watch.js';
+import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../desk/ticket.js';
+import { delAlert, gotoSym, pickTab } from '../desk/tables.js';
+import { closeMod, openMod, saveMod } from '../desk/modify.js';
+import { placePending } from '../desk/ticket-fields.js';
+import { alertDlg, alertCond } from '../desk/alert-dlg.js';
+import { undo, redo } from '../draw/history.js';
+import { setTool } from '../draw/make.js';
+import { palMenu, palCallback } from '../draw/dbar.js';
+import { setSwatch, saveSet, resetSet, clearSet } from '../draw/style-dialog.js';
 import { pickTF, pickType, starTF, tfMenu, toggleHist, typeMenu } from '../workspace/top.js';
 import {
   closeSec, dragEnd, dragMove, gripBottom, gripSide, pickWid, tabsDblClick, toggleBottom, toggleSec,
@@ -10,16 +25,16 @@ import {
 import { openPicker, pick, pickFirst, renderPicker } from '../workspace/picker.js';
 import { setSym, showTrade } from '../workspace/switch.js';
 import { ctClick } from '../workspace/tabs.js';
-import { renderWatch } from '../desk/watch.js';
-import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../desk/ticket.js';
-import { delAlert, gotoSym, pickTab } from '../desk/tables.js';
-import { closeMod, openMod, saveMod } from '../desk/modify.js';
-import { placePending } from '../desk/ticket-fields.js';
-import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos } from '../trading/ops.js';
 import {
   IND_ACTS, addFromDialog, closeInd, indAct, legendDel, legendEye, legendSet, openInd, pickICat, renderInd,
 } from '../workspace/ind-dialog.js';
-import { S } from '../core/state.js';
+import { renderWid } from '../workspace/widgets.js';
+import { layDel, layMenu, layAct, layLoad } from '../workspace/layouts.js';
+import { trash, setMenu, prodMenu, trashMenu } from '../workspace/settings-menu.js';
+import { snapshot, copyShot } from '../workspace/picture.js';
+import { cmAct } from '../workspace/chart-menu.js';
+import { setTFSynced } from '../workspace/multi.js';
+import { qzAdd, qzSave, qzNew, qzDel } from '../script/editor.js';
 import {
   chooseTool, cloneDraw, deleteSelected, drawColourMenu, drawSettings, fitLast, hlineAt, lineStyleMenu, openFlyout,
   pickColour, pickEmoji, restyle, starTool, toggleFbar, toggleHideDraw, toggleLock, toggleMagnet, toggleStay,
@@ -28,22 +43,7 @@ import {
 import {
   closeSettings, genClose, genOk, levelOrder, quickOrder, replayButton, replayForward, replayPick, settingSwitch,
 } from './work-acts.js';
-import { renderWid } from '../workspace/widgets.js';
-import { layDel, layMenu, layAct, layLoad } from '../workspace/layouts.js';
-import { trash, setMenu, prodMenu, trashMenu } from '../workspace/settings-menu.js';
-import { undo, redo } from '../draw/history.js';
-import { fullscreen } from '../ui/fullscreen.js';
-import { snapshot, copyShot } from '../workspace/picture.js';
-import { alertDlg, alertCond } from '../desk/alert-dlg.js';
-import { replayPlay, replayExit, replaySpeed } from '../chart/replay.js';
-import { qzAdd, qzSave, qzNew, qzDel } from '../script/editor.js';
-import { setTool } from '../draw/make.js';
-import { cmAct } from '../workspace/chart-menu.js';
 import { setLang } from './lang-switch.js';
-import { setTFSynced } from '../workspace/multi.js';
-import { palMenu, palCallback } from '../draw/dbar.js';
-import { setSwatch, saveSet, resetSet, clearSet } from '../draw/style-dialog.js';
-import { clearGen } from '../ui/gen.js';
 
 // A row lets the click go on to the later phases.
 const GO = true;

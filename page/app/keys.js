@@ -3,18 +3,18 @@
 import { $, $$ } from '../core/dom.js';
 import { S, bump } from '../core/state.js';
 import { closeMenu } from '../ui/menu.js';
-import { openPicker } from '../workspace/picker.js';
-import { openInd } from '../workspace/ind-dialog.js';
-import { deleteSelected } from './tool-acts.js';
-import { genOk, hideDialogs, replayForward } from './work-acts.js';
 import { GCB } from '../ui/gen.js';
-import { undo, redo } from '../draw/history.js';
-import { saveLay } from '../workspace/layouts.js';
-import { keysDlg } from '../workspace/settings-menu.js';
 import { replayPlay } from '../chart/replay.js';
-import { propsDlg } from '../workspace/props-dialog.js';
+import { undo, redo } from '../draw/history.js';
 import { finishPath, setTool } from '../draw/make.js';
 import { selD } from '../draw/dbar.js';
+import { openPicker } from '../workspace/picker.js';
+import { openInd } from '../workspace/ind-dialog.js';
+import { saveLay } from '../workspace/layouts.js';
+import { keysDlg } from '../workspace/settings-menu.js';
+import { propsDlg } from '../workspace/props-dialog.js';
+import { deleteSelected } from './tool-acts.js';
+import { genOk, hideDialogs, replayForward } from './work-acts.js';
 
 const FIELD = 'input, select, textarea';
 const LETTER = /^[A-Za-z0-9]$/;

@@ -5,21 +5,21 @@ import { $, $$, toast } from '../core/dom.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { store } from '../core/store.js';
+import { closeMenu } from '../ui/menu.js';
+import { clearGen, GCB } from '../ui/gen.js';
 import { fx } from '../market/instruments.js';
 import { ACC, OT, SINOV, isOrderType } from '../trading/records.js';
 import { chkPend } from '../trading/checks.js';
 import { addOrd } from '../trading/ops.js';
 import { refusedInReplay } from '../trading/ticket.js';
-import { lotVal } from '../desk/ticket-fields.js';
 import { accountKey, dropUnloadHook } from '../trading/persist.js';
-import { closeMenu } from '../ui/menu.js';
-import { toggleFbar } from './tool-acts.js';
+import { replayExit, replayPause, replayStep } from '../chart/replay.js';
+import { lotVal } from '../desk/ticket-fields.js';
 import { clearSet } from '../draw/style-dialog.js';
-import { clearGen, GCB } from '../ui/gen.js';
+import { setTool } from '../draw/make.js';
 import { applyTheme, applyTools } from '../workspace/theme.js';
 import { sinovDlg, leaveSinov, keysDlg, setMenu } from '../workspace/settings-menu.js';
-import { replayExit, replayPause, replayStep } from '../chart/replay.js';
-import { setTool } from '../draw/make.js';
+import { toggleFbar } from './tool-acts.js';
 
 const WEEKEND_KEY = 'qzt_wkDemo';
 
