@@ -2,25 +2,39 @@
 // read the clicked element's data-attributes and ids: markup only has to carry the attribute.
 // Each dispatcher is one ordered table walked by one loop; the first matching row acts.
 import { $, $$ } from '../core/dom.js';
-import { call } from '../core/hooks.js';
-import { closeMenu, pressOutside } from '../panels/menu.js';
-import { pickTF, pickType, starTF, tfMenu, toggleHist, typeMenu } from '../panels/top.js';
+import { S } from '../core/state.js';
+import { closeMenu, pressOutside } from '../ui/menu.js';
+import { fullscreen } from '../ui/fullscreen.js';
+import { clearGen } from '../ui/gen.js';
+import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos } from '../trading/ops.js';
+import { replayPlay, replayExit, replaySpeed } from '../chart/replay.js';
+import { renderWatch } from '../desk/watch.js';
+import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../desk/ticket.js';
+import { delAlert, gotoSym, pickTab } from '../desk/tables.js';
+import { closeMod, openMod, saveMod } from '../desk/modify.js';
+import { placePending } from '../desk/ticket-fields.js';
+import { alertDlg, alertCond } from '../desk/alert-dlg.js';
+import { undo, redo } from '../draw/history.js';
+import { setTool } from '../draw/make.js';
+import { palMenu, palCallback } from '../draw/dbar.js';
+import { setSwatch, saveSet, resetSet, clearSet } from '../draw/style-dialog.js';
+import { pickTF, pickType, starTF, tfMenu, toggleHist, typeMenu } from '../workspace/top.js';
 import {
   closeSec, dragEnd, dragMove, gripBottom, gripSide, pickWid, tabsDblClick, toggleBottom, toggleSec,
-} from '../panels/layout.js';
-import { openPicker, pick, pickFirst, renderPicker } from '../panels/picker.js';
-import { setSym, showTrade } from '../panels/switch.js';
-import { ctClick } from '../panels/tabs.js';
-import { renderWatch } from '../panels/watch.js';
-import { pickPType, setMode, stepLot, syncLot, tradeSide, updTicket } from '../panels/ticket.js';
-import { delAlert, gotoSym, pickTab } from '../panels/tables.js';
-import { closeMod, openMod, saveMod } from '../panels/modify.js';
-import { placePending } from '../trading/ticket.js';
-import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos } from '../trading/ops.js';
+} from '../workspace/layout.js';
+import { openPicker, pick, pickFirst, renderPicker } from '../workspace/picker.js';
+import { setSym, showTrade } from '../workspace/switch.js';
+import { ctClick } from '../workspace/tabs.js';
 import {
   IND_ACTS, addFromDialog, closeInd, indAct, legendDel, legendEye, legendSet, openInd, pickICat, renderInd,
-} from '../panels/ind-dialog.js';
-import { S } from '../core/state.js';
+} from '../workspace/ind-dialog.js';
+import { renderWid } from '../workspace/widgets.js';
+import { layDel, layMenu, layAct, layLoad } from '../workspace/layouts.js';
+import { trash, setMenu, prodMenu, trashMenu } from '../workspace/settings-menu.js';
+import { snapshot, copyShot } from '../workspace/picture.js';
+import { cmAct } from '../workspace/chart-menu.js';
+import { setTFSynced } from '../workspace/multi.js';
+import { qzAdd, qzSave, qzNew, qzDel } from '../script/editor.js';
 import {
   chooseTool, cloneDraw, deleteSelected, drawColourMenu, drawSettings, fitLast, hlineAt, lineStyleMenu, openFlyout,
   pickColour, pickEmoji, restyle, starTool, toggleFbar, toggleHideDraw, toggleLock, toggleMagnet, toggleStay,
@@ -29,6 +43,7 @@ import {
 import {
   closeSettings, genClose, genOk, levelOrder, quickOrder, replayButton, replayForward, replayPick, settingSwitch,
 } from './work-acts.js';
+import { setLang } from './lang-switch.js';
 
 // A row lets the click go on to the later phases.
 const GO = true;
@@ -42,30 +57,30 @@ const closeThen = (fn) => (el) => {
 // An indicator action taken in the object tree redraws the tree as well.
 const inTree = (fn) => (el) => {
   fn(el);
-  if (el.closest('#widBody')) call('renderWid');
+  if (el.closest('#widBody')) renderWid();
 };
 const POPUP_BELOW = 6;
 // A depth-of-market row orders at its price: 1 as a buy limit, −1 as a sell limit.
 const DOM_SIDE = { 1: 'buy_limit', '-1': 'sell_limit' };
 
-// Hooks of the workspace rooms these rows reach beyond their named operations: `layDel`/`layLoad`
+// Operations of the workspace rooms these rows reach beyond their named operations: `layDel`/`layLoad`
 // (a layout menu's delete mark and entry), `GCB`/`clearGen` (the generic dialog's OK action),
-// `PALCB` (the palette popup's pending callback), `reFlyout` (the flyout shown last, rebuilt),
+// `palCallback` (the palette popup's pending callback), `reFlyout` (the flyout shown last, rebuilt),
 // `setSwatch` (a colour button of the style dialog).
 
 // Capturing rows: [selector or finder, action(element, event), go]. Unless the row says GO, the
 // first match stops the event, so no later phase sees the click.
 const CAPTURE = [
   ['[data-laydel]', (el) => {
-    call('layDel', Number(el.dataset.laydel));
+    layDel(Number(el.dataset.laydel));
     closeMenu();
-    call('layMenu', $('#layBtn'));
+    layMenu($('#layBtn'));
   }],
   [(t) => (t.closest('button, [data-tsel], .dr') ? null : t), null, GO],
-  ['[data-lay]', closeThen((el) => call('layAct', el.dataset.lay))],
-  ['[data-layload]', closeThen((el) => call('layLoad', Number(el.dataset.layload)))],
+  ['[data-lay]', closeThen((el) => layAct(el.dataset.lay))],
+  ['[data-layload]', closeThen((el) => layLoad(Number(el.dataset.layload)))],
   ['[data-setx]', (el) => settingSwitch(el.dataset.setx)],
-  ['[data-trash]', closeThen((el) => call('trash', el.dataset.trash))],
+  ['[data-trash]', closeThen((el) => trash(el.dataset.trash))],
   ['[data-emo]', (el) => pickEmoji(el.dataset.emo)],
   ['[data-wid]', (el) => pickWid(el.dataset.wid, inMenu(el))],
   // A tree row's buttons before the row itself, which they sit in.
@@ -73,28 +88,28 @@ const CAPTURE = [
   ['[data-dremove]', (el) => treeRemove(el.dataset.dremove)],
   ['[data-tsel]', (el) => treeSelect(el.dataset.tsel)],
   ['[data-domp][data-doms]', (el) => levelOrder(DOM_SIDE[el.dataset.doms], Number(el.dataset.domp))],
-  ['#undoBtn', () => call('undo')],
-  ['#redoBtn', () => call('redo')],
-  ['#layBtn', (el) => call('layMenu', el)],
-  ['#fsBtn', () => call('fullscreen')],
-  ['#shotBtn', () => call('snapshot')],
-  ['#setBtn', (el) => call('setMenu', el)],
+  ['#undoBtn', undo],
+  ['#redoBtn', redo],
+  ['#layBtn', (el) => layMenu(el)],
+  ['#fsBtn', fullscreen],
+  ['#shotBtn', snapshot],
+  ['#setBtn', (el) => setMenu(el)],
   ['#tradeBtn', () => toggleSec('tk')],
-  ['#alBtn, #widAdd', () => call('alertDlg')],
-  ['#prodBtn', (el) => call('prodMenu', el)],
+  ['#alBtn, #widAdd', alertDlg],
+  ['#prodBtn', (el) => prodMenu(el)],
   ['#rpBtn', replayButton],
   ['#rpPick', replayPick],
-  ['#rpPlay', () => call('replayPlay')],
+  ['#rpPlay', replayPlay],
   ['#rpStep', replayForward],
-  ['#rpExit', () => call('replayExit')],
+  ['#rpExit', replayExit],
   ['#stayBtn', toggleStay],
   ['#lockBtn', toggleLock],
   ['#gOk', genOk],
   ['[data-act="closeG"]', genClose],
-  ['#qzAdd', () => call('qzAdd')],
-  ['#qzSave', () => call('qzSave')],
-  ['#qzNew', () => call('qzNew')],
-  ['#qzDel', () => call('qzDel')],
+  ['#qzAdd', qzAdd],
+  ['#qzSave', qzSave],
+  ['#qzNew', qzNew],
+  ['#qzDel', qzDel],
   ['#scrBtn', () => pickTab('script')],
   ['button, tr, .dr', null, GO],
 ];
@@ -111,20 +126,20 @@ const MENU = [
   ['[data-qi]', closeThen(() => openInd())],
   ['[data-tfp]', (el) => pickTF(el.dataset.tfp)],
   ['[data-type]', (el) => pickType(el.dataset.type)],
-  ['[data-pickt]', closeThen((el) => call('setTool', el.dataset.pickt))],
+  ['[data-pickt]', closeThen((el) => setTool(el.dataset.pickt))],
   ['[data-wv]', (el) => restyle('w', Number(el.dataset.wv))],
   ['[data-lsv]', (el) => restyle('ls', el.dataset.lsv)],
   // The indicator menu's own rows act here; every other chart-menu row goes to the chart menu.
   [IND_ACTS, (el) => indAct(el.dataset.cm, el.dataset.iid)],
-  ['[data-cm]', (el) => call('cmAct', el.dataset.cm, el)],
-  ['[data-l]', closeThen((el) => call('setLang', el.dataset.l))],
+  ['[data-cm]', (el) => cmAct(el.dataset.cm, el)],
+  ['[data-l]', closeThen((el) => setLang(el.dataset.l))],
   ['*', () => closeMenu()],
 ];
 
 // Button actions outside the menu, after it was closed: [selector, action]; the first match ends.
-// `setTF` goes through its hook: the multiple-chart room wraps it.
+// A timeframe goes through the multiple-chart room, which keeps the synced charts with it.
 const BUTTONS = [
-  ['[data-tf]', (el) => call('setTF', el.dataset.tf)],
+  ['[data-tf]', (el) => setTFSynced(el.dataset.tf)],
   ['#tfMore', (el) => tfMenu(el)],
   ['#typeBtn', (el) => typeMenu(el)],
   ['[data-tool]', (el) => chooseTool(el.dataset.tool)],
@@ -144,7 +159,7 @@ const BUTTONS = [
   ['[data-show]', (el) => showTrade(Number(el.dataset.show))],
   ['[data-goto]', (el) => gotoSym(el.dataset.goto)],
   ['[data-tab]', (el) => pickTab(el.dataset.tab)],
-  ['[data-l]', (el) => call('setLang', el.dataset.l)],
+  ['[data-l]', (el) => setLang(el.dataset.l)],
   ['[data-sec]', (el) => toggleSec(el.dataset.sec)],
   ['[data-close-sec]', (el) => closeSec(el.dataset.closeSec)],
   ['[data-act="closeM"]', () => closeMod()],
@@ -158,14 +173,14 @@ const BUTTONS = [
   ['[data-idel]', inTree((el) => legendDel(el.dataset.idel))],
   ['[data-swk]', (el) => {
     const r = el.getBoundingClientRect();
-    call('palMenu', r.left, r.bottom + POPUP_BELOW, null, (c) => {
+    palMenu(r.left, r.bottom + POPUP_BELOW, null, (c) => {
       el.style.background = c;
-      call('setSwatch', el.dataset.swk, c);
+      setSwatch(el.dataset.swk, c);
     });
   }],
-  ['#gCopy', () => call('copyShot')],
-  ['#sSave', () => call('saveSet')],
-  ['#sReset', () => call('resetSet')],
+  ['#gCopy', copyShot],
+  ['#sSave', saveSet],
+  ['#sReset', resetSet],
   ['[data-dcol]', drawColourMenu],
   ['[data-dw]', widthMenu],
   ['[data-dls]', lineStyleMenu],
@@ -173,10 +188,10 @@ const BUTTONS = [
   ['[data-dclone]', cloneDraw],
   ['[data-ddel]', deleteSelected],
   ['#symBtn', () => openPicker()],
-  ['#indBtn', () => openInd()],
-  ['#histBtn', () => toggleHist()],
+  ['#indBtn', openInd],
+  ['#histBtn', toggleHist],
   ['#fitBtn', fitLast],
-  ['#clearBtn', (el) => call('trashMenu', el)],
+  ['#clearBtn', (el) => trashMenu(el)],
   ['#bToggle', () => toggleBottom()],
 ];
 
@@ -207,7 +222,7 @@ const BUBBLE = [
     e.stopPropagation();
     starTool(el.dataset.tstar);
   }],
-  [(t) => (typeof call('PALCB') === 'function' ? t.closest('[data-pc]') : null), (el) => pickColour(el.dataset.pc)],
+  [(t) => (typeof palCallback() === 'function' ? t.closest('[data-pc]') : null), (el) => pickColour(el.dataset.pc)],
   [(t) => (control(t) ? null : t), (el) => {
     if (!inMenu(el)) closeMenu();
   }],
@@ -266,14 +281,14 @@ const FIELDS = [
   ['#tabs', 'dblclick', tabsDblClick],
   ['#rzv', 'pointerdown', gripSide],
   ['#rzh', 'pointerdown', gripBottom],
-  ['#rpSpeed', 'change', () => call('replaySpeed')],
+  ['#rpSpeed', 'change', () => replaySpeed()],
 ];
 
 // Fields the menus and the generic dialog build: document listeners [event, selector, handler(field)].
 const MENU_FIELDS = [
-  ['input', '[data-pcc]', (el) => call('PALCB')?.(el.value)],
+  ['input', '[data-pcc]', (el) => palCallback()?.(el.value)],
   ['change', '[data-pcc]', () => closeMenu()],
-  ['change', '#gCond', (el) => call('alertCond', el.value)],
+  ['change', '#gCond', (el) => alertCond(el.value)],
 ];
 
 function menuField(e) {
@@ -287,8 +302,8 @@ function menuField(e) {
 function backdrop(e) {
   if (e.target !== e.currentTarget) return;
   e.currentTarget.hidden = true;
-  call('clearSet');
-  if (e.currentTarget.id === 'genM') call('clearGen');
+  clearSet();
+  if (e.currentTarget.id === 'genM') clearGen();
 }
 
 /** Registers the page's click, pointer and field listeners, in the order the dispatch relies on. */

@@ -1,11 +1,18 @@
 // Keyboard shortcuts: one capturing and one bubbling document listener, each walking its ordered
 // table. While the focus is in a field, only the rows marked `field` run; elsewhere only the others.
 import { $, $$ } from '../core/dom.js';
-import { call } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
-import { closeMenu } from '../panels/menu.js';
-import { openPicker } from '../panels/picker.js';
-import { openInd } from '../panels/ind-dialog.js';
+import { closeMenu } from '../ui/menu.js';
+import { GCB } from '../ui/gen.js';
+import { replayPlay } from '../chart/replay.js';
+import { undo, redo } from '../draw/history.js';
+import { finishPath, setTool } from '../draw/make.js';
+import { selD } from '../draw/dbar.js';
+import { openPicker } from '../workspace/picker.js';
+import { openInd } from '../workspace/ind-dialog.js';
+import { saveLay } from '../workspace/layouts.js';
+import { keysDlg } from '../workspace/settings-menu.js';
+import { propsDlg } from '../workspace/props-dialog.js';
 import { deleteSelected } from './tool-acts.js';
 import { genOk, hideDialogs, replayForward } from './work-acts.js';
 
@@ -32,15 +39,15 @@ const CAPTURE = [
   {
     field: true,
     keep: true,
-    when: (e) => e.key === 'Enter' && inBox(e, '#genM') && typeof call('GCB') === 'function',
+    when: (e) => e.key === 'Enter' && inBox(e, '#genM') && typeof GCB === 'function',
     run: genOk,
   },
-  { when: (e) => ctrl(e) && !e.shiftKey && key(e) === 'z', run: () => call('undo') },
-  { when: (e) => ctrl(e) && (key(e) === 'y' || (e.shiftKey && key(e) === 'z')), run: () => call('redo') },
-  { when: (e) => ctrl(e) && key(e) === 's', run: () => call('saveLay') },
-  { when: (e) => ctrl(e) && e.key === '/', run: () => call('keysDlg') },
+  { when: (e) => ctrl(e) && !e.shiftKey && key(e) === 'z', run: () => undo() },
+  { when: (e) => ctrl(e) && (key(e) === 'y' || (e.shiftKey && key(e) === 'z')), run: () => redo() },
+  { when: (e) => ctrl(e) && key(e) === 's', run: () => saveLay() },
+  { when: (e) => ctrl(e) && e.key === '/', run: () => keysDlg() },
   { when: (e) => e.shiftKey && e.key === 'ArrowRight' && Boolean(S.rp), run: replayForward },
-  { when: (e) => e.shiftKey && e.key === 'ArrowDown' && Boolean(S.rp), run: () => call('replayPlay') },
+  { when: (e) => e.shiftKey && e.key === 'ArrowDown' && Boolean(S.rp), run: () => replayPlay() },
 ];
 
 // Bubbling rows: {when(e), run(e), field}; the first match acts.
@@ -63,21 +70,21 @@ const BUBBLE = [
     when: (e) => e.key === 'Enter' && inBox(e, '#setM') && !e.target.closest('textarea'),
     run: () => $('#sSave')?.click(),
   },
-  { when: (e) => e.key === 'F8', run: (e) => { e.preventDefault(); call('propsDlg'); } },
-  { when: (e) => (e.key === 'Enter' || e.key === 'Escape') && pathOpen(), run: () => call('finishPath') },
+  { when: (e) => e.key === 'F8', run: (e) => { e.preventDefault(); propsDlg(); } },
+  { when: (e) => (e.key === 'Enter' || e.key === 'Escape') && pathOpen(), run: () => finishPath() },
   {
     when: (e) => e.key === 'Escape',
     run: () => {
       hideDialogs();
       closeMenu();
-      call('setTool', 'cursor');
+      setTool('cursor');
       S.measure = null;
       S.sel = null;
       bump();
     },
   },
   {
-    when: (e) => (e.key === 'Delete' || e.key === 'Backspace') && Boolean(call('selD')),
+    when: (e) => (e.key === 'Delete' || e.key === 'Backspace') && Boolean(selD()),
     run: (e) => {
       e.preventDefault();
       deleteSelected();
@@ -87,7 +94,7 @@ const BUBBLE = [
     when: (e) => e.altKey && !e.ctrlKey && Boolean(altTool(e)),
     run: (e) => {
       e.preventDefault();
-      call('setTool', altTool(e));
+      setTool(altTool(e));
     },
   },
   {

@@ -1,45 +1,54 @@
 // The language switch: the whole page changes language at once, from the top-bar buttons, the
-// language menu and the outside hook. The start-up wraps it to refresh the feed label as well.
+// language menu and the outside hook.
 import { $$ } from '../core/dom.js';
-import { call, provide } from '../core/hooks.js';
 import { LANGS, t, trAll, useLang } from '../core/i18n.js';
 import { bump } from '../core/state.js';
 import { store } from '../core/store.js';
-import { chart, tickFmt, timeFmt } from '../chart/chart.js';
+import { feedLabelRefresh } from '../market/feed.js';
+import { legend, relabelTimes } from '../chart/chart.js';
+import { renderILegend } from '../chart/ind-legend.js';
+import { renderPType, updTicket } from '../desk/ticket.js';
+import { renderWatch } from '../desk/watch.js';
+import { renderTable } from '../desk/tables.js';
+import { showHint } from '../draw/make.js';
+import { renderFbar, renderTools } from '../draw/strip.js';
+import { renderTop } from '../workspace/top.js';
+import { renderCT } from '../workspace/tabs.js';
+import { renderWid } from '../workspace/widgets.js';
+import { renderLayName } from '../workspace/layouts.js';
 import { staleDbar } from './tool-acts.js';
 
 // Regions that show language, redrawn in this order once the language has changed.
-const REDRAW = ['renderTop', 'renderTools', 'renderCT', 'renderFbar', 'renderHint', 'renderPType', 'renderWatch',
-  'renderTable', 'renderILegend', 'updTicket', 'legend', 'staleDbar', 'renderWid', 'renderLayName'];
-const OWN = { staleDbar };
+const REDRAW = [
+  ['renderTop', renderTop], ['renderTools', renderTools], ['renderCT', renderCT], ['renderFbar', () => renderFbar()],
+  ['renderHint', () => showHint()], ['renderPType', renderPType], ['renderWatch', renderWatch],
+  ['renderTable', renderTable], ['renderILegend', renderILegend], ['updTicket', () => updTicket()], ['legend', legend],
+  ['staleDbar', staleDbar], ['renderWid', renderWid], ['renderLayName', renderLayName],
+];
 
-function redraw(name) {
+function redraw(name, fn) {
   try {
-    (OWN[name] ?? (() => call(name)))();
+    fn();
   } catch (err) {
     console.error(`language switch: ${name} failed`, err);
   }
 }
 
-// New function objects make the chart kit draw its time labels again, now in the new language.
-function relabelChart() {
-  chart.applyOptions({
-    timeScale: { tickMarkFormatter: (time, type) => tickFmt(time, type) },
-    localization: { locale: 'en-US', timeFormatter: (time) => timeFmt(time) },
-  });
-}
-
 /** Switches the whole page to the language `code`; an unknown code changes nothing. */
-export function setLang(code) {
+function switchLang(code) {
   if (!useLang(code)) return;
   document.documentElement.lang = LANGS[code].html;
   for (const b of $$('[data-l]')) b.setAttribute('aria-pressed', String(b.dataset.l === code));
   store.raw.set('qzlang', code);
   document.title = `${t('Savdo terminali')} — TELVAROK`;
-  relabelChart();
-  for (const name of REDRAW) redraw(name);
+  relabelTimes();
+  for (const [name, fn] of REDRAW) redraw(name, fn);
   trAll();
   bump();
 }
 
-provide({ setLang });
+/** Switches the language as `switchLang` does; the feed label follows in every case. */
+export function setLang(code) {
+  switchLang(code);
+  feedLabelRefresh();
+}

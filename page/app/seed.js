@@ -2,15 +2,16 @@
 // alert, a line and a journal entry, all drawn from the price model and the repeatable hash, so
 // the same start time always gives the same account.
 import { H } from '../core/hash.js';
-import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { SY, rnd, valOf } from '../market/instruments.js';
 import { P, ask, bid } from '../market/price.js';
 import { cents } from '../trading/numbers.js';
 import { ALERTS, CNT, HIST, LOG, ORD, POS, SINOV } from '../trading/records.js';
+import { defStyle } from '../draw/style.js';
 
-const R = (x) => Math.abs(H(x));
+// A repeatable figure in 0 … 1 for each number: the samples vary without a random source.
+const spread = (x) => Math.abs(H(x));
 
 /** The first sample trade id; every sample id lies below the first ticket number. */
 export const FIRST_TRADE_ID = 883400;
@@ -27,8 +28,8 @@ export const WELCOME = 'Terminal ulandi. Narxlar — simulyatsiya oqimi.';
 export const SINOV_WELCOME = "Sinov hisobi: $100 000, tarix bo'sh. Qoidalar: kunlik 5%, umumiy 10%, ochiq risk 3%, SL majburiy.";
 
 function reasonOf(v, i) {
-  if (v >= 0) return R(i) < 0.6 ? 'Foyda olish' : "Qo'lda yopildi";
-  return R(i + 3) < 0.6 ? 'Zararni cheklash' : "Qo'lda yopildi";
+  if (v >= 0) return spread(i) < 0.6 ? 'Foyda olish' : "Qo'lda yopildi";
+  return spread(i + 3) < 0.6 ? 'Zararni cheklash' : "Qo'lda yopildi";
 }
 
 /** The closed sample trades before start time n, oldest exit first. */
@@ -38,10 +39,10 @@ export function sampleHistory(n) {
   for (const [k, c, h] of PLAN) {
     const { seed: s, sp } = SY[k];
     for (let i = 0; i < c; i++) {
-      const te = n - 3600 * h * (1 - (i + 0.3) / c) - 3600 * R(31 * i + s);
-      const d = 3600 * (0.25 + 7 * R(17 * i + s));
+      const te = n - 3600 * h * (1 - (i + 0.3) / c) - 3600 * spread(31 * i + s);
+      const d = 3600 * (0.25 + 7 * spread(17 * i + s));
       const tx = Math.min(te + d, n - 600);
-      const dir = R(7 * i + s) < 0.55 ? 1 : -1;
+      const dir = spread(7 * i + s) < 0.55 ? 1 : -1;
       const lots = (LOTS[k] ?? OTHER_LOTS)[i % 3];
       const en = P(k, te) + (dir * sp) / 2;
       const ex = P(k, tx) - (dir * sp) / 2;
@@ -118,6 +119,6 @@ export function seed(n, restored) {
   const mid = SY.XAUUSD.p;
   ALERTS.push({ id: 884030, sym: 'XAUUSD', price: rnd('XAUUSD', mid + 19), above: true, hit: false });
   S.draw.push({ id: CNT.DID++, sym: 'XAUUSD', type: 'hline', pts: [{ t: n, p: rnd('XAUUSD', mid + 30) }],
-    st: call('defStyle', 'hline') ?? null });
+    st: defStyle('hline') ?? null });
   LOG.push({ t: n, m: WELCOME, raw: 1 });
 }

@@ -1,12 +1,14 @@
 // The order in which the page brings the terminal up. Every room has loaded its tables by now;
 // the steps below restore or seed the account, place the chart, draw every region and start the
-// clocks. Rooms that are not part of this build answer their hooks with nothing.
+// clocks.
 import { $, $$ } from '../core/dom.js';
-import { call, hooks, provide } from '../core/hooks.js';
+import { hookFaults } from '../core/hooks.js';
 import { LANG, LANGS, fm, t, trAll } from '../core/i18n.js';
 import { INST_WIN, S } from '../core/state.js';
 import { isArr, isObj, store } from '../core/store.js';
 import { nowS } from '../core/time.js';
+import { afterFirstPaint, releaseRegions } from '../core/first-paint.js';
+import { startFitting } from '../ui/fit.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { feedLabelRefresh, feedListen, feedStart } from '../market/feed.js';
 import { CNT, SINOV } from '../trading/records.js';
@@ -15,9 +17,23 @@ import { loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
 import { feedHidden, isType, loadChart } from '../chart/chart.js';
+import { layoutPanes, restoreInds } from '../chart/ind-instances.js';
+import { applyCP } from '../chart/props.js';
+import { renderPType, setMode } from '../desk/ticket.js';
+import { renderWatch } from '../desk/watch.js';
+import { renderTable } from '../desk/tables.js';
+import { updAcct } from '../desk/acct.js';
 import { drawCounter } from '../draw/records.js';
-import { startFitting } from '../panels/fit.js';
-import { afterFirstPaint, releaseRegions } from '../core/first-paint.js';
+import { readDrawList } from '../draw/style.js';
+import { placeFbar, renderFbar, renderTools } from '../draw/strip.js';
+import { loop } from '../draw/loop.js';
+import { updUR } from '../draw/history.js';
+import { applyTheme, applyTools } from '../workspace/theme.js';
+import { applyLayout } from '../workspace/layout.js';
+import { renderTop } from '../workspace/top.js';
+import { curLay, layClean, layStart, renderLayName } from '../workspace/layouts.js';
+import { applyML } from '../workspace/multi.js';
+import { ctStart } from '../workspace/tabs.js';
 import { fragSym } from './fragment.js';
 import { loadView } from './view.js';
 import { seed } from './seed.js';
@@ -41,8 +57,7 @@ function showLanguage() {
 
 /** A stored list of drawings, checked: the bad ones are dropped with one journal line each. */
 function readStoredDraws(list) {
-  const read = call('readDraws', list);
-  if (!read) return [];
+  const read = readDrawList(list);
   for (const [i, fault] of read.bad) log(fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", i + 1, fault), true);
   return read.draws;
 }
@@ -66,13 +81,9 @@ function savedIndicators(lay) {
   return store.read('inds', isArr, []);
 }
 
-/** The feed label follows the feed and the language; `setLang` gains the label refresh. */
+/** The feed label follows the feed (and the language, through `setLang`). */
 function wireFeedLabel() {
   feedListen();
-  const setLang = hooks.setLang;
-  if (typeof setLang === 'function') {
-    provide({ setLang: (code) => { setLang(code); feedLabelRefresh(); } });
-  }
   setTimeout(feedLabelRefresh, 0);
 }
 
@@ -85,33 +96,47 @@ function showTestAccount() {
 // What the first chart needs, drawn once the state is in place: the look, the grid's sizes, the
 // chart with its panes.
 const CHART = [
-  ['applyTheme'], ['applyTools'], ['applyLayout'], ['loadChart', () => loadChart(false, true)], ['layoutPanes'],
+  ['applyTheme', applyTheme], ['applyTools', applyTools], ['applyLayout', applyLayout],
+  ['loadChart', () => loadChart(false, true)], ['layoutPanes', layoutPanes],
 ];
 
 // The regions around the chart, drawn right after it has painted, in the order each relies on the
 // ones before.
 const REGIONS = [
-  ['renderTop'], ['renderTools'], ['renderFbar', () => call('renderFbar', false)], ['renderPType'], ['renderWatch'],
-  ['renderTable'], ['updAcct'], ['setMode', () => call('setMode', 'market')], ['trAll', trAll],
+  ['renderTop', renderTop], ['renderTools', renderTools], ['renderFbar', () => renderFbar(false)],
+  ['renderPType', renderPType], ['renderWatch', renderWatch], ['renderTable', renderTable], ['updAcct', updAcct],
+  ['setMode', () => setMode('market')], ['trAll', trAll],
 ];
 
 const run = (steps) => {
-  for (const [name, fn] of steps) step(name, fn ?? (() => call(name)));
+  for (const [name, fn] of steps) step(name, fn);
 };
 
 function startClocks() {
   engine();
   setInterval(engine, TICK_MS);
-  requestAnimationFrame(() => call('loop'));
+  requestAnimationFrame(() => loop());
 }
 
 // The favourites bar stays inside the chart cell whatever resizes it; the observer's first report,
 // after the first layout, also gives it its first place.
 function placeFbarOnResize() {
-  const place = () => call('placeFbar');
+  const place = () => placeFbar();
   window.addEventListener('resize', place);
   const cw = $('#cw');
   if (cw && typeof ResizeObserver === 'function') new ResizeObserver(place).observe(cw);
+}
+
+/**
+ * A call a lower room makes upward with no room, or two rooms, to answer it is a fault of the
+ * build: reported once the page is up, and kept on the outside hook, where the tests look.
+ */
+function reportHookFaults() {
+  const { missing, twice } = hookFaults();
+  const faults = [...missing.map((n) => `${n}: no room provides it`),
+    ...twice.map((n) => `${n}: two rooms provide it`)];
+  window.__t.hookFaults = faults;
+  if (faults.length) console.error(`upward calls: ${faults.join('; ')}`);
 }
 
 /** The rest of the terminal around the painted chart; `expose` sets the outside hook at the end. */
@@ -120,14 +145,15 @@ function startRegions(expose) {
   step('testAccount', showTestAccount);
   run(REGIONS);
   step('clocks', startClocks);
-  step('layStart', () => call('layStart'));
-  step('renderLayName', () => call('renderLayName'));
-  step('updUR', () => call('updUR'));
-  step('applyML', () => call('applyML'));
+  step('layStart', layStart);
+  step('renderLayName', () => renderLayName());
+  step('updUR', () => updUR());
+  step('applyML', () => applyML());
   step('placeFbar', placeFbarOnResize);
   step('fitting', startFitting);
   step('hiddenSeries', feedHidden);
   expose();
+  reportHookFaults();
 }
 
 /**
@@ -139,10 +165,10 @@ export function startUp(expose) {
   setTimeout(() => {
     // The feed connects once the window is complete, so no quote arrives before the start-up ends.
     afterFirstPaint(() => step('feedStart', feedStart));
-    step('ctStart', () => call('ctStart'));
-    step('applyCP', () => call('applyCP'));
+    step('ctStart', () => ctStart());
+    step('applyCP', () => applyCP());
     // The tab's restored look is the stored layout itself, not a change of the trader's.
-    step('layClean', () => call('layClean'));
+    step('layClean', layClean);
   }, 0);
   loadView();
   startSaving(INST_WIN);
@@ -150,13 +176,13 @@ export function startUp(expose) {
   let restored = false;
   step('loadState', () => { restored = loadState(); });
   step('seed', () => seed(nowS(), restored));
-  const lay = call('curLay');
+  const lay = curLay();
   step('language', showLanguage);
   step('layout', () => applyCurrentLayout(lay));
   step('fragment', () => { S.sym = fragSym(location.hash) ?? S.sym; });
   // Built once: the chart takes these bars as they are.
   S.bars = genBars(S.sym, S.tf, nowS());
-  step('indicators', () => call('restoreInds', savedIndicators(lay)));
+  step('indicators', () => restoreInds(savedIndicators(lay)));
   step('feedLabel', wireFeedLabel);
   run(CHART);
   afterFirstPaint(() => startRegions(expose));

@@ -1,16 +1,24 @@
 // What the click and key tables do with the tool strip and its switches, the flyouts, the
-// selected-drawing bar and the object tree. The drawing room's own operations (`setTool`,
-// `renderTools`, `palMenu`, `pushUndo`…) are reached through their hooks.
+// selected-drawing bar and the object tree, on the drawing room's own operations (`setTool`,
+// `renderTools`, `palMenu`, `pushUndo`…).
 import { $, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
 import { nowS } from '../core/time.js';
+import { closeMenu, menuUnder } from '../ui/menu.js';
 import { CNT } from '../trading/records.js';
 import { lgOf, paneW, showRange, tOfLg } from '../chart/chart.js';
-import { closeMenu, menuUnder } from '../panels/menu.js';
+import { renderTools, renderFbar, reFlyout, flyout } from '../draw/strip.js';
+import { setTool, newDraw } from '../draw/make.js';
+import { palCallback, selD, palMenu } from '../draw/dbar.js';
+import { saveStyle } from '../draw/style.js';
+import { dash } from '../draw/catalogue.js';
+import { openDSet } from '../draw/style-dialog.js';
+import { pushUndo } from '../draw/history.js';
+import { renderWid } from '../workspace/widgets.js';
+import { dirty } from '../workspace/layouts.js';
 
 const POPUP_BELOW = 6;
 const CLONE_SHIFT_BARS = 3;
@@ -20,11 +28,11 @@ const FIT_EMPTY_SLOTS = 10;
 const WIDTHS = [1, 2, 3, 4];
 const LINE_STYLES = [['solid', 'Yaxlit'], ['dash', 'Shtrix'], ['dot', 'Nuqtali']];
 
-const redrawStrip = () => call('renderTools');
+const redrawStrip = () => renderTools();
 
 /** A tool button: its tool, or back to the cursor when that tool is already active. */
 export function chooseTool(id) {
-  call('setTool', id !== 'cursor' && S.tool === id ? 'cursor' : id);
+  setTool(id !== 'cursor' && S.tool === id ? 'cursor' : id);
 }
 
 export function toggleStay() {
@@ -49,7 +57,7 @@ function showFbar(on) {
 export function toggleFbar() {
   showFbar(!S.fbar.on);
   redrawStrip();
-  call('renderFbar');
+  renderFbar();
 }
 
 export function toggleMagnet() {
@@ -76,30 +84,30 @@ export function starTool(id) {
   store.set('favT', S.favT);
   if (!S.fbar.on) showFbar(true);
   redrawStrip();
-  call('renderFbar');
-  call('reFlyout');
+  renderFbar();
+  reFlyout();
 }
 
 /** The corner mark of a strip button opens its group's flyout beside that button. */
 export function openFlyout(mark) {
-  call('flyout', mark.dataset.flyout, mark.closest('button') ?? mark);
+  flyout(mark.dataset.flyout, mark.closest('button') ?? mark);
 }
 
 export function pickEmoji(emoji) {
   S.emo = emoji;
   closeMenu();
   S.last = { ...S.last, icons: 'emoji' };
-  call('setTool', 'emoji');
+  setTool('emoji');
 }
 
 /** A colour of the palette popup goes to whoever opened it. */
 export function pickColour(colour) {
-  call('PALCB')?.(colour);
+  palCallback()?.(colour);
   closeMenu();
 }
 
 // The selected drawing when it belongs to the instrument shown, else undefined.
-const selected = () => call('selD');
+const selected = () => selD();
 
 const below = (el) => {
   const r = el.getBoundingClientRect();
@@ -115,9 +123,9 @@ export function staleDbar() {
 export function drawColourMenu(btn) {
   const d = selected();
   if (!d) return;
-  call('palMenu', ...below(btn), d.st.c, (c) => {
+  palMenu(...below(btn), d.st.c, (c) => {
     d.st.c = c;
-    call('saveStyle', d);
+    saveStyle(d);
     bump();
   });
 }
@@ -130,7 +138,7 @@ export function widthMenu(btn) {
 export function lineStyleMenu(btn) {
   menuUnder(btn, LINE_STYLES.map(([v, name]) => `<button type="button" data-lsv="${v}"><svg width="40" height="6"`
     + ` aria-hidden="true"><line x1="0" y1="3" x2="40" y2="3" stroke="currentColor" stroke-width="2"`
-    + ` ${call('dash', v) ?? ''}/></svg><span>${esc(name)}</span></button>`).join(''));
+    + ` ${dash(v) ?? ''}/></svg><span>${esc(name)}</span></button>`).join(''));
 }
 
 /** A width or line-style row: the selected drawing takes it and remembers it as its tool's style. */
@@ -138,7 +146,7 @@ export function restyle(field, value) {
   const d = selected();
   if (d) {
     d.st[field] = value;
-    call('saveStyle', d);
+    saveStyle(d);
     staleDbar();
     bump();
   }
@@ -147,13 +155,13 @@ export function restyle(field, value) {
 
 export function drawSettings() {
   const d = selected();
-  if (d) call('openDSet', d);
+  if (d) openDSet(d);
 }
 
 export function cloneDraw() {
   const d = selected();
   if (!d) return;
-  call('pushUndo');
+  pushUndo();
   const copy = structuredClone(d);
   copy.id = CNT.DID++;
   copy.pts = copy.pts.map((pt) => ({ ...pt, t: tOfLg(lgOf(pt.t) + CLONE_SHIFT_BARS) }));
@@ -165,7 +173,7 @@ export function cloneDraw() {
 function removeDraw(id) {
   const i = S.draw.findIndex((d) => d.id === id);
   if (i < 0) return false;
-  call('pushUndo');
+  pushUndo();
   S.draw.splice(i, 1);
   S.sel = null;
   bump();
@@ -185,7 +193,7 @@ export function treeSelect(id) {
   if (!byId(id)) return;
   S.sel = Number(id);
   bump();
-  call('renderWid');
+  renderWid();
 }
 
 /** Object tree: hide or show a drawing. */
@@ -193,17 +201,17 @@ export function treeHide(id) {
   const d = byId(id);
   if (!d) return;
   d.hidden = !d.hidden;
-  call('dirty');
+  dirty();
   bump();
-  call('renderWid');
+  renderWid();
 }
 
 /** Object tree: remove a drawing. */
 export function treeRemove(id) {
-  if (removeDraw(Number(id))) call('renderWid');
+  if (removeDraw(Number(id))) renderWid();
 }
 
 /** A horizontal line at that price, anchored at the current time. */
 export function hlineAt(price) {
-  if (Number.isFinite(price)) call('newDraw', 'hline', [{ t: nowS(), p: price }]);
+  if (Number.isFinite(price)) newDraw('hline', [{ t: nowS(), p: price }]);
 }

@@ -3,7 +3,7 @@
 import { DEFAULT_FAV, DEFAULT_FAV_TOOLS, DEFAULT_LAST_TOOLS, S } from '../core/state.js';
 import { isBool, isNum, isObj, isStr, listOf, orNull, store } from '../core/store.js';
 import { isTF } from '../market/instruments.js';
-import { isWid } from '../panels/wid-model.js';
+import { isWid } from '../workspace/wid-model.js';
 
 const isSize = (v) => isNum(v) && v > 0;
 const isNumOrNull = orNull(isNum);

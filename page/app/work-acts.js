@@ -1,18 +1,24 @@
 // What the click and key tables do with the settings switches, the quick orders at a price, the
-// generic dialog, the layouts and the bar replay. The workspace rooms' own operations (`setMenu`,
-// `layAct`, `replayStep`…) are reached through their hooks.
+// generic dialog, the layouts and the bar replay, on the workspace rooms' own operations (`setMenu`,
+// `layAct`, `replayStep`…).
 import { $, $$, toast } from '../core/dom.js';
-import { call } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { store } from '../core/store.js';
+import { closeMenu } from '../ui/menu.js';
+import { clearGen, GCB } from '../ui/gen.js';
 import { fx } from '../market/instruments.js';
 import { ACC, OT, SINOV, isOrderType } from '../trading/records.js';
 import { chkPend } from '../trading/checks.js';
 import { addOrd } from '../trading/ops.js';
-import { lotVal, refusedInReplay } from '../trading/ticket.js';
+import { refusedInReplay } from '../trading/ticket.js';
 import { accountKey, dropUnloadHook } from '../trading/persist.js';
-import { closeMenu } from '../panels/menu.js';
+import { replayExit, replayPause, replayStep } from '../chart/replay.js';
+import { lotVal } from '../desk/ticket-fields.js';
+import { clearSet } from '../draw/style-dialog.js';
+import { setTool } from '../draw/make.js';
+import { applyTheme, applyTools } from '../workspace/theme.js';
+import { sinovDlg, leaveSinov, keysDlg, setMenu } from '../workspace/settings-menu.js';
 import { toggleFbar } from './tool-acts.js';
 
 const WEEKEND_KEY = 'qzt_wkDemo';
@@ -20,8 +26,8 @@ const WEEKEND_KEY = 'qzt_wkDemo';
 /** Hides every dialog and drops the style dialog's working copy and the generic dialog's action. */
 export function hideDialogs() {
   for (const m of $$('.modal')) m.hidden = true;
-  call('clearSet');
-  call('clearGen');
+  clearSet();
+  clearGen();
 }
 
 /** A quick pending order at a price for the ticket's volume (chart menu, depth-of-market rows). */
@@ -44,14 +50,14 @@ export function levelOrder(type, price) {
 }
 
 // Settings menu switches: [reopen the menu afterwards, action].
-const SETX = {
+const SETTING_SWITCHES = {
   theme: [true, () => {
     S.light = !S.light;
-    call('applyTheme');
+    applyTheme();
   }],
   tools: [true, () => {
     S.showTools = !S.showTools;
-    call('applyTools');
+    applyTools();
   }],
   fbar: [true, toggleFbar],
   // Only the state of the account in use goes; the page then seeds it anew.
@@ -62,36 +68,36 @@ const SETX = {
   }],
   sinov: [false, () => {
     closeMenu();
-    call('sinovDlg');
+    sinovDlg();
   }],
-  sinovoff: [false, () => call('leaveSinov')],
+  sinovoff: [false, () => leaveSinov()],
   wkdemo: [true, () => {
     ACC.weekendDemo = !ACC.weekendDemo;
     store.raw.set(WEEKEND_KEY, ACC.weekendDemo ? '1' : '0');
   }],
   keys: [false, () => {
     closeMenu();
-    call('keysDlg');
+    keysDlg();
   }],
 };
 
 /** A settings menu switch; the menu opens again where the switch shows its new state. */
 export function settingSwitch(name) {
-  if (!Object.hasOwn(SETX, name)) return;
-  const [reopen, act] = SETX[name];
+  if (!Object.hasOwn(SETTING_SWITCHES, name)) return;
+  const [reopen, act] = SETTING_SWITCHES[name];
   act();
-  if (reopen) call('setMenu', $('#setBtn'));
+  if (reopen) setMenu($('#setBtn'));
 }
 
 function hideGen() {
   const m = $('#genM');
   if (m) m.hidden = true;
-  call('clearGen');
+  clearGen();
 }
 
 /** The generic dialog's OK: its action when it has one, then the dialog goes whatever the action did. */
 export function genOk() {
-  const ok = call('GCB');
+  const ok = GCB;
   try {
     if (typeof ok === 'function') ok();
   } finally {
@@ -104,23 +110,23 @@ export const genClose = hideGen;
 
 /** The replay button: leaves a running replay, otherwise lets the trader pick its first bar. */
 export function replayButton() {
-  if (S.rp) call('replayExit');
-  else call('setTool', 'rpick');
+  if (S.rp) replayExit();
+  else setTool('rpick');
 }
 
 export function replayPick() {
-  call('replayPause');
-  call('setTool', 'rpick');
+  replayPause();
+  setTool('rpick');
 }
 
 export function replayForward() {
-  call('replayPause');
-  call('replayStep');
+  replayPause();
+  replayStep();
 }
 
 /** The settings dialog's close button. */
 export function closeSettings() {
   const m = $('#setM');
   if (m) m.hidden = true;
-  call('clearSet');
+  clearSet();
 }

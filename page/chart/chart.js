@@ -7,14 +7,23 @@ import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
-import { UP, DN, GOLD, MUT } from '../core/colors.js';
+import { UP, DN } from '../core/colors.js';
 import { nowS } from '../core/time.js';
 import { SY, TFM, tick, fx } from '../market/instruments.js';
 import { barHistory, heikin } from './bars.js';
-import { bindKit, paneW } from './coords.js';
+import { paneW } from './coords.js';
 import { tickFmt, timeFmt } from './labels.js';
+import { MAIN, act, chart, sArea, sBar, sBase, sCandle, sLine, ts } from './kit.js';
+import { replayEnd } from './replay.js';
+import { calcAll, calcStale, indPriceFormat } from './ind-instances.js';
+import { applyCPser } from './props.js';
+import { updILegend } from './ind-legend.js';
 
 export { tickFmt, timeFmt } from './labels.js';
+export {
+  MAIN, act, chart, onChartClick, onRangeMove, relabelTimes, relayout, sArea, sBar, sBase, sCandle, sLine,
+  showTimeSeconds, ts, visibleRange,
+} from './kit.js';
 export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, axisW, futT } from './coords.js';
 
 /** Chart types in menu order: [id, sprite icon, Uzbek name]. */
@@ -33,49 +42,12 @@ export const isType = (id) => TYPES.some(([k]) => k === id);
 
 const MINUS = '\u2212';
 
-const { createChart, CrosshairMode } = globalThis.LightweightCharts;
-
-export const chart = createChart($('#chart'), {
-  autoSize: true,
-  layout: { background: { type: 'solid', color: '#09152D' }, textColor: MUT,
-    fontFamily: "'JetBrains Mono',ui-monospace,monospace", fontSize: 11 },
-  grid: { vertLines: { color: 'rgba(26,43,74,.55)' }, horzLines: { color: 'rgba(26,43,74,.55)' } },
-  crosshair: {
-    mode: CrosshairMode.Normal,
-    vertLine: { color: 'rgba(151,166,192,.45)', labelBackgroundColor: '#24395E' },
-    horzLine: { color: 'rgba(151,166,192,.45)', labelBackgroundColor: '#24395E' },
-  },
-  rightPriceScale: { borderColor: '#1A2B4A', scaleMargins: { top: 0.08, bottom: 0.16 } },
-  timeScale: { borderColor: '#1A2B4A', timeVisible: true, secondsVisible: true, rightOffset: 12, barSpacing: 9,
-    tickMarkFormatter: tickFmt },
-  // A fixed locale: the web view may report a language tag the kit cannot use, and then draws nothing.
-  localization: { locale: 'en-US', timeFormatter: timeFmt },
-});
-export const ts = chart.timeScale();
-
-export const sCandle = chart.addCandlestickSeries({ upColor: UP, downColor: DN, borderVisible: false,
-  wickUpColor: UP, wickDownColor: DN });
-export const sBar = chart.addBarSeries({ upColor: UP, downColor: DN, visible: false, thinBars: false });
-export const sLine = chart.addLineSeries({ color: GOLD, lineWidth: 2, visible: false });
-export const sArea = chart.addAreaSeries({ lineColor: GOLD, topColor: 'rgba(209,176,98,.18)',
-  bottomColor: 'rgba(209,176,98,0)', lineWidth: 2, visible: false });
-export const sBase = chart.addBaselineSeries({ visible: false, topLineColor: UP, topFillColor1: 'rgba(43,208,123,.2)',
-  topFillColor2: 'rgba(43,208,123,0)', bottomLineColor: DN, bottomFillColor1: 'rgba(217,115,90,0)',
-  bottomFillColor2: 'rgba(217,115,90,.2)', lineWidth: 2 });
-
-/** Chart type id → the series that shows it. */
-export const MAIN = Object.freeze({ candle: sCandle, hollow: sCandle, ha: sCandle, bar: sBar, line: sLine,
-  area: sArea, base: sBase });
 const SERIES = [sCandle, sBar, sLine, sArea, sBase];
 // The baseline chart compares with the close this many bars back.
 const BASE_BACK = 120;
 // Empty bar places kept right of the live bar in a fresh view.
 const RIGHT_SPACE = 10;
 
-/** The series of the current chart type. */
-export const act = () => MAIN[S.type] ?? sCandle;
-
-bindKit({ ts, act, cw: $('#cw'), scale: chart.priceScale('right'), paneSize: () => chart.paneSize() });
 
 /** Index in S.bars of the bar under the crosshair, or null. */
 export let hoverI = null;
@@ -165,7 +137,7 @@ function buildBars(k, c) {
  */
 export function loadChart(keep = false, built = false) {
   // A replay's history belongs to the chart it began on: bars of a new chart end it first.
-  if (S.rp) call('replayEnd');
+  if (S.rp) replayEnd();
   const range = keep ? ts.getVisibleLogicalRange() : null;
   if (!built) S.bars = buildBars(S.sym, S.tf);
   const pf = priceFormat(S.sym);
@@ -176,9 +148,10 @@ export function loadChart(keep = false, built = false) {
   for (const se of fed.keys()) if (se !== shown) se.setData([]);
   fed.clear();
   setBasePrice();
-  call('indPriceFormat', pf);
+  indPriceFormat(pf);
   // Instances added on these very bars (the start-up's) are computed already.
-  call(built ? 'calcStale' : 'calcAll');
+  if (built) calcStale();
+  else calcAll();
   applyType();
   if (range) ts.setVisibleLogicalRange(range);
   else freshView();
@@ -193,7 +166,7 @@ export function setAllData() {
   clearHover();
   setBasePrice();
   for (const s of FEED.keys()) feed(s);
-  call('calcAll');
+  calcAll();
   legend();
   bump();
 }
@@ -216,7 +189,7 @@ export function applyType() {
   const row = TYPES.find(([id]) => id === S.type);
   const use = $('#typeIc use');
   if (row && use) use.setAttribute('href', `#${row[1]}`);
-  call('applyCPser');
+  applyCPser();
   bump();
 }
 
@@ -242,7 +215,7 @@ export function legend() {
   const lgO = $('#lgO');
   setHtml(lg1, `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`);
   setHtml(lgO, ohlcMarkup(k, bar));
-  call('updILegend');
+  updILegend();
 }
 
 function barIndexAt(time) {

@@ -12,6 +12,7 @@ import { Run } from './ta.js';
 import {
   FUTURE_BARS, checkColours, checkParams, checkWidths, compactVol, linePoints, paneLayout, pointAt, savedOf,
 } from './ind-model.js';
+import { renderILegend } from './ind-legend.js';
 
 const LEVEL_LINE = { color: 'rgba(151,166,192,.5)', lineWidth: 1, lineStyle: 2, axisLabelVisible: false, title: '' };
 const HISTOGRAMS = ['hist', 'vol'];
@@ -88,7 +89,7 @@ export function removeInd(id) {
   for (const s of inst.series) chart.removeSeries(s);
   layoutPanes();
   saveInds();
-  call('renderILegend');
+  renderILegend();
   bump();
 }
 
@@ -196,7 +197,7 @@ export function layoutPanes() {
     chart.priceScale(`p${inst.id}`).applyOptions({ scaleMargins: margins });
   });
   S.paneTot = L.tot;
-  call('renderILegend');
+  renderILegend();
   bump();
 }
 
@@ -236,7 +237,7 @@ export function clearInds() {
   for (const inst of S.inds.splice(0)) for (const s of inst.series) chart.removeSeries(s);
   layoutPanes();
   saveInds();
-  call('renderILegend');
+  renderILegend();
   bump();
 }
 
@@ -309,6 +310,24 @@ export function indPriceFormat(pf) {
   }
 }
 
+// The series that carries a pane's scale: its first line without a special style, else its first.
+function hostSeries(inst) {
+  const plain = indDef(inst).L.findIndex(([, , , style]) => !style);
+  return inst.series[Math.max(0, plain)];
+}
+
+/** Whether the pane has a series to carry its scale. */
+export const hasPaneScale = (inst) => Boolean(hostSeries(inst));
+
+/** The y of the value v on the pane's scale, or null off it. */
+export const paneYOf = (inst, v) => hostSeries(inst)?.priceToCoordinate(v) ?? null;
+
+/** The value on the pane's scale at the y, or null off it. */
+export const panePriceAt = (inst, y) => hostSeries(inst)?.coordinateToPrice(y) ?? null;
+
+/** The y of the value v on the scale of the instance's line j, or null. */
+export const lineYOf = (inst, j, v) => inst.series[j]?.priceToCoordinate(v) ?? null;
+
 const HIT_PX = 7;
 const COLUMN_SLACK = 2;
 
@@ -361,8 +380,7 @@ chart.subscribeClick((p) => {
   call('chartHit', inst, x, y);
 });
 
-provide({ addInd, removeInd, styleInd, calcInd, calcAll, calcStale, tickInds, layoutPanes, saveInds, fmtV, indTitle, toggleInd,
-  clearInds, restoreInds, indPriceFormat, indHit, indDef, isPane });
+provide({ tickInds });
 
 // Before layouts and stored indicators are read at start-up.
 cleanOnce();

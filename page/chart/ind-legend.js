@@ -4,7 +4,6 @@ import { $ } from '../core/dom.js';
 import { figHtml } from '../core/figure.js';
 import { setHtml } from '../core/markup.js';
 import { esc, ic } from '../core/format.js';
-import { provide } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { UP, DN } from '../core/colors.js';
@@ -109,7 +108,6 @@ function watchLegendLines() {
   }
 }
 
-provide({ irowHTML, renderILegend, updILegend, placePaneLegends });
 
 // A new chart height moves the panes: their legends follow once the kit has taken the new size.
 const cw = $('#cw');

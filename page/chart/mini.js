@@ -320,4 +320,4 @@ chart.subscribeCrosshairMove(onMainCross);
 ts.subscribeVisibleTimeRangeChange(onMainRange);
 setInterval(miniTick, TICK_MS);
 
-provide({ ML, MINI, loadMinis, themeMinis, miniTick });
+provide({ loadMinis });

@@ -153,5 +153,4 @@ export function sepSVG(w, h) {
   return out;
 }
 
-provide({ CP, setCP, cpc, saveCP, applyCP, applyCPser, applyCPmini, hasVol, toggleVol, cpAuto, wmSym, sepSVG,
-  flipCP, zoomStep });
+provide({ cpAuto });

@@ -34,10 +34,11 @@ function lazyDict(ix) {
   return (s) => (look ??= dictF(ix ? parts().EN : parts().RU, ix))(s);
 }
 
-const FN = { uz: latOld, lat: latNew, cyr, ru: lazyDict(0), en: lazyDict(1) };
+const TRANSLATE_BY_LANG = { uz: latOld, lat: latNew, cyr, ru: lazyDict(0), en: lazyDict(1) };
 
 /** The five interface languages by code, in menu order: { code, html, label, btn, f }. */
-export const LANGS = Object.freeze(Object.fromEntries(L.LANG_DEFS.map((d) => [d.code, Object.freeze({ ...d, f: FN[d.code] })])));
+export const LANGS = Object.freeze(Object.fromEntries(L.LANG_DEFS.map((d) => [d.code,
+  Object.freeze({ ...d, f: TRANSLATE_BY_LANG[d.code] })])));
 
 /** The current interface language code. */
 export let LANG = 'uz';

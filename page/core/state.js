@@ -47,19 +47,31 @@ export const S = {
   brushing: false,
 };
 
-// The fields the chart overlay is drawn from: setting one wakes the overlay's frame loop (the
-// version counter is set by every change the overlay must show).
-for (const key of ['ver', 'sel', 'tmp', 'measure', 'drag']) {
-  let value = S[key];
-  Object.defineProperty(S, key, {
-    enumerable: true,
-    get: () => value,
-    set: (next) => {
-      value = next;
-      call('wake');
-    },
-  });
+// The fields the chart overlay is drawn from. The version counter is set by every change the
+// overlay must show (`bump`); the others by the selection, the drawing in progress, the ruler
+// and a drag.
+export const OVERLAY_FIELDS = Object.freeze(['ver', 'sel', 'tmp', 'measure', 'drag']);
+
+/**
+ * The one place where writing the state does more than store: each of `fields` becomes an
+ * accessor whose setter also wakes the overlay's frame loop, so that no writer of these fields
+ * has to know the loop, and a write that the overlay must show is never missed.
+ */
+function wakeOverlayOnWrite(fields) {
+  for (const key of fields) {
+    let value = S[key];
+    Object.defineProperty(S, key, {
+      enumerable: true,
+      get: () => value,
+      set: (next) => {
+        value = next;
+        call('wake');
+      },
+    });
+  }
 }
+
+wakeOverlayOnWrite(OVERLAY_FIELDS);
 
 /** Marks a change that the chart overlay must show. */
 export function bump() {

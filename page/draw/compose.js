@@ -3,14 +3,13 @@
 // renders only when the view's signature has changed.
 import { DN, TXT, UP } from '../core/colors.js';
 import { $ } from '../core/dom.js';
-import { call, hooks } from '../core/hooks.js';
 import { LANG, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { SY, bNext, fx } from '../market/instruments.js';
 import { ask } from '../market/price.js';
 import { CLOCK } from '../trading/clock.js';
 import { HIST, POS } from '../trading/records.js';
-import { axisW, paneH, paneW, ts, yOf, xOf } from '../chart/chart.js';
+import { axisW, paneH, paneW, visibleRange, yOf, xOf } from '../chart/chart.js';
 import { placePaneLegends } from '../chart/ind-legend.js';
 import { countdownText, n2 } from './geom.js';
 import { levelLabels, levelLines } from './levels.js';
@@ -21,11 +20,12 @@ import { placeDbar } from './dbar.js';
 import { clearOverlay, writeOverlay } from './layers.js';
 import { drawingMarks } from './memo.js';
 import { fT } from '../core/time.js';
+import { CP, cpc, sepSVG } from '../chart/props.js';
+import { measureSVG, tradeSVG, arrow, ichiCloud } from './marks.js';
 
-// The chart properties the overlay reads, while the chart-properties room is absent.
-const PROPS = { ask: false, sep: false, lvl: true, cd: true };
-const props = () => hooks.CP ?? PROPS;
-const askColour = () => call('cpc', 'askc') ?? DN;
+// The chart properties the overlay reads.
+const props = () => CP;
+const askColour = () => cpc('askc') ?? DN;
 const DARK = '#09152D';
 
 /** The signature of the last rendered frame. */
@@ -37,28 +37,28 @@ const shownDraws = (k) => (S.hideDraw ? [] : S.draw.filter((d) => d.sym === k &&
 // ruler alone) and the ruler.
 function buildingSVG() {
   let out = S.tmp && S.tmp.type !== 'measure' ? shapeSVG(S.tmp, false, true) : '';
-  if (S.measure) out += call('measureSVG', S.measure) ?? '';
+  if (S.measure) out += measureSVG(S.measure) ?? '';
   return out;
 }
 
 function historySVG(k) {
   if (!S.hist) return '';
-  let out = HIST.filter((h) => h.sym === k).map((h) => call('tradeSVG', h) ?? '').join('');
+  let out = HIST.filter((h) => h.sym === k).map((h) => tradeSVG(h) ?? '').join('');
   for (const p of POS) {
     if (p.sym !== k) continue;
     const x = xOf(p.t);
     const y = yOf(p.entry);
     if (x == null || y == null) continue;
     const tip = `${t(p.dir > 0 ? 'SOTIB OLISH' : 'SOTISH')} ${p.lots.toFixed(2)} · ${fx(k, p.entry)} · ${fT(p.t)}`;
-    out += call('arrow', x, y, p.dir, p.dir > 0 ? UP : DN, true, tip) ?? '';
+    out += arrow(x, y, p.dir, p.dir > 0 ? UP : DN, true, tip) ?? '';
   }
   return out;
 }
 
-const clouds = () => S.inds.filter((inst) => inst.k === 'ichi').map((inst) => call('ichiCloud', inst) ?? '').join('');
+const clouds = () => S.inds.filter((inst) => inst.k === 'ichi').map((inst) => ichiCloud(inst) ?? '').join('');
 
 function underLayer(k, W, H, cp) {
-  let out = cp.sep ? call('sepSVG', W, H) ?? '' : '';
+  let out = cp.sep ? sepSVG(W, H) ?? '' : '';
   if (cp.ask) {
     const y = yOf(ask(k));
     if (y != null) out += hl(y, askColour(), '4 3', 0.9);
@@ -138,7 +138,7 @@ export function render() {
 
 /** The view as the overlay depends on it; a new text means the overlay must be drawn again. */
 export function signature() {
-  const r = ts.getVisibleLogicalRange();
+  const r = visibleRange();
   const last = S.bars[S.bars.length - 1];
   const y1 = last ? yOf(last.close) : null;
   const y2 = last ? yOf(last.close * 1.01) : null;

@@ -4,12 +4,12 @@
 import { GOLD, PALETTE } from '../core/colors.js';
 import { $ } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
-import { call } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { paneW } from '../chart/chart.js';
 import { TOOLS, dash } from './catalogue.js';
 import { P2 } from './prims.js';
+import { openMenu } from '../ui/menu.js';
 
 const EDGE = 6;
 const ABOVE = 50;
@@ -95,7 +95,7 @@ export function palMenu(x, y, current, cb) {
   const start = HEX6.test(current ?? '') ? current : GOLD;
   const swatches = PALETTE.map((c) => `<button type="button" data-pc="${c}" data-notr style="background:${c}"`
     + ` title="${c}" aria-current="${c.toLowerCase() === cur}"></button>`).join('');
-  call('openMenu', x, y, `<div class="pal">${swatches}<input type="color" data-pcc value="${esc(start)}"`
+  openMenu(x, y, `<div class="pal">${swatches}<input type="color" data-pcc value="${esc(start)}"`
     + ' aria-label="Boshqa rang"></div>');
   PALCB = typeof cb === 'function' ? cb : null;
 }

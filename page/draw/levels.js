@@ -10,7 +10,7 @@ import { ACC, ALERTS, ORD, OT, POS } from '../trading/records.js';
 import { pnl } from '../trading/figures.js';
 import { num } from '../trading/numbers.js';
 import { slLeft } from '../trading/tick.js';
-import { fieldValue } from '../trading/view.js';
+import { fieldValue } from '../desk/ticket-fields.js';
 import { yOf } from '../chart/chart.js';
 import { dragged, hl, lbl, plOf, tag } from './prims.js';
 

@@ -5,7 +5,7 @@
 import { $ } from '../core/dom.js';
 import { fm } from '../core/i18n.js';
 import { log } from '../trading/messages.js';
-import { ts } from '../chart/chart.js';
+import { onRangeMove } from '../chart/chart.js';
 import { frame } from './compose.js';
 
 // Frames with an unchanged signature after which the loop sleeps: after input, enough to follow a
@@ -105,7 +105,7 @@ function wireWakes() {
   const opts = { capture: true, passive: true };
   for (const type of INPUT) window.addEventListener(type, wakeMoving, opts);
   window.addEventListener('pointermove', pointerMoved, opts);
-  ts.subscribeVisibleLogicalRangeChange(wakeMoving);
+  onRangeMove(wakeMoving);
   const pane = $('#chart');
   if (pane && typeof ResizeObserver === 'function') new ResizeObserver(wakeMoving).observe(pane);
   setInterval(watch, WATCH_MS);

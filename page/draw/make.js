@@ -1,7 +1,6 @@
 // Switching the tool and making drawings: `setTool`, the one switch of the active tool; `newDraw`,
 // which adds a drawing; and the ends of a tool, a path and a brush stroke.
 import { $ } from '../core/dom.js';
-import { call } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { isNum, store } from '../core/store.js';
@@ -14,6 +13,8 @@ import { riskPoints } from './geom.js';
 import { defStyle } from './style.js';
 import { renderFbar, renderTools } from './strip.js';
 import { render } from './compose.js';
+import { pushUndo } from './history.js';
+import { openDSet } from './style-dialog.js';
 
 const RISK_BARS = 30;
 const RISK_VOL_SHARE = 0.25;
@@ -66,13 +67,13 @@ function riskTool(type, e) {
 export function newDraw(type, points) {
   if (!isTool(type) || NO_DRAWING.includes(type) || !Array.isArray(points) || !points.length
     || !points.every(isPoint) || !S.bars.length) return null;
-  call('pushUndo');
+  pushUndo();
   const pts = type === 'long' || type === 'short' ? riskTool(type, points[0]) : points.map(({ t: tm, p }) => ({ t: tm, p }));
   const d = { id: CNT.DID++, sym: S.sym, type, pts, st: defStyle(type) };
   S.draw.push(d);
   S.sel = d.id;
   bump();
-  if (type === 'text') call('openDSet', d);
+  if (type === 'text') openDSet(d);
   return d;
 }
 

@@ -6,7 +6,7 @@ import { t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { fT } from '../core/time.js';
 import { fx } from '../market/instruments.js';
-import { lotVal } from '../trading/ticket.js';
+import { lotVal } from '../desk/ticket-fields.js';
 import { lc, lgOf, paneW, xOf, yOf } from '../chart/chart.js';
 import { cloudRuns, measureText, riskFigures } from './figures.js';
 import { n2 } from './geom.js';

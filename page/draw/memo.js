@@ -3,7 +3,7 @@
 import { TH } from '../core/colors.js';
 import { LANG } from '../core/i18n.js';
 import { S } from '../core/state.js';
-import { lotVal } from '../trading/ticket.js';
+import { lotVal } from '../desk/ticket-fields.js';
 import { lc, yOf } from '../chart/chart.js';
 import { MF, tw } from './prims.js';
 import { shapeSVG } from './shapes.js';

@@ -2,10 +2,9 @@
 // (which hides the price chart's scale labels in the pane's band) and their last-value tags.
 import { DN, MUT, TH, UP } from '../core/colors.js';
 import { esc } from '../core/format.js';
-import { call } from '../core/hooks.js';
 import { S } from '../core/state.js';
 import { axisW } from '../chart/chart.js';
-import { indDef } from '../chart/ind-instances.js';
+import { fmtV, hasPaneScale, indDef, lineYOf, panePriceAt, paneYOf } from '../chart/ind-instances.js';
 import { tag } from './prims.js';
 import { n2 } from './geom.js';
 
@@ -17,26 +16,19 @@ export function paneSeparators(W, H) {
     + ` stroke="${esc(TH.line2)}"/>`).join('');
 }
 
-// The series that carries a pane's scale: its first line without a special style, else its first.
-function hostSeries(inst) {
-  const plain = indDef(inst).L.findIndex(([, , , style]) => !style);
-  return inst.series[Math.max(0, plain)];
-}
-
 function paneAxis(inst, W, H) {
   const y0 = H * inst.pane.top;
   const y1 = H * (inst.pane.top + inst.pane.h);
-  const host = hostSeries(inst);
   let out = `<rect x="${n2(W + 1)}" y="${n2(y0 + 1)}" width="${n2(axisW())}" height="${n2(Math.max(0, y1 - y0 - 1))}"`
     + ` fill="${esc(TH.bg)}"/>`;
-  if (!host) return out;
+  if (!hasPaneScale(inst)) return out;
   const D = indDef(inst);
-  const ticks = D.lv ?? [host.coordinateToPrice(y0 + 14), host.coordinateToPrice(y1 - 14)].filter((v) => v != null);
+  const ticks = D.lv ?? [panePriceAt(inst, y0 + 14), panePriceAt(inst, y1 - 14)].filter((v) => v != null);
   for (const v of ticks) {
-    const y = host.priceToCoordinate(v);
+    const y = paneYOf(inst, v);
     if (y == null || y <= y0 + 6 || y >= y1 - 6) continue;
     out += `<text x="${n2(W + 6)}" y="${n2(y)}" class="m" fill="${MUT}" font-size="10.5">`
-      + `${esc(call('fmtV', inst, v) ?? v)}</text>`;
+      + `${esc(fmtV(inst, v) ?? v)}</text>`;
   }
   return out;
 }
@@ -50,10 +42,10 @@ function paneTags(inst, H) {
     const vals = inst.vals[key];
     const v = Array.isArray(vals) ? vals[vals.length - 1] : null;
     if (typeof v !== 'number' || !Number.isFinite(v)) return;
-    const y = inst.series[j]?.priceToCoordinate(v);
+    const y = lineYOf(inst, j, v);
     if (y == null) return;
     const bg = style === 'hist' ? (v >= 0 ? UP : DN) : inst.c[j];
-    out += tag(Math.max(lo, Math.min(hi, y)), call('fmtV', inst, v) ?? String(v), bg);
+    out += tag(Math.max(lo, Math.min(hi, y)), fmtV(inst, v) ?? String(v), bg);
   });
   return out;
 }

@@ -8,11 +8,15 @@ import { S, bump } from '../core/state.js';
 import { SY, TFM, rnd } from '../market/instruments.js';
 import { ACC, ALERTS, ORD, POS } from '../trading/records.js';
 import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos, modifyOrd, modifyPos } from '../trading/ops.js';
-import { chart, lgOf, pOf, tOf, tOfLg, ts } from '../chart/chart.js';
+import { lgOf, onChartClick, pOf, showRange, tOf, tOfLg } from '../chart/chart.js';
 import { NP_PATH, TOOLS } from './catalogue.js';
 import { snapTo } from './geom.js';
 import { defStyle } from './style.js';
 import { endStroke, endTool, finishPath, logAdded, newDraw, setTool } from './make.js';
+import { replayStart } from '../chart/replay.js';
+import { pushUndo, updUR } from './history.js';
+import { renderTable, delAlert } from '../desk/tables.js';
+import { openMod } from '../desk/modify.js';
 
 const DOUBLE_MS = 350;
 const BRUSH_STEP = 3;
@@ -60,7 +64,7 @@ function zoomPress(pt) {
   const a = lgOf(S.tmp.pts[0].t);
   const b = lgOf(pt.t);
   S.tmp = null;
-  if (Math.abs(b - a) > ZOOM_MIN_BARS) ts.setVisibleLogicalRange({ from: Math.min(a, b), to: Math.max(a, b) });
+  if (Math.abs(b - a) > ZOOM_MIN_BARS) showRange(Math.min(a, b), Math.max(a, b));
   endTool();
 }
 
@@ -126,7 +130,7 @@ const PRESS = {
   zoom: zoomPress,
   rpick: (pt) => {
     const i = Math.max(REPLAY_FIRST, Math.min(S.bars.length - 2, Math.round(lgOf(pt.t))));
-    call('replayStart', i);
+    replayStart(i);
     setTool('cursor');
   },
   measure: measurePress,
@@ -150,7 +154,7 @@ function capturePress(e) {
 
 function handlePress(e, el) {
   e.preventDefault();
-  call('pushUndo');
+  pushUndo();
   const id = Number(el.dataset.hid);
   S.sel = id;
   S.drag = { kind: 'dpt', id, idx: Number(el.dataset.h) };
@@ -163,7 +167,7 @@ function bodyPress(e, el) {
   if (!d) return;
   S.sel = d.id;
   undoBefore = S.undo.length;
-  call('pushUndo');
+  pushUndo();
   S.drag = { kind: 'dmv', id: d.id, start: ptAt(e), orig: copies(d.pts), moved: false };
   bump();
 }
@@ -285,7 +289,7 @@ function windowUp() {
   S.drag = null;
   if (dr.kind === 'dmv' && !dr.moved && S.undo.length > undoBefore) {
     S.undo.pop();
-    call('updUR');
+    updUR();
   }
   if (!DRAGS[dr.kind] && dr.price != null) dropDrag(dr);
   bump();
@@ -299,7 +303,7 @@ export function dropDrag(dr) {
     if (!a) return;
     a.price = v;
     a.above = v > SY[a.sym].p;
-    call('renderTable');
+    renderTable();
     return;
   }
   if (refusedOnBreach(dr.kind)) return;
@@ -328,14 +332,14 @@ export function dropDrag(dr) {
 const ACTS = {
   closePos: (id) => closePos(id, BY_HAND),
   delOrd: (id) => cancelOrd(id, CANCELLED),
-  modOrd: (id) => call('openMod', 'ord', id),
-  modPos: (id) => call('openMod', 'pos', id),
+  modOrd: (id) => openMod('ord', id),
+  modPos: (id) => openMod('pos', id),
   rmSL: () => toast(t("Zararni cheklash (SL) majburiy — uni olib tashlab bo'lmaydi, faqat ko'chirish mumkin."), true),
   rmTP: (id) => {
     const p = POS.find((x) => x.id === id);
     if (p) modifyPos(id, p.sl, null);
   },
-  delAl: (id) => call('delAlert', id),
+  delAl: (id) => delAlert(id),
 };
 
 /** Runs a label button's action on its ticket or alert. */
@@ -364,5 +368,5 @@ export function wirePointer() {
   $('#ov')?.addEventListener('pointerdown', overlayDown);
   window.addEventListener('pointermove', windowMove);
   window.addEventListener('pointerup', windowUp);
-  chart.subscribeClick(chartClick);
+  onChartClick(chartClick);
 }

@@ -1,10 +1,8 @@
 // `shapeSVG`: one drawing as SVG text, with the hit areas the pointer grabs and, when selected,
 // its anchor handles. The basic shapes are drawn here; the pattern, Fibonacci and long/short
-// drawings go to their renderers (`patSVG`, `fibSVG`, `posToolSVG`) through the hooks, and draw
-// nothing while those are absent.
+// drawings go to their renderers (`patSVG`, `fibSVG`, `posToolSVG`).
 import { BLUE, GOLD, MUT, DN, TH } from '../core/colors.js';
 import { esc } from '../core/format.js';
-import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { fx } from '../market/instruments.js';
@@ -13,6 +11,9 @@ import { TOOLS, dash } from './catalogue.js';
 import { MF, P2, hitSVG, tw } from './prims.js';
 import { lvOn } from './figures.js';
 import { arrowHead, chanOffset, changeText, clipLine, gannLabel, n1, n2, rangeText } from './geom.js';
+import { patSVG } from './patterns.js';
+import { fibSVG } from './fib.js';
+import { posToolSVG } from './marks.js';
 
 const HANDLE_R = 5;
 const GANN_STEPS = 8;
@@ -244,9 +245,9 @@ function text(x, [a]) {
 }
 
 const HANDOVER = {
-  pat: (x, q) => call('patSVG', x.d, q, x.c, x.w, x.da, x.hitStroke, x.hitFill),
-  fib: (x, q) => call('fibSVG', x.d, q, x.tmp),
-  proj: (x, q) => call('posToolSVG', x.d, q, x.sel, x.tmp),
+  pat: (x, q) => patSVG(x.d, q, x.c, x.w, x.da, x.hitStroke, x.hitFill),
+  fib: (x, q) => fibSVG(x.d, q, x.tmp),
+  proj: (x, q) => posToolSVG(x.d, q, x.sel, x.tmp),
 };
 
 const SHAPES = {

@@ -6,6 +6,7 @@ import { call } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { EMO, TG, TOOLS, groupTools, isTool } from './catalogue.js';
+import { openMenu } from '../ui/menu.js';
 
 const FLY_GAP = 6;
 const BAR_EDGE = 4;
@@ -84,7 +85,7 @@ export function flyout(g, btn) {
   const r = btn.getBoundingClientRect();
   const html = g === 'icons' ? emojiGrid()
     : `<div class="mh">${esc(TG[g])}</div>${groupTools(g).map(toolRow).join('')}`;
-  call('openMenu', r.right + FLY_GAP, r.top, html);
+  openMenu(r.right + FLY_GAP, r.top, html);
 }
 
 /** Opens the flyout shown last again, so its stars show the favourites as they are now. */

@@ -4,12 +4,15 @@ import { TH } from '../core/colors.js';
 import { call } from '../core/hooks.js';
 import { S } from '../core/state.js';
 import { store } from '../core/store.js';
-import { readStyle } from './records.js';
+import { readDraws, readStyle } from './records.js';
 
 export const styleKey = (type) => `st_${type}`;
 
 /** The defaults a drawing read from outside takes where its style says nothing. */
 export const readDefaults = () => ({ textColour: TH.txt, emo: S.emo });
+
+/** Reads a list of drawings from outside the page with the current defaults. */
+export const readDrawList = (list) => readDraws(list, readDefaults());
 
 /**
  * A new DrawingStyle for the tool: built-in defaults, then its remembered style field by field

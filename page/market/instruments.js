@@ -5,44 +5,44 @@ import { hstr } from '../core/hash.js';
 /** Instrument groups in list order: key → Uzbek heading. */
 export const G = Object.freeze({ fx: 'Valyuta juftlari', met: 'Metallar', idx: 'Indekslar', stk: 'AQSh aksiyalari' });
 
-const FX = { g: 'fx', cs: 100000, lev: 100 };
-const IDX = { g: 'idx', dg: 1, cs: 1, lev: 20 };
-const STK = { g: 'stk', dg: 2, cs: 100, sp: 0.04, vol: 0.022, lev: 5 };
+const FX_KIND = { g: 'fx', cs: 100000, lev: 100 };
+const INDEX_KIND = { g: 'idx', dg: 1, cs: 1, lev: 20 };
+const STOCK_KIND = { g: 'stk', dg: 2, cs: 100, sp: 0.04, vol: 0.022, lev: 5 };
 
 // [symbol, defaults of its kind, own fields]; the order is that of every instrument list.
 const ROWS = [
-  ['EURUSD', FX, { d: 'Yevro / AQSh dollari', ref: 1.16420, dg: 5, sp: 0.00008, vol: 0.005 }],
-  ['GBPUSD', FX, { d: 'Funt sterling / AQSh dollari', ref: 1.33100, dg: 5, sp: 0.0001, vol: 0.006 }],
-  ['USDJPY', FX, { d: 'AQSh dollari / Yapon iyenasi', ref: 151.420, dg: 3, sp: 0.012, vol: 0.006, q: 'JPY' }],
-  ['USDCHF', FX, { d: 'AQSh dollari / Shveytsariya franki', ref: 0.80150, dg: 5, sp: 0.00012, vol: 0.005, q: 'CHF' }],
-  ['AUDUSD', FX, { d: 'Avstraliya dollari / AQSh dollari', ref: 0.65420, dg: 5, sp: 0.0001, vol: 0.007 }],
-  ['USDCAD', FX, { d: 'AQSh dollari / Kanada dollari', ref: 1.40120, dg: 5, sp: 0.00014, vol: 0.004, q: 'CAD' }],
-  ['NZDUSD', FX, { d: 'Yangi Zelandiya dollari / AQSh dollari', ref: 0.57610, dg: 5, sp: 0.00014, vol: 0.007 }],
-  ['EURGBP', FX, { d: 'Yevro / Funt sterling', ref: 0.87460, dg: 5, sp: 0.00012, vol: 0.004, q: 'GBP' }],
-  ['EURJPY', FX, { d: 'Yevro / Yapon iyenasi', ref: 176.280, dg: 3, sp: 0.018, vol: 0.007, q: 'JPY' }],
-  ['GBPJPY', FX, { d: 'Funt sterling / Yapon iyenasi', ref: 201.540, dg: 3, sp: 0.025, vol: 0.008, q: 'JPY' }],
-  ['EURCHF', FX, { d: 'Yevro / Shveytsariya franki', ref: 0.93310, dg: 5, sp: 0.00016, vol: 0.004, q: 'CHF' }],
-  ['AUDJPY', FX, { d: 'Avstraliya dollari / Yapon iyenasi', ref: 99.060, dg: 3, sp: 0.018, vol: 0.008, q: 'JPY' }],
-  ['EURAUD', FX, { d: 'Yevro / Avstraliya dollari', ref: 1.77950, dg: 5, sp: 0.0002, vol: 0.006, q: 'AUD' }],
-  ['GBPCHF', FX, { d: 'Funt sterling / Shveytsariya franki', ref: 1.06680, dg: 5, sp: 0.0002, vol: 0.006, q: 'CHF' }],
-  ['CADJPY', FX, { d: 'Kanada dollari / Yapon iyenasi', ref: 108.060, dg: 3, sp: 0.02, vol: 0.007, q: 'JPY' }],
+  ['EURUSD', FX_KIND, { d: 'Yevro / AQSh dollari', ref: 1.16420, dg: 5, sp: 0.00008, vol: 0.005 }],
+  ['GBPUSD', FX_KIND, { d: 'Funt sterling / AQSh dollari', ref: 1.33100, dg: 5, sp: 0.0001, vol: 0.006 }],
+  ['USDJPY', FX_KIND, { d: 'AQSh dollari / Yapon iyenasi', ref: 151.420, dg: 3, sp: 0.012, vol: 0.006, q: 'JPY' }],
+  ['USDCHF', FX_KIND, { d: 'AQSh dollari / Shveytsariya franki', ref: 0.80150, dg: 5, sp: 0.00012, vol: 0.005, q: 'CHF' }],
+  ['AUDUSD', FX_KIND, { d: 'Avstraliya dollari / AQSh dollari', ref: 0.65420, dg: 5, sp: 0.0001, vol: 0.007 }],
+  ['USDCAD', FX_KIND, { d: 'AQSh dollari / Kanada dollari', ref: 1.40120, dg: 5, sp: 0.00014, vol: 0.004, q: 'CAD' }],
+  ['NZDUSD', FX_KIND, { d: 'Yangi Zelandiya dollari / AQSh dollari', ref: 0.57610, dg: 5, sp: 0.00014, vol: 0.007 }],
+  ['EURGBP', FX_KIND, { d: 'Yevro / Funt sterling', ref: 0.87460, dg: 5, sp: 0.00012, vol: 0.004, q: 'GBP' }],
+  ['EURJPY', FX_KIND, { d: 'Yevro / Yapon iyenasi', ref: 176.280, dg: 3, sp: 0.018, vol: 0.007, q: 'JPY' }],
+  ['GBPJPY', FX_KIND, { d: 'Funt sterling / Yapon iyenasi', ref: 201.540, dg: 3, sp: 0.025, vol: 0.008, q: 'JPY' }],
+  ['EURCHF', FX_KIND, { d: 'Yevro / Shveytsariya franki', ref: 0.93310, dg: 5, sp: 0.00016, vol: 0.004, q: 'CHF' }],
+  ['AUDJPY', FX_KIND, { d: 'Avstraliya dollari / Yapon iyenasi', ref: 99.060, dg: 3, sp: 0.018, vol: 0.008, q: 'JPY' }],
+  ['EURAUD', FX_KIND, { d: 'Yevro / Avstraliya dollari', ref: 1.77950, dg: 5, sp: 0.0002, vol: 0.006, q: 'AUD' }],
+  ['GBPCHF', FX_KIND, { d: 'Funt sterling / Shveytsariya franki', ref: 1.06680, dg: 5, sp: 0.0002, vol: 0.006, q: 'CHF' }],
+  ['CADJPY', FX_KIND, { d: 'Kanada dollari / Yapon iyenasi', ref: 108.060, dg: 3, sp: 0.02, vol: 0.007, q: 'JPY' }],
   ['XAUUSD', { g: 'met' }, { d: 'Oltin / AQSh dollari', ref: 4012.50, dg: 2, cs: 100, sp: 0.30, vol: 0.013, lev: 30 }],
   ['XAGUSD', { g: 'met' }, { d: 'Kumush / AQSh dollari', ref: 48.400, dg: 3, cs: 5000, sp: 0.025, vol: 0.02, lev: 30 }],
-  ['US30', IDX, { d: 'Dow Jones 30', ref: 46180, sp: 2, vol: 0.009 }],
-  ['NAS100', IDX, { d: 'Nasdaq 100', ref: 25120, sp: 1.5, vol: 0.012 }],
-  ['SPX500', IDX, { d: 'S&P 500', ref: 6720, sp: 0.5, vol: 0.01 }],
-  ['GER40', IDX, { d: 'Germaniya 40', ref: 24180, sp: 1.5, vol: 0.011, q: 'EUR' }],
-  ['UK100', IDX, { d: 'Buyuk Britaniya 100', ref: 9640, sp: 1.2, vol: 0.008, q: 'GBP' }],
-  ['AAPL', STK, { d: 'Apple', ref: 268.40 }],
-  ['MSFT', STK, { d: 'Microsoft', ref: 512.30 }],
-  ['NVDA', STK, { d: 'NVIDIA', ref: 186.40 }],
-  ['TSLA', STK, { d: 'Tesla', ref: 438.20, vol: 0.035 }],
-  ['AMZN', STK, { d: 'Amazon', ref: 224.60 }],
-  ['META', STK, { d: 'Meta Platforms', ref: 712.80 }],
-  ['GOOGL', STK, { d: 'Alphabet', ref: 251.30 }],
-  ['NFLX', STK, { d: 'Netflix', ref: 1180.50 }],
-  ['AMD', STK, { d: 'AMD', ref: 232.10, vol: 0.03 }],
-  ['JPM', STK, { d: 'JPMorgan Chase', ref: 304.70, vol: 0.015 }],
+  ['US30', INDEX_KIND, { d: 'Dow Jones 30', ref: 46180, sp: 2, vol: 0.009 }],
+  ['NAS100', INDEX_KIND, { d: 'Nasdaq 100', ref: 25120, sp: 1.5, vol: 0.012 }],
+  ['SPX500', INDEX_KIND, { d: 'S&P 500', ref: 6720, sp: 0.5, vol: 0.01 }],
+  ['GER40', INDEX_KIND, { d: 'Germaniya 40', ref: 24180, sp: 1.5, vol: 0.011, q: 'EUR' }],
+  ['UK100', INDEX_KIND, { d: 'Buyuk Britaniya 100', ref: 9640, sp: 1.2, vol: 0.008, q: 'GBP' }],
+  ['AAPL', STOCK_KIND, { d: 'Apple', ref: 268.40 }],
+  ['MSFT', STOCK_KIND, { d: 'Microsoft', ref: 512.30 }],
+  ['NVDA', STOCK_KIND, { d: 'NVIDIA', ref: 186.40 }],
+  ['TSLA', STOCK_KIND, { d: 'Tesla', ref: 438.20, vol: 0.035 }],
+  ['AMZN', STOCK_KIND, { d: 'Amazon', ref: 224.60 }],
+  ['META', STOCK_KIND, { d: 'Meta Platforms', ref: 712.80 }],
+  ['GOOGL', STOCK_KIND, { d: 'Alphabet', ref: 251.30 }],
+  ['NFLX', STOCK_KIND, { d: 'Netflix', ref: 1180.50 }],
+  ['AMD', STOCK_KIND, { d: 'AMD', ref: 232.10, vol: 0.03 }],
+  ['JPM', STOCK_KIND, { d: 'JPMorgan Chase', ref: 304.70, vol: 0.015 }],
 ];
 
 function instrument(sym, kind, own) {

@@ -10,8 +10,7 @@ import { store } from '../core/store.js';
 import { nowS } from '../core/time.js';
 import { genBars } from '../chart/bars.js';
 import { addInd } from '../chart/ind-instances.js';
-import { qzParse } from './parse.js';
-import { DEFAULT_NAME, qzRun } from './run.js';
+import { DEFAULT_NAME } from './run.js';
 import { qzDef as defOnBars } from './def.js';
 import { NEW_SCRIPT, QZT } from './samples.js';
 import { checkScripts, findSaved } from './saved.js';
@@ -216,4 +215,4 @@ export function renderScript(el) {
   qzCheck();
 }
 
-provide({ renderScript, qzOut, qzCheck, qzAdd, qzSave, qzNew, qzDel, qzParse, qzRun, qzDef, QZT });
+provide({ renderScript, qzDef });

@@ -18,7 +18,7 @@ const same = (v) => v;
 
 // Two-operand operators: [operation on two entries, how a single value is taken]. Arithmetic and
 // comparisons read texts as the numbers they spell; equality and logic take values as they are.
-const BIN = {
+const BINARY_OPS = {
   '+': [(x, y) => x + y, toNum],
   '-': [(x, y) => x - y, toNum],
   '*': [(x, y) => x * y, toNum],
@@ -37,20 +37,20 @@ const BIN = {
 };
 
 function binary(op, a, b, n) {
-  const [fn, single] = BIN[op];
+  const [fn, single] = BINARY_OPS[op];
   const x = isSeries(a) ? a : single(a);
   const y = isSeries(b) ? b : single(b);
   if (isSeries(x) || isSeries(y)) return perBar(x, y, n, fn);
   return x === null || y === null ? null : fn(x, y);
 }
 
-const UN = {
+const UNARY_OPS = {
   '-': (v) => -toNum(v),
   '!': (v) => bit(!truthy(v)),
 };
 
 function unary(op, v) {
-  const fn = UN[op];
+  const fn = UNARY_OPS[op];
   if (!isSeries(v)) return v === null ? null : fn(v);
   return v.map((x) => (isNum(x) ? fn(x) : null));
 }

@@ -12,14 +12,6 @@ function setText(id, text) {
   if (el) writeText(el, text);
 }
 
-/** The value of a form field of the ticket, or null when the field is missing. */
-export const fieldValue = (id) => byId(id)?.value ?? null;
-
-export function clearField(id) {
-  const el = byId(id);
-  if (el) el.value = '';
-}
-
 export const showStatus = (m) => setText('stMsg', m);
 
 /** The ticket's message line, in the success colour when ok. */

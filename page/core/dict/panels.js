@@ -1,5 +1,5 @@
-// Dictionary texts of the panels room (top bar, menus, picker, chart tabs, side widgets) that the
-// shared files lack.
+// Dictionary texts of the workspace, the desk and the shared popups (top bar, menus, picker, chart
+// tabs, side widgets) that the shared files lack.
 export default {
   "Instrument qidirish: XAU, EUR, NAS…": {
     ru: "Поиск инструмента: XAU, EUR, NAS…",

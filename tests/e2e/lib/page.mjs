@@ -79,6 +79,12 @@ export function newContext(browser, { viewport = { width: 1440, height: 900 }, .
   return browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC', ...opts });
 }
 
+/** Every call a lower room makes upward has one room to answer it, as the start-up found. */
+export async function assertHooksProvided(page) {
+  const faults = await page.evaluate(() => window.__t.hookFaults);
+  if (!Array.isArray(faults) || faults.length) throw new Error(`upward calls: ${JSON.stringify(faults)}`);
+}
+
 /**
  * One browser and one page server for a test file. `open(opts)` gives a fresh context and page;
  * `opts.storage` seeds local storage before the page script runs, `opts.clock` starts Playwright's
@@ -110,6 +116,7 @@ export async function session() {
     await page.goto((base ?? srv.url) + query + hash);
     // The window is complete once the start-up has set its outside hook (right after the first chart).
     await page.waitForFunction(() => window.__t);
+    await assertHooksProvided(page);
     page.errors = pageErrors;
     return page;
   }

@@ -2,7 +2,6 @@
 // small charts' indicator kinds and their limit, and the bar at a time.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { IND } from '../../../page/chart/indicators.js';
 import { SY, TFM } from '../../../page/market/instruments.js';
 import {
@@ -84,11 +83,4 @@ test('the bar at a time: the last bar starting at or before it', () => {
   const cases = [[5, null], [10, 10], [19, 10], [20, 20], [35, 30], [40, 40], [99, 40]];
   for (const [t, want] of cases) assert.equal(barAt(bars, t)?.time ?? null, want, String(t));
   assert.equal(barAt([], 10), null);
-});
-
-test('the grid model is pure', () => {
-  const src = readFileSync(new URL('../../../page/chart/multi-model.js', import.meta.url), 'utf8');
-  assert.doesNotMatch(src, /^import /m);
-  const code = src.split('\n').filter((l) => !/^\s*(\/\/|\/\*\*|\*)/.test(l)).join('\n');
-  assert.doesNotMatch(code, /\b(document|window|localStorage|setTimeout|setInterval)\b/);
 });

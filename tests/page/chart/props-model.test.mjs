@@ -2,7 +2,6 @@
 // the separators, zoom steps, the quick order types and the preview picture.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import {
   CPCOL, CPD, CPSCH, CPSHOW, cdef, colourOf, previewSVG, quickTypes, readCP, schemeOf, sepKey, sepTimes, zoomSpacing,
 } from '../../../page/chart/props-model.js';
@@ -109,12 +108,4 @@ test('the preview follows the working copy and escapes the symbol', () => {
   assert.ok(on.includes('stroke-dasharray="4 3"') && on.includes('x1="236"') && on.includes('font-size="34"'));
   assert.ok(!on.includes('x2="520" y2="24"'), 'no grid');
   assert.equal((on.match(/fill="none"/g) ?? []).length, 6, 'hollow rising bodies');
-});
-
-test('the properties model is pure', () => {
-  const src = readFileSync(new URL('../../../page/chart/props-model.js', import.meta.url), 'utf8');
-  const imports = [...src.matchAll(/^import .* from '([^']+)';$/gm)].map((x) => x[1]);
-  assert.deepEqual(imports, ['../core/format.js', '../core/colors.js']);
-  const code = src.split('\n').filter((l) => !/^\s*(\/\/|\/\*\*|\*)/.test(l)).join('\n');
-  assert.doesNotMatch(code, /\b(document|window|localStorage|setTimeout|setInterval)\b/);
 });

@@ -101,7 +101,7 @@ test('checks: finite numbers, plain objects, page colour forms', () => {
   }
 });
 
-const ROOMS = ['core', 'market', 'trading', 'chart', 'draw', 'panels', 'script', 'desktop'];
+const ROOMS = ['core', 'market', 'trading', 'chart', 'draw', 'workspace', 'script', 'desktop'];
 
 test('key table: every key once, store keys under the prefix, defaults as the view state has them', () => {
   const keys = STORAGE_KEYS.map((r) => r.key);

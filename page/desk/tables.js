@@ -1,0 +1,289 @@
+// The bottom panel's record tables: open positions, pending orders, closed trades, price alerts
+// and the journal, with the tab counters; the script tab hosts the editor. Prices and results of
+// positions and orders are live cells, refreshed by id every second. Columns have fixed widths,
+// so a changed cell lays out nothing around it, and a long table draws only the rows in view.
+import { $, $$ } from '../core/dom.js';
+import { esc, fixed, ic, money } from '../core/format.js';
+import { call, provide } from '../core/hooks.js';
+import { t, tr } from '../core/i18n.js';
+import { S, bump } from '../core/state.js';
+import { fT, fTs } from '../core/time.js';
+import { fx } from '../market/instruments.js';
+import { ALERTS, HIST, LOG, ORD, OT, POS, accountChanged } from '../trading/records.js';
+import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
+import { effectiveType } from '../trading/ops.js';
+import { setCell, setText } from '../ui/cells.js';
+import { LONG_TABLE, rowsInView, rowsLive, runsOut } from './rows-window.js';
+
+/** The bottom panel's tabs. */
+export const TABS = Object.freeze(['pos', 'ord', 'hist', 'alerts', 'log', 'script']);
+
+/** The direction tag: buy (1) or sell (−1), in source text for the table's translation pass. */
+export function tagH(dir) {
+  return dir > 0 ? '<span class="tag buy">SOTIB OLISH</span>' : '<span class="tag sell">SOTISH</span>';
+}
+
+/** An order's expiry: until cancelled, end of day, or the set moment. */
+export function expTxt(o) {
+  if (o.exp?.k === 'day') return 'Kun oxirigacha';
+  if (o.exp?.k === 'at' && Number.isFinite(o.exp.t)) return fT(o.exp.t);
+  return 'Bekor qilinguncha';
+}
+
+const lots2 = (v) => fixed(v, 2);
+const cell = (html, cls = '') => `<td${cls ? ` class="${cls}"` : ''}>${html}</td>`;
+const num = (html) => cell(html, 'n');
+const sym = (k, bold = false) => cell(bold ? `<b data-notr>${esc(k)}</b>` : `<span data-notr>${esc(k)}</span>`);
+const ticket = (id) => `<td class="n" data-notr>${esc(id)}</td>`;
+const price = (k, v) => num(esc(fx(k, v)));
+const live = (id) => `<td id="${esc(id)}" class="n" data-notr></td>`;
+// A row's buttons stay at the table's right edge however far the wider columns scroll.
+const acts = (html) => cell(html, 'n acts');
+const rowBtn = (attrs, title, icon, cls = 'rb') => `<button type="button" class="${cls}" ${attrs} title="${esc(title)}">`
+  + `${ic(icon)}</button>`;
+
+// Narrowest width of a column by what it holds, in px; a heading that needs more gets more.
+const COL_PX = { sym: 84, id: 76, time: 100, tag: 104, lots: 64, px: 92, res: 104, acts: 78, type: 150, exp: 124,
+  why: 150, cond: 160, state: 100, ltime: 84 };
+// Headings are small capitals with wide spacing: about this many px a character, plus the padding.
+const HEAD_CHAR_PX = 7.6;
+const HEAD_PAD_PX = 24;
+
+function colWidth([h, , kind]) {
+  if (!kind) return '';
+  const px = Math.max(COL_PX[kind], Math.ceil(t(h).length * HEAD_CHAR_PX + HEAD_PAD_PX));
+  return `<col style="width:${px}px">`;
+}
+
+// The rows left out above and below the drawn ones keep their height, so the scroll range stays.
+const spacer = (cols, rows, rowH) => (rows > 0
+  ? `<tr class="pad" aria-hidden="true"><td colspan="${cols}" style="height:${rows * rowH}px"></td></tr>` : '');
+
+function table(heads, rows, [before, after] = [0, 0], rowH = 0) {
+  const th = heads.map(([h, n]) => `<th${n ? ' class="n"' : ''}>${esc(h)}</th>`).join('');
+  const cols = heads.map(colWidth).join('');
+  return `<table><colgroup>${cols}</colgroup><thead><tr>${th}</tr></thead><tbody>`
+    + `${spacer(heads.length, before, rowH)}${rows.join('')}${spacer(heads.length, after, rowH)}</tbody></table>`;
+}
+
+const empty = (note) => `<div class="empty">${esc(note)}</div>`;
+
+// Headings: [text, numeric column, what the column holds (its width)].
+const POS_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Vaqt', 0, 'time'], ["Yo'nalish", 0, 'tag'],
+  ['Hajm', 1, 'lots'], ['Ochilish', 1, 'px'], ['Zararni cheklash', 1, 'px'], ['Foyda olish', 1, 'px'],
+  ['Joriy narx', 1, 'px'], ['Natija', 1, 'res'], ['', 0, 'acts']];
+
+function posRow(p) {
+  const btns = rowBtn(`data-mod="pos" data-id="${esc(p.id)}"`, "O'zgartirish", 'i-pencil-simple')
+    + rowBtn(`data-closep="${esc(p.id)}"`, 'Yopish', 'i-x', 'rb del');
+  return `<tr class="go" data-goto="${esc(p.sym)}">${sym(p.sym, true)}${ticket(p.id)}${cell(esc(fT(p.t)))}`
+    + `${cell(tagH(p.dir))}${num(lots2(p.lots))}${price(p.sym, p.entry)}${price(p.sym, p.sl)}${price(p.sym, p.tp)}`
+    + `${live(`pc_${p.id}`)}${live(`pp_${p.id}`)}${acts(btns)}</tr>`;
+}
+
+const ORD_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Vaqt', 0, 'time'], ['Turi', 0, 'type'],
+  ['Hajm', 1, 'lots'], ['Narx', 1, 'px'], ['Limit narxi', 1, 'px'], ['Zararni cheklash', 1, 'px'],
+  ['Foyda olish', 1, 'px'], ['Joriy narx', 1, 'px'], ['Muddat', 0, 'exp'], ['', 0, 'acts']];
+
+function ordRow(o) {
+  // A stop-limit whose stop was reached is listed as the plain limit order it has become.
+  const ty = OT[effectiveType(o)];
+  const tag = `<span class="tag ${ty.d > 0 ? 'buy' : 'sell'}">${esc(ty.n)}</span>`;
+  const btns = rowBtn(`data-mod="ord" data-id="${esc(o.id)}"`, "O'zgartirish", 'i-pencil-simple')
+    + rowBtn(`data-cancel="${esc(o.id)}"`, 'Bekor qilish', 'i-x', 'rb del');
+  return `<tr class="go" data-goto="${esc(o.sym)}">${sym(o.sym)}${ticket(o.id)}${cell(esc(fT(o.t)))}${cell(tag)}`
+    + `${num(lots2(o.lots))}${price(o.sym, o.price)}${price(o.sym, o.limit)}${price(o.sym, o.sl)}${price(o.sym, o.tp)}`
+    + `${live(`oc_${o.id}`)}${cell(esc(expTxt(o)))}${acts(btns)}</tr>`;
+}
+
+const HIST_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Ochilgan', 0, 'time'], ['Yopilgan', 0, 'time'],
+  ["Yo'nalish", 0, 'tag'], ['Hajm', 1, 'lots'], ['Ochilish', 1, 'px'], ['Yopilish', 1, 'px'], ['Sabab', 0, 'why'],
+  ['Natija', 1, 'res'], ['', 0, 'acts']];
+
+function histRow(h) {
+  const result = cell(esc(money(h.pnl, true)), `n ${h.pnl >= 0 ? 'up' : 'down'}`);
+  const showBtn = rowBtn(`data-show="${esc(h.id)}"`, "Grafikda ko'rsatish", 'i-crosshair');
+  return `<tr class="go" data-show="${esc(h.id)}">${sym(h.sym)}${ticket(h.id)}${cell(esc(fT(h.t)))}`
+    + `${cell(esc(fT(h.tx)))}${cell(tagH(h.dir))}${num(lots2(h.lots))}${price(h.sym, h.entry)}${price(h.sym, h.exit)}`
+    + `${cell(esc(h.reason))}${result}${acts(showBtn)}</tr>`;
+}
+
+const ALERT_HEADS = [['Instrument', 0, 'sym'], ['Narx', 1, 'px'], ['Shart', 0, 'cond'], ['Holat', 0, 'state'],
+  ['', 0, 'acts']];
+
+function alertRow(a) {
+  const state = a.hit ? '<span class="up">Ishladi</span>' : '<span class="muted">Kutilmoqda</span>';
+  const del = rowBtn(`data-delal="${esc(a.id)}"`, "O'chirish", 'i-trash', 'rb del');
+  return `<tr>${sym(a.sym)}${price(a.sym, a.price)}${cell(a.above ? 'Narx yuqoriga yetsa' : 'Narx pastga tushsa')}`
+    + `${cell(state)}${acts(del)}</tr>`;
+}
+
+// The message takes the rest of the width and may run past it, as the table scrolls sideways.
+const LOG_HEADS = [['Vaqt', 0, 'ltime'], ['Xabar']];
+
+// Journal texts are finished in the language of their moment; only the raw ones are translated now.
+function logRow(e) {
+  const text = esc(e.raw ? t(e.m) : e.m);
+  return `<tr>${cell(esc(fTs(e.t)))}<td data-notr${e.bad ? ' class="down"' : ''}>${text}</td></tr>`;
+}
+
+// Each tab's markup: [records, headings, row, note when there are none]; the journal always has its table.
+const VIEWS = {
+  pos: [() => POS, POS_HEADS, posRow,
+    "Ochiq pozitsiya yo'q. Order panelidan savdo oching yoki grafikda o'ng tugmani bosing."],
+  ord: [() => ORD, ORD_HEADS, ordRow, "Kechiktirilgan order yo'q. Order panelida «Kechiktirilgan» bo'limini tanlang."],
+  hist: [() => [...HIST].reverse(), HIST_HEADS, histRow, 'Yopilgan savdolar shu yerda chiqadi.'],
+  alerts: [() => ALERTS, ALERT_HEADS, alertRow, "Signal yo'q. Chap paneldagi qo'ng'iroqcha bilan grafikka signal qo'ying."],
+  log: [() => LOG, LOG_HEADS, logRow, null],
+};
+
+// Row heights of the tables before one was measured: rows with buttons, and journal rows.
+const ROW_PX = { btn: 41, log: 31 };
+
+// What the table shows: its tab, the records in their order, the rows drawn [first, end), the row
+// height and the scroll position and view height of #tbl, as the last scroll or resize told them.
+const shown = { tab: null, list: [], rows: [0, 0], rowH: 0, top: 0, viewH: 600 };
+
+function tabHtml(tab) {
+  const [records, heads, row, note] = VIEWS[tab] ?? VIEWS.log;
+  const list = records();
+  shown.tab = tab;
+  shown.list = list;
+  if (!list.length && note) {
+    shown.rows = [0, 0];
+    return empty(note);
+  }
+  if (list.length <= LONG_TABLE) {
+    shown.rows = [0, list.length];
+    return table(heads, list.map(row));
+  }
+  const rowH = shown.rowH || (tab === 'log' ? ROW_PX.log : ROW_PX.btn);
+  const [first, end] = rowsInView(list.length, shown.top, shown.viewH, rowH);
+  shown.rows = [first, end];
+  return table(heads, list.slice(first, end).map(row), [first, list.length - end], rowH);
+}
+
+function counters() {
+  const counts = { cPos: POS.length, cOrd: ORD.length, cHist: HIST.length, cAl: ALERTS.filter((a) => !a.hit).length };
+  for (const [id, n] of Object.entries(counts)) setText(id, String(n));
+}
+
+// The editor keeps its text across every later call until another tab replaces it.
+function showScript(tbl) {
+  if (tbl.querySelector('#qzSrc')) return;
+  tbl.innerHTML = '';
+  call('renderScript', tbl);
+}
+
+/** Updates the counters and rebuilds the table of the current tab. */
+export function renderTable() {
+  counters();
+  const tbl = $('#tbl');
+  if (!tbl) return;
+  if (S.tab === 'script') {
+    shown.tab = 'script';
+    shown.list = [];
+    showScript(tbl);
+    return;
+  }
+  if (shown.tab !== S.tab) shown.rowH = 0;
+  tbl.innerHTML = tabHtml(S.tab);
+  tr(tbl);
+  writeLive(shown.rows);
+  // The row height is measured on the next frame, never in the tick.
+  if (isWindowed() && !shown.rowH) queueFollow();
+}
+
+const isWindowed = () => shown.rows[1] - shown.rows[0] < shown.list.length;
+
+// The drawn rows of a long table follow the scrolling; the row height is measured once rows exist.
+function followScroll(tbl) {
+  shown.top = tbl.scrollTop;
+  shown.viewH = tbl.clientHeight;
+  if (!isWindowed()) return;
+  if (!shown.rowH) shown.rowH = tbl.querySelector('tbody tr:not(.pad)')?.getBoundingClientRect().height ?? 0;
+  if (runsOut(shown.rows, shown.list.length, shown.top, shown.viewH, shown.rowH)) renderTable();
+  // Rows the scroll brought near the view take the figures of the last tick.
+  else tickTable();
+}
+
+let followQueued = false;
+
+// Follows the scrolling on the next frame, once however many scroll events come before it.
+function queueFollow() {
+  const tbl = $('#tbl');
+  if (followQueued || !tbl) return;
+  followQueued = true;
+  requestAnimationFrame(() => {
+    followQueued = false;
+    followScroll(tbl);
+  });
+}
+
+function watchScroll() {
+  const tbl = $('#tbl');
+  if (!tbl) return;
+  tbl.addEventListener('scroll', queueFollow, { passive: true });
+  // The view's height comes from the observer, never from reading it in the tick.
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(([entry]) => {
+      shown.viewH = entry.contentRect.height;
+      queueFollow();
+    }).observe(tbl);
+  }
+}
+
+const resultCls = (v) => `n ${v >= 0 ? 'up' : 'down'}`;
+
+// The rows a refresh writes: all of a short table, the rows near the view of a long one once its
+// row height is known.
+const liveRows = () => (isWindowed() ? rowsLive(shown.rows, shown.top, shown.viewH, shown.rowH) : shown.rows);
+
+// Writes the live cells of the drawn rows [first, end) of the positions or orders table when it is
+// shown: only drawn rows have cells.
+function writeLive([first, end]) {
+  const drawn = (list) => (shown.list === list ? list.slice(first, end) : []);
+  for (const p of drawn(POS)) {
+    if (!setCell(`pc_${p.id}`, fx(p.sym, exitQuote(p.sym, p.dir)), 'n')) continue;
+    const v = pnl(p);
+    setCell(`pp_${p.id}`, money(v, true), resultCls(v));
+  }
+  for (const o of drawn(ORD)) setCell(`oc_${o.id}`, fx(o.sym, entryQuote(o.sym, OT[o.type].d)), 'n');
+}
+
+/** Refreshes the live price and result cells of the positions and orders shown. */
+export function tickTable() {
+  writeLive(liveRows());
+}
+
+/** A bottom tab button: opens a collapsed panel and shows that tab. */
+export function pickTab(tab) {
+  if (!TABS.includes(tab)) return;
+  if (!S.bOpen) {
+    S.bOpen = true;
+    call('applyLayout');
+  }
+  S.tab = tab;
+  for (const b of $$('[data-tab]')) b.setAttribute('aria-selected', String(b.dataset.tab === tab));
+  renderTable();
+}
+
+/** A position or order row: switches the chart to its instrument unless it is shown already. */
+export function gotoSym(k) {
+  if (k !== S.sym) call('setSym', k);
+}
+
+/** An alert's delete button. */
+export function delAlert(id) {
+  const i = ALERTS.findIndex((a) => a.id === id);
+  if (i < 0) return;
+  ALERTS.splice(i, 1);
+  accountChanged();
+  bump();
+  renderTable();
+  call('renderWid');
+}
+
+provide({ renderTable, tickTable });
+
+watchScroll();

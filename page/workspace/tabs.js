@@ -1,0 +1,181 @@
+// The row of open chart tabs above the bottom tabs: each tab keeps its own instrument, timeframe
+// and look. A window opened on one instrument keeps its tabs to itself and never stores them.
+import { $, toast } from '../core/dom.js';
+import { esc } from '../core/format.js';
+import { provide } from '../core/hooks.js';
+import { t } from '../core/i18n.js';
+import { INST_WIN, S } from '../core/state.js';
+import { store } from '../core/store.js';
+import { isSym, isTF } from '../market/instruments.js';
+import { clearInds } from '../chart/ind-instances.js';
+import { MAX_TABS, clampTabi, closeTab, readTabi, readTabs, tabLabel } from './tabs-model.js';
+import { setSymTF } from './switch.js';
+import { tplApplyDefault, tplApply, tplSnap } from './templates.js';
+
+/** False in a window opened on one instrument: its tabs are neither read nor stored. */
+export const CT_KEEP = !INST_WIN;
+
+let CT = CT_KEEP ? readTabs(store.get('ctabs', null), isSym, isTF) : null;
+let CTI = CT_KEEP ? readTabi(store.get('ctabi', 0)) : 0;
+
+/** The open tabs and the active index, for reading only. */
+export const chartTabs = () => ({ tabs: CT ?? [], active: CTI });
+
+function saveTabs() {
+  if (!CT_KEEP) return;
+  store.set('ctabs', CT);
+  store.set('ctabi', CTI);
+}
+
+// The look a tab takes when it is left: the chart template of the moment, when templates exist.
+function keepLook(tab) {
+  const look = tplSnap('');
+  if (look) tab.v = look;
+}
+
+// While a tab opens, the steps of the switch update the tabs in place; the row is stored and drawn
+// once, when the tab stands.
+let opening = false;
+
+/** Writes the current instrument and timeframe into the active tab, stores and renders the row. */
+export function ctSync() {
+  if (!$('#ctabs')) return;
+  if (!Array.isArray(CT) || !CT.length) {
+    CT = [{ s: S.sym, tf: S.tf }];
+    CTI = 0;
+  }
+  CTI = clampTabi(CTI, CT.length);
+  CT[CTI] = { ...CT[CTI], s: S.sym, tf: S.tf };
+  if (opening) return;
+  saveTabs();
+  renderCT();
+}
+
+function tabButton(tab, i, closable) {
+  const close = closable ? `<span class="cx" data-ctx="${i}" title="${esc(t('Yopish'))}">×</span>` : '';
+  // Labels are symbols and titles are translated here, so translation passes the tabs by.
+  return `<button type="button" class="ct" role="tab" data-cti="${i}" aria-selected="${i === CTI}" data-notr`
+    + ` title="${esc(tab.s ?? '')}">${esc(tabLabel(tab))}${close}</button>`;
+}
+
+// The row's markup as last written: a sync that changes nothing leaves the row alone.
+let rowHtml = null;
+
+/** Rebuilds the chart tab row. */
+export function renderCT() {
+  const row = $('#ctabs');
+  if (!row) return;
+  const tabs = CT ?? [];
+  const html = tabs.map((tab, i) => tabButton(tab, i, tabs.length > 1)).join('')
+    + (tabs.length < MAX_TABS ? `<button type="button" class="ct add" id="ctAdd" data-notr title="${esc(t('Yangi grafik'))}">+</button>` : '');
+  if (html === rowHtml && row.firstElementChild) return;
+  row.innerHTML = html;
+  rowHtml = html;
+  scrollActiveTab(row);
+}
+
+// The active tab is brought into the row's view once the browser has laid the row out and found
+// it cut off by the row's edges: measuring it at once would lay the page out in the middle of a
+// switch. Only the row scrolls, never the page around it.
+let cutWatch = null;
+function scrollActiveTab(row) {
+  cutWatch?.disconnect();
+  const tab = row.querySelector('[aria-selected="true"]');
+  if (!tab) return;
+  cutWatch = new IntersectionObserver(([entry], observer) => {
+    observer.disconnect();
+    const view = entry.rootBounds;
+    // A row not laid out yet (the start-up lays it out after the first chart) is looked at again then.
+    if (!view?.width) {
+      cutWatch = whenSized(row, () => scrollActiveTab(row));
+      return;
+    }
+    const box = entry.boundingClientRect;
+    if (entry.intersectionRatio >= 1 || !box.width) return;
+    if (box.left < view.left) row.scrollLeft -= view.left - box.left;
+    else if (box.right > view.right) row.scrollLeft += Math.min(box.right - view.right, box.left - view.left);
+  }, { root: row, threshold: 1 });
+  cutWatch.observe(tab);
+}
+
+// Runs `then` once, when the element has a width; answers the observer.
+function whenSized(el, then) {
+  const sized = new ResizeObserver(([entry], observer) => {
+    if (!entry.contentRect.width) return;
+    observer.disconnect();
+    then();
+  });
+  sized.observe(el);
+  return sized;
+}
+
+/** Activates tab i; unless `noSave`, the tab being left keeps its look. */
+export function openCT(i, noSave = false) {
+  const tab = CT?.[i];
+  if (!tab) return;
+  if (!noSave && i !== CTI && CT[CTI]) keepLook(CT[CTI]);
+  CTI = i;
+  const look = tab.v;
+  opening = true;
+  try {
+    // The tab's look brings its own indicators: the ones shown go before the new bars are built,
+    // so they are not computed on them only to be removed.
+    if (look) clearInds();
+    // Not the multi-chart wrapper: a tab switch moves only the main chart, never the mini charts.
+    setSymTF(isSym(tab.s) ? tab.s : S.sym, tab.tf);
+    if (look) tplApply(look, true);
+  } finally {
+    opening = false;
+  }
+  ctSync();
+}
+
+function closeAt(i) {
+  const next = closeTab(CT ?? [], CTI, i);
+  if (!next) return;
+  CT = next.tabs;
+  CTI = next.cti;
+  // The closed tab's look goes with it: the tab taking its place opens as it was left.
+  if (next.reopen) openCT(CTI, true);
+  else ctSync();
+}
+
+function addTab() {
+  if (!Array.isArray(CT) || CT.length >= MAX_TABS) return;
+  CT.push({ s: S.sym, tf: S.tf });
+  openCT(CT.length - 1);
+  tplApplyDefault();
+  toast(t("Yangi grafik ochildi. Instrumentni kuzatuv ro'yxatidan tanlang."));
+}
+
+/** Document click (bubbling): close marks, the add button and the tabs of the row. */
+export function ctClick(e) {
+  const el = e.target;
+  if (!el.closest?.('#ctabs')) return;
+  const close = el.closest('[data-ctx]');
+  if (close) return closeAt(Number(close.dataset.ctx));
+  if (el.closest('#ctAdd')) return addTab();
+  const tab = el.closest('[data-cti]');
+  if (tab && Number(tab.dataset.cti) !== CTI) openCT(Number(tab.dataset.cti));
+}
+
+/** After the start-up: opens the stored active tab when it differs from the chart shown. */
+export function ctStart() {
+  if (!$('#ctabs')) return;
+  const tab = CT?.[CTI];
+  if (tab && isSym(tab.s) && (tab.s !== S.sym || tab.tf !== S.tf)) {
+    openCT(CTI, true);
+    return;
+  }
+  if (tab?.v) tplApply(tab.v, true);
+  ctSync();
+}
+
+/** The indicator list was saved: the active tab's look follows it. */
+export function ctKeepLook() {
+  if (!CT_KEEP || !CT?.[CTI]) return;
+  keepLook(CT[CTI]);
+  if (!opening) store.set('ctabs', CT);
+}
+
+provide({ ctKeepLook });

@@ -1,0 +1,172 @@
+// Chart templates: a named look of the main chart (chart properties, chart type, indicators with
+// their parameters) that the trader saves, applies and deletes from the template menu, one of
+// them the default for new chart tabs. The chart tabs keep their own looks as nameless templates.
+// Before it writes the list, a window reads the stored list again and applies only its change.
+import { $, focusSoon, toast, toastSaved } from '../core/dom.js';
+import { esc, ic } from '../core/format.js';
+import { fm, t } from '../core/i18n.js';
+import { S } from '../core/state.js';
+import { isObj, isStr, orNull, store } from '../core/store.js';
+import { applyType, isType, legend } from '../chart/chart.js';
+import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
+import { savedOf } from '../chart/ind-model.js';
+import { CP, applyCP, saveCP, setCP } from '../chart/props.js';
+import { NAME_MAX, TPLB, putTemplate, readTemplates } from './tpl-model.js';
+import { closeMenu, openMenu } from '../ui/menu.js';
+import { openGen } from '../ui/gen.js';
+import { renderTop } from './top.js';
+
+const MENU_GAP = 4;
+
+const storedTemplates = () => readTemplates(store.get('tpls', null), isType);
+
+let TPLS = null;
+let TPLDEF = store.read('tplDef', orNull(isStr), null);
+
+function tpls() {
+  TPLS ??= storedTemplates();
+  return TPLS;
+}
+
+/** Reads the stored list again, applies `change` to it and stores it; answers whether the store took it. */
+function commit(change) {
+  TPLS = storedTemplates();
+  change(TPLS);
+  return store.set('tpls', TPLS);
+}
+
+function setDefault(id) {
+  TPLDEF = id;
+  store.set('tplDef', TPLDEF);
+}
+
+/** The built-in templates followed by the saved ones. */
+export const tplAll = () => [...TPLB, ...tpls()];
+
+const byId = (id) => tplAll().find((tp) => tp.id === id);
+const shownName = (tp) => (tp.b ? t(tp.name) : tp.name);
+
+/** The current look under a new id: properties, chart type and indicators. */
+export function tplSnap(name) {
+  return { id: `u${Date.now()}`, name, cp: structuredClone(CP), type: S.type, inds: S.inds.map(savedOf) };
+}
+
+/** Applies a template to the main chart; `quiet` leaves the toast out. Stored looks are checked on the way. */
+export function tplApply(tp, quiet = false) {
+  if (!isObj(tp)) return;
+  setCP(isObj(tp.cp) ? tp.cp : {});
+  saveCP();
+  clearInds();
+  restoreInds(Array.isArray(tp.inds) ? tp.inds : []);
+  if (isType(tp.type) && tp.type !== S.type) {
+    S.type = tp.type;
+    applyType();
+  }
+  layoutPanes();
+  saveInds();
+  applyCP();
+  legend();
+  renderTop();
+  if (!quiet) toast(fm("Shablon qo'llandi: {0}", shownName(tp)));
+}
+
+/** A new chart tab takes the default template, when one is set and still exists. */
+export function tplApplyDefault() {
+  const tp = TPLDEF ? byId(TPLDEF) : null;
+  if (tp) tplApply(tp, true);
+}
+
+function row(tp) {
+  const id = esc(tp.id);
+  const on = tp.id === TPLDEF;
+  const del = tp.b ? ''
+    : `<button type="button" class="tplb" data-cm="tpld" data-tid="${id}" title="O'chirish">${ic('i-x')}</button>`;
+  return `<div class="tplrow"><button type="button" class="tpln" data-cm="tpla" data-tid="${id}">`
+    + `${ic(tp.b ? 'i-layout' : 'i-floppy-disk')}<span data-notr>${esc(shownName(tp))}</span></button>`
+    + `<button type="button" class="tplb${on ? ' on' : ''}" data-cm="tpls" data-tid="${id}"`
+    + ` title="Yangi grafiklar uchun standart">${ic(on ? 'f-star' : 'i-star')}</button>${del}</div>`;
+}
+
+function menuHtml() {
+  return '<div class="mh">Shablonlar</div>' + tplAll().map(row).join('')
+    + `<hr><button type="button" data-cm="tplsave">${ic('i-floppy-disk')}<span>Shablonni saqlash…</span></button>`
+    + "<div class=\"tplhint\">☆ — yangi ochilgan grafiklarga avtomatik qo'llanadi</div>";
+}
+
+/** Opens the template menu beside the element. */
+export function tplMenu(el) {
+  if (!el) return;
+  TPLS = storedTemplates();
+  const r = el.getBoundingClientRect();
+  openMenu(r.right + MENU_GAP, r.top, menuHtml(), 'cm');
+}
+
+// The menu built again where it stands (beside the button when it stands at the left edge).
+function reopen(b) {
+  const r = $('#menu').getBoundingClientRect();
+  if (r.left > 0) openMenu(r.left, r.top, menuHtml(), 'cm');
+  else tplMenu(b);
+}
+
+function saveFromDialog() {
+  const name = $('#tplName').value.trim().slice(0, NAME_MAX);
+  if (!name) {
+    toast(t('Shablon nomini kiriting'), true);
+    return;
+  }
+  let id = null;
+  const taken = commit((list) => { id = putTemplate(list, tplSnap(name)); });
+  if (taken && $('#tplDefChk').checked) setDefault(id);
+  toastSaved(taken, fm('Shablon saqlandi: {0}', name));
+}
+
+/** The save dialog: a name, the default switch and what a template keeps. */
+export function tplSaveDlg() {
+  closeMenu();
+  openGen({
+    title: t('Shablonni saqlash'),
+    body: `<label class="f"><span>Shablon nomi</span><input id="tplName" class="in" type="text" maxlength="${NAME_MAX}"`
+      + ' autocomplete="off"></label>'
+      + '<label class="cpchk"><input type="checkbox" id="tplDefChk"><span>Yangi grafiklar uchun standart qilish</span></label>'
+      + "<p class=\"tplhint\">Saqlanadi: grafik turi, ranglar, ko'rsatish sozlamalari va indikatorlar (parametrlari bilan)."
+      + ' Chizmalar saqlanmaydi.</p>',
+    foot: '<button type="button" class="cpsec" data-act="closeG">Bekor qilish</button>'
+      + '<button type="button" id="gOk" class="place g">Saqlash</button>',
+    ok: saveFromDialog,
+    width: 'min(440px,100%)',
+  });
+  const input = $('#tplName');
+  input.value = `${t('Mening shablonim')} ${tpls().length + 1}`;
+  focusSoon(input, true);
+}
+
+const TPL_ACTS = {
+  tplsave: () => tplSaveDlg(),
+  tpla: (tp) => {
+    closeMenu();
+    tplApply(tp);
+  },
+  tpls: (tp, b) => {
+    setDefault(TPLDEF === tp.id ? null : tp.id);
+    toast(TPLDEF ? fm('Standart shablon: {0}', shownName(tp)) : t('Standart shablon olib tashlandi'));
+    reopen(b);
+  },
+  tpld: (tp, b) => {
+    if (tp.b) return;
+    commit((list) => {
+      const at = list.findIndex((x) => x.id === tp.id);
+      if (at >= 0) list.splice(at, 1);
+    });
+    if (TPLDEF === tp.id) setDefault(null);
+    toast(fm("Shablon o'chirildi: {0}", tp.name));
+    reopen(b);
+  },
+};
+
+/** A template menu action for the clicked button, whose `data-tid` names the template. */
+export function tplAct(a, b) {
+  if (!Object.hasOwn(TPL_ACTS, a)) return;
+  if (a === 'tplsave') return TPL_ACTS.tplsave();
+  const tp = byId(b?.dataset?.tid);
+  if (tp) TPL_ACTS[a](tp, b);
+}

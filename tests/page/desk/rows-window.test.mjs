@@ -1,0 +1,36 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { LONG_TABLE, SPARE_ROWS, rowsInView, rowsLive, runsOut } from '../../../page/desk/rows-window.js';
+
+test('a long table draws the rows in view and a margin; a short one draws all', () => {
+  const cases = [
+    ['short table', LONG_TABLE, 5000, 400, 40, [0, LONG_TABLE]],
+    ['top of a long table', 10_000, 0, 400, 40, [0, 10 + SPARE_ROWS]],
+    ['middle', 10_000, 40 * 5000, 400, 40, [5000 - SPARE_ROWS, 5010 + SPARE_ROWS]],
+    ['scrolled to the end', 10_000, 40 * 9990, 400, 40, [9990 - SPARE_ROWS, 10_000]],
+    ['beyond the end (a shrunk list)', 1000, 40 * 5000, 400, 40, [990 - SPARE_ROWS, 1000]],
+    ['no row height yet', 1000, 0, 400, 0, [0, 1000]],
+  ];
+  for (const [label, count, top, viewH, rowH, want] of cases) assert.deepEqual(rowsInView(count, top, viewH, rowH), want, label);
+});
+
+test('the drawn rows are redrawn only when the view nears their edge', () => {
+  const drawn = rowsInView(10_000, 40 * 5000, 400, 40);
+  assert.equal(runsOut(drawn, 10_000, 40 * 5000, 400, 40), false);
+  assert.equal(runsOut(drawn, 10_000, 40 * (5000 + SPARE_ROWS - 5), 400, 40), true, 'near the lower edge');
+  assert.equal(runsOut(drawn, 10_000, 40 * (5000 - SPARE_ROWS + 5), 400, 40), true, 'near the upper edge');
+  assert.equal(runsOut([0, 10_000], 10_000, 40 * 9000, 400, 40), false, 'everything drawn');
+});
+
+test('the tick refreshes the drawn rows in view and a view of rows on each side, never beyond the drawn ones', () => {
+  // 10 rows of 40 px in view of 400 px.
+  const cases = [
+    ['top of the table', [0, 10 + SPARE_ROWS], 0, 400, 40, [0, 20]],
+    ['middle', [5000 - SPARE_ROWS, 5010 + SPARE_ROWS], 40 * 5000, 400, 40, [4990, 5020]],
+    ['scrolled to the end', [9990 - SPARE_ROWS, 10_000], 40 * 9990, 400, 40, [9980, 10_000]],
+    ['a view beyond the drawn rows (before their redraw)', [0, 50], 40 * 5000, 400, 40, [50, 50]],
+    ['a view taller than the drawn rows', [100, 120], 40 * 100, 4000, 40, [100, 120]],
+    ['no row height yet', [0, 50], 0, 400, 0, [0, 50]],
+  ];
+  for (const [label, drawn, top, viewH, rowH, want] of cases) assert.deepEqual(rowsLive(drawn, top, viewH, rowH), want, label);
+});

@@ -1,0 +1,73 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { nextId, readLayout, readLayouts } from '../../../page/workspace/lay-model.js';
+
+const CHECKS = {
+  sym: (v) => v === 'XAUUSD',
+  tf: (v) => v === '1h',
+  type: (v) => v === 'candle',
+  draws: (list) => list.filter((d) => d && typeof d.id === 'number'),
+};
+
+test('a stored layout keeps its good fields and loses the ones that fail their checks', () => {
+  const cases = [
+    // stored entry → read entry
+    [{ id: 2, name: 'Oltin', sym: 'XAUUSD', tf: '1h', type: 'candle', saved: 5 },
+      { id: 2, name: 'Oltin', sym: 'XAUUSD', tf: '1h', type: 'candle', saved: 5 }],
+    [{ id: 2, name: 'Oltin', sym: 'NOPE', tf: '7x', type: 'pie', saved: 'late' }, { id: 2, name: 'Oltin' }],
+    [{ id: 3 }, { id: 3, name: 'Nomsiz' }],
+    [{ id: 3, name: '   ' }, { id: 3, name: 'Nomsiz' }],
+    [{ id: 3, name: 7 }, { id: 3, name: 'Nomsiz' }],
+    [{ id: 4, name: 'D', draw: [{ id: 1 }, 'junk', null] }, { id: 4, name: 'D', draw: [{ id: 1 }] }],
+    [{ id: 4, name: 'D', draw: 'many' }, { id: 4, name: 'D' }],
+    [{ id: 5, name: 'I', inds: [{ k: 'ema', p: { len: 9 } }, 3, { p: {} }, null] },
+      { id: 5, name: 'I', inds: [{ k: 'ema', p: { len: 9 } }] }],
+    [{ id: 1.5, name: 'x' }, null],
+    [{ id: '1', name: 'x' }, null],
+    [null, null],
+    [[1, 2], null],
+  ];
+  for (const [stored, want] of cases) assert.deepEqual(readLayout(stored, CHECKS), want, JSON.stringify(stored));
+});
+
+test('a stored list drops bad and repeated entries, and reads as none when nothing good is left', () => {
+  const list = [{ id: 1, name: 'A' }, 'x', { id: 1, name: 'again' }, { id: 2, name: 'B' }];
+  assert.deepEqual(readLayouts(list, CHECKS), [{ id: 1, name: 'A' }, { id: 2, name: 'B' }]);
+  for (const value of [null, {}, 'layouts', [], [null, { id: 'a' }]]) {
+    assert.equal(readLayouts(value, CHECKS), null, JSON.stringify(value));
+  }
+});
+
+test('a stored id below 1 or beyond the exact integers is renumbered, so no two layouts share one', () => {
+  const cases = [
+    // stored text of the list → ids read, in the stored order
+    ['[{"id":1},{"id":9007199254740992}]', [1, 2]],
+    // Both read as 2^53: two layouts, not one.
+    ['[{"id":9007199254740992},{"id":9007199254740993},{"id":4}]', [5, 6, 4]],
+    ['[{"id":9007199254740991},{"id":2}]', [3, 2]],
+    ['[{"id":1e300},{"id":0},{"id":-3},{"id":7}]', [8, 9, 10, 7]],
+    ['[{"id":1000000000000000},{"id":1000000000000001}]', [1e15, 1]],
+    ['[{"id":3},{"id":3},{"id":0},{"id":0}]', [3, 4, 5]],
+  ];
+  for (const [text, ids] of cases) {
+    const read = readLayouts(JSON.parse(text), CHECKS);
+    assert.deepEqual(read.map((l) => l.id), ids, text);
+    const next = nextId(read);
+    assert.ok(Number.isSafeInteger(next) && next >= 1 && !ids.includes(next), `${text}: next ${next}`);
+  }
+});
+
+test('a read layout shares no inner list with the stored value', () => {
+  const stored = { id: 1, name: 'A', inds: [{ k: 'ema', p: { len: 9 } }] };
+  const read = readLayout(stored, CHECKS);
+  read.inds[0].p.len = 50;
+  assert.equal(stored.inds[0].p.len, 9);
+});
+
+test('the next id lies above every list given, or is the smallest free one past the largest believed', () => {
+  assert.equal(nextId([{ id: 1 }, { id: 2 }]), 3);
+  assert.equal(nextId([{ id: 1 }], [{ id: 7 }, { id: 3 }]), 8);
+  assert.equal(nextId([]), 1);
+  assert.equal(nextId([{ id: 1e15 - 1 }]), 1e15);
+  assert.equal(nextId([{ id: 1 }, { id: 2 }], [{ id: 1e15 }, { id: 4 }]), 3);
+});
