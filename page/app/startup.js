@@ -55,10 +55,14 @@ function showLanguage() {
   document.title = `${t('Savdo terminali')} — TELVAROK`;
 }
 
-/** A stored list of drawings, checked: the bad ones are dropped with one journal line each. */
+/**
+ * A stored list of drawings, checked: the bad ones are dropped and the texts past their bounds
+ * cut, with one journal line each.
+ */
 function readStoredDraws(list) {
   const read = readDrawList(list);
   for (const [i, fault] of read.bad) log(fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", i + 1, fault), true);
+  for (const i of read.cut ?? []) log(fm('Chizma matni qisqartirildi: #{0}', i + 1), true);
   return read.draws;
 }
 

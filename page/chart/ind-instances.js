@@ -1,10 +1,11 @@
 // Indicators on the main chart: each instance in S.inds has one kit series per output line. The
 // own-pane instances share the one kit pane and are stacked under the price chart by scale margins.
 import { call, provide } from '../core/hooks.js';
-import { t } from '../core/i18n.js';
+import { fm, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { isArr, isObj, isStr, store } from '../core/store.js';
 import { fx } from '../market/instruments.js';
+import { log } from '../trading/messages.js';
 import { CNT } from '../trading/records.js';
 import { chart, futT, priceFormat } from './chart.js';
 import { IND } from './indicators.js';
@@ -241,12 +242,17 @@ export function clearInds() {
   bump();
 }
 
-// A stored script is rebuilt by the script compiler; one that no longer compiles is dropped.
+// A stored script is rebuilt by the script compiler; one that no longer compiles is dropped, and
+// one past a bound of the language (a text from before the bounds, an imported file) says so in
+// the journal.
 function scriptDef(rec) {
   if (!isStr(rec.src)) return null;
   try {
     return call('qzDef', rec.src) ?? null;
-  } catch {
+  } catch (err) {
+    if (err?.limit === true) {
+      log(fm('Skript indikatori tashlab ketildi: {0}', fm('{0}-qator: {1}', err.line, err.message)), true);
+    }
     return null;
   }
 }

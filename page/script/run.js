@@ -3,6 +3,7 @@
 // plots and levels.
 import { fm, t } from '../core/i18n.js';
 import { PALETTE } from '../core/colors.js';
+import { cutName } from '../core/format.js';
 import { isColor } from '../core/store.js';
 import { stepBudget } from './bounds.js';
 import { FUNCS, PASSES, VAR_PASSES, VARS } from './builtins.js';
@@ -87,7 +88,7 @@ const text = (v) => String(last(v) ?? '');
 const STATEMENTS = {
   indicator(args, named, env) {
     const title = last(args[0]);
-    env.res.name = title === null || title === '' || title === 0 ? DEFAULT_NAME : String(title);
+    env.res.name = title === null || title === '' || title === 0 ? DEFAULT_NAME : cutName(title);
     if (named.has('pane')) env.res.pane = truthy(last(named.get('pane')));
     else env.res.pane = named.has('overlay') && !truthy(last(named.get('overlay')));
     return null;

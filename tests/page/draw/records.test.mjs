@@ -14,10 +14,10 @@ test('a drawing that cannot be read is named by its fault', () => {
     ['unknown tool', good({ type: 'laser' }), 'type'],
     ['a tool that leaves no drawing', good({ type: 'measure' }), 'type'],
     ['unknown instrument', good({ sym: 'ZZZ' }), 'sym'],
-    ['a price that is no number', good({ pts: [{ t: 1, p: '2000' }, { t: 2, p: 1 }] }), 'pts'],
-    ['an endless time', good({ pts: [{ t: Infinity, p: 1 }, { t: 2, p: 1 }] }), 'pts'],
-    ['too few points', good({ pts: [{ t: 1, p: 1 }] }), 'pts'],
-    ['a brush of one sample', good({ type: 'brush', pts: [{ t: 1, p: 1 }] }), 'pts'],
+    ['a price that is no number', good({ pts: [{ t: 1, p: '2000' }, { t: 2, p: 2000 }] }), 'pts'],
+    ['an endless time', good({ pts: [{ t: Infinity, p: 2000 }, { t: 2, p: 2000 }] }), 'pts'],
+    ['too few points', good({ pts: [{ t: 1, p: 2000 }] }), 'pts'],
+    ['a brush of one sample', good({ type: 'brush', pts: [{ t: 1, p: 2000 }] }), 'pts'],
     ['a colour that is markup', good({ st: { c: '"><script>alert(1)</script>' } }), 'st.c'],
     ['an unknown line style', good({ st: { ls: 'wavy' } }), 'st.ls'],
     ['a level with a bad colour', good({ type: 'fibr', st: { lv: [{ v: 0.5, c: 'red', on: true }] } }), 'st.lv'],
@@ -28,12 +28,12 @@ test('a drawing that cannot be read is named by its fault', () => {
 
 test('a list with bad drawings loads the good ones in order and reports each bad one', () => {
   const list = [good({ id: 1 }), good({ id: 2, type: 'laser' }), good({ id: 3, st: { c: 'javascript:x' } }),
-    good({ id: 4, type: 'long', pts: [{ t: 1, p: 1 }, { t: 9, p: 3 }, { t: 9, p: 0 }, { t: 9, p: 9 }] })];
+    good({ id: 4, type: 'long', pts: [{ t: 1, p: 2001 }, { t: 9, p: 2003 }, { t: 9, p: 2000 }, { t: 9, p: 2009 }] })];
   const { draws, bad } = readDraws(list, defaults);
   assert.deepEqual(draws.map((d) => d.id), [1, 4]);
   assert.deepEqual(bad, [[1, 'type'], [2, 'st.c']]);
   assert.equal(draws[1].pts.length, 3, 'a long tool keeps its three points');
-  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [] });
+  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [], cut: [] });
 });
 
 test('read drawings are fresh copies with their style checked field by field', () => {
