@@ -23,14 +23,14 @@ import { openGen } from '../ui/gen.js';
 import { showSeconds } from './switch.js';
 import { renderTop } from './top.js';
 import { renderWatch } from '../desk/watch.js';
-import { readDrawList } from '../draw/style.js';
+import { readStoredDraws } from '../draw/style.js';
 
 export const AUTOSAVE_MS = 4000;
 // A layout with no indicators of its own opens with these.
 const DEFAULT_INDS = Object.freeze([{ k: 'vol' }, { k: 'ema' }]);
 
-/** A stored drawing list, read by the drawing room's reader (the bad ones dropped). */
-const layoutDraws = (list) => readDrawList(list).draws;
+/** A stored drawing list, read by the drawing room's reader (the bad ones dropped and named in the journal). */
+const layoutDraws = (list) => readStoredDraws(list).draws;
 
 const CHECKS = { sym: isSym, tf: isTF, type: isType, draws: layoutDraws };
 
