@@ -2,7 +2,7 @@
 // fault named, the others load with their styles checked field by field.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { drawCounter, drawingFault, readDraws, readStyle } from '../../../page/draw/records.js';
+import { TEXT_LINES, TEXT_MAX, cutText, drawCounter, drawingFault, readDraws, readStyle } from '../../../page/draw/records.js';
 
 const defaults = { textColour: '#F7F4EC', emo: '🚀' };
 const good = (more = {}) => ({ id: 7, sym: 'XAUUSD', type: 'trend', pts: [{ t: 100, p: 2000 }, { t: 200, p: 2010 }],
@@ -94,4 +94,32 @@ test('emoji outside the set and levels of a remembered style', () => {
   assert.deepEqual(lv, [{ v: 3.618, c: '#B57CF2', on: true }]);
   assert.equal(readStyle('fibr', null, defaults).lv.find((l) => l.v === 3.618).on, false);
   assert.equal(readStyle('trend', { c: 'red' }, defaults).c, '#D1B062', 'a damaged remembered colour keeps the default');
+});
+
+test('an anchor is read like a trading price: finite and within 1,000 times the reference price either way', () => {
+  const ref = 4012.5;
+  const at = (p) => drawingFault(good({ type: 'hline', pts: [{ t: 100, p }] }));
+  const cases = [[1e308, 'pts'], [-1e308, 'pts'], [NaN, 'pts'], [0, 'pts'], [-5, 'pts'], [ref * 1000.5, 'pts'],
+    [ref / 1000.5, 'pts'], [ref * 1000, null], [ref / 1000, null], [ref, null]];
+  for (const [p, fault] of cases) assert.equal(at(p), fault, String(p));
+  assert.equal(drawingFault(good({ sym: 'EURUSD', pts: [{ t: 1, p: 1.1 }, { t: 2, p: 4012 }] })), 'pts',
+    'each instrument by its own reference price');
+});
+
+test('a text is kept to 2,000 characters and 50 lines, and a stored one past them is cut when read', () => {
+  const rows = (n, row = (i) => `r${i}`) => Array.from({ length: n }, (_, i) => row(i)).join('\n');
+  const cases = [
+    ['short', 'ab\ncd', 'ab\ncd'],
+    ['exactly the bounds', rows(TEXT_LINES, () => 'x'.repeat(39)), rows(TEXT_LINES, () => 'x'.repeat(39))],
+    ['too many lines', rows(50_000), rows(TEXT_LINES)],
+    ['too many lines with CR LF', rows(60).replaceAll('\n', '\r\n'), rows(TEXT_LINES).replaceAll('\n', '\r\n')],
+    ['too many characters', 'w'.repeat(10_000), 'w'.repeat(TEXT_MAX)],
+    ['both', rows(3000, () => 'abc'), rows(TEXT_LINES, () => 'abc')],
+    ['not a text', undefined, ''],
+  ];
+  for (const [label, text, want] of cases) assert.equal(cutText(text), want, label);
+  const list = [good({ type: 'text', pts: [{ t: 1, p: 4000 }], st: { txt: rows(51) } }),
+    good({ type: 'text', pts: [{ t: 1, p: 4000 }], st: { txt: 'fine' } })];
+  const read = readDraws(list, defaults);
+  assert.deepEqual([read.draws.map((d) => d.st.txt), read.cut], [[rows(TEXT_LINES), 'fine'], [0]]);
 });

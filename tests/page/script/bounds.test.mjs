@@ -88,3 +88,8 @@ test('the budget counts steps, and errors of the language that are no bound are 
   assert.throws(() => qzDef('plot(foo)', BARS), (e) => e.name === 'QZErr' && !isLimit(e));
   assert.throws(() => qzParse('x = (1'), (e) => e.name === 'QZErr' && !isLimit(e));
 });
+
+test('a script names itself with at most 64 characters', () => {
+  assert.equal(qzDef(`indicator("${'s'.repeat(5000)}")\nplot(close)`, BARS).n, 's'.repeat(64));
+  assert.equal(qzDef(`indicator("${'s'.repeat(64)}")\nplot(close)`, BARS).n, 's'.repeat(64));
+});
