@@ -151,14 +151,24 @@ function setText(text) {
   return true;
 }
 
+// A paste of this many characters or more goes in as one change of the value: the browser's own
+// insertion lays a long text out line by line, ten times slower (200 ms for 64 KB here), and such
+// a paste is then no step of the text area's own undo.
+const BULK_PASTE = 4096;
+
 // A paste that would take the text past the size bound is refused before the text area takes it.
 function paste(e) {
   const ta = e.currentTarget;
   const pasted = e.clipboardData?.getData('text/plain') ?? '';
   const tooLong = sizeFault(ta.value.slice(0, ta.selectionStart) + pasted + ta.value.slice(ta.selectionEnd));
-  if (!tooLong) return;
-  e.preventDefault();
-  showFailure(tooLong);
+  if (tooLong) {
+    e.preventDefault();
+    showFailure(tooLong);
+  } else if (pasted.length >= BULK_PASTE) {
+    e.preventDefault();
+    ta.setRangeText(pasted, ta.selectionStart, ta.selectionEnd, 'end');
+    updLines();
+  }
 }
 
 /** Checks the editor's text: the definition on success, else null; the status line says which. */

@@ -89,7 +89,13 @@ for (const lang of ['uz', 'en']) {
     await page.click('#qzSave');
     const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_scripts')));
     assert.deepEqual(saved.map((r) => r.src.length), [big.length, before.length], 'the big one was not made current');
-    assert.equal(await paste(page, '#qzSrc', '\nplot(open)'), false);
+    // A long paste within the bound goes in at once, with its line numbers.
+    const block = `\n${lines(200, (i) => `// ${String(i).padStart(40, '-')}`)}`;
+    assert.equal(await paste(page, '#qzSrc', block), true);
+    assert.equal(await page.inputValue('#qzSrc'), before + block);
+    const numbers = await page.textContent('#qzLn');
+    assert.equal(numbers, lines(205, (i) => String(i + 1)));
+    assert.equal(await paste(page, '#qzSrc', '\nplot(open)'), false, 'a short paste is the browser\'s own');
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
