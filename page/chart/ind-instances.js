@@ -105,13 +105,15 @@ export function styleInd(inst) {
 
 // The run an instance's calculation continues: a catalogue kind keeps its lists with the bars
 // they were computed from, and a later call on the same bars, changed only in the live bar or
-// grown by one, recomputes just those; a script kind, or anything else, computes afresh.
+// grown by one, recomputes just those; a script kind, or anything else, computes afresh. Either
+// records the bars it was computed on, so a chart built on them computes it no second time.
 function runOf(inst, fresh) {
   const n = S.bars.length;
   const last = inst.run;
   const goesOn = !fresh && !inst.def && last?.bars === S.bars && (n === last.n || n === last.n + 1);
-  inst.run = inst.def ? null : { bars: S.bars, n, memo: goesOn ? last.memo : {} };
-  return { run: inst.run ? new Run(inst.run.memo, goesOn ? last.n - 1 : 0) : undefined, goesOn, grew: goesOn && n > last.n };
+  inst.run = { bars: S.bars, n, memo: goesOn ? last.memo : {} };
+  const run = inst.def ? undefined : new Run(inst.run.memo, goesOn ? last.n - 1 : 0);
+  return { run, goesOn, grew: goesOn && n > last.n };
 }
 
 function compute(inst, run) {
