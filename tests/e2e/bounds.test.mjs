@@ -96,6 +96,8 @@ for (const lang of ['uz', 'en']) {
     const numbers = await page.textContent('#qzLn');
     assert.equal(numbers, lines(205, (i) => String(i + 1)));
     assert.equal(await paste(page, '#qzSrc', '\nplot(open)'), false, 'a short paste is the browser\'s own');
+    await page.fill('#qzSrc', 'a\nb');
+    assert.equal(await page.textContent('#qzLn'), '1\n2', 'the numbers of lines gone are cut');
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
