@@ -129,29 +129,32 @@ test('a stored text of 50,000 lines is cut when read, with its journal line, and
   await page.context().close();
 });
 
-test('the style dialog keeps a text to 2,000 characters and 50 lines, typed or pasted, and says so', async () => {
-  const page = await s.openFrozen(START, { ...clean, qzlang: 'en' });
-  await page.evaluate((t0) => {
-    const { S, readDraws, openDSet } = window.__t;
-    S.draw = readDraws([{ id: 1, sym: 'XAUUSD', type: 'text', pts: [{ t: t0, p: 4012 }], st: { txt: 'a' } }]).draws;
-    openDSet(S.draw[0]);
-  }, T0);
-  assert.equal(await page.getAttribute('#sTxt', 'maxlength'), '2000');
-  assert.equal(await paste(page, '#sTxt', `${'b'.repeat(MB)}`), true);
-  assert.equal((await page.inputValue('#sTxt')).length, 2000);
-  assert.equal(await page.textContent('#toast'), 'A text holds at most 2000 characters and 50 lines');
-  await page.fill('#sTxt', lines(50, () => 'c'));
-  await page.$eval('#toast', (el) => { el.textContent = ''; });
-  await page.press('#sTxt', 'Control+End');
-  await page.press('#sTxt', 'Enter');
-  assert.equal((await page.inputValue('#sTxt')).split('\n').length, 50, 'a line past the last is taken back');
-  assert.equal(await page.textContent('#toast'), 'A text holds at most 2000 characters and 50 lines');
-  await page.click('#sSave');
-  const txt = await page.evaluate(() => window.__t.S.draw[0].st.txt);
-  assert.equal(txt, lines(50, () => 'c'));
-  assert.deepEqual(page.errors, []);
-  await page.context().close();
-});
+for (const [lang, told] of [['en', 'A text holds at most 2000 characters and 50 lines'],
+  ['uz', 'Matn koʻpi bilan 2000 belgi va 50 qatordan iborat boʻladi']]) {
+  test(`${lang}: the style dialog keeps a text to 2,000 characters and 50 lines, typed or pasted, and says so`, async () => {
+    const page = await s.openFrozen(START, { ...clean, qzlang: lang });
+    await page.evaluate((t0) => {
+      const { S, readDraws, openDSet } = window.__t;
+      S.draw = readDraws([{ id: 1, sym: 'XAUUSD', type: 'text', pts: [{ t: t0, p: 4012 }], st: { txt: 'a' } }]).draws;
+      openDSet(S.draw[0]);
+    }, T0);
+    assert.equal(await page.getAttribute('#sTxt', 'maxlength'), '2000');
+    assert.equal(await paste(page, '#sTxt', `${'b'.repeat(MB)}`), true);
+    assert.equal((await page.inputValue('#sTxt')).length, 2000);
+    assert.equal(await page.textContent('#toast'), told);
+    await page.fill('#sTxt', lines(50, () => 'c'));
+    await page.$eval('#toast', (el) => { el.textContent = ''; });
+    await page.press('#sTxt', 'Control+End');
+    await page.press('#sTxt', 'Enter');
+    assert.equal((await page.inputValue('#sTxt')).split('\n').length, 50, 'a line past the last is taken back');
+    assert.equal(await page.textContent('#toast'), told);
+    await page.click('#sSave');
+    const txt = await page.evaluate(() => window.__t.S.draw[0].st.txt);
+    assert.equal(txt, lines(50, () => 'c'));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
 
 test('names of layouts and scripts are cut to 64 characters when read and when typed', async () => {
   const name = 'N'.repeat(100_000);
