@@ -83,7 +83,7 @@ function editorHtml() {
 // The line-number column is one text node "1\n2\n…\nn" that a change of the line count grows or
 // cuts by the lines that changed, and the text area's height follows the count (its lines never
 // wrap), so a key press that keeps the count costs no layout of the text.
-const lines = { shown: 0, lead: 0, pad: 0 };
+const column = { shown: 0, lead: 0, pad: 0 };
 
 function lineCount(text) {
   let n = 1;
@@ -113,20 +113,20 @@ function updLines() {
   if (!node || node.nodeType !== Node.TEXT_NODE || node.nextSibling) {
     ln.replaceChildren(document.createTextNode(''));
     node = ln.firstChild;
-    lines.shown = 0;
+    column.shown = 0;
   }
-  if (n === lines.shown) return;
-  if (n > lines.shown) node.appendData(numbers(lines.shown + 1, n));
+  if (n === column.shown) return;
+  if (n > column.shown) node.appendData(numbers(column.shown + 1, n));
   else node.deleteData(numbersLength(n), node.length - numbersLength(n));
-  lines.shown = n;
-  ta.style.height = `${n * lines.lead + lines.pad}px`;
+  column.shown = n;
+  ta.style.height = `${n * column.lead + column.pad}px`;
 }
 
 function measureLines(ta) {
   const cs = getComputedStyle(ta);
-  lines.lead = parseFloat(cs.lineHeight) || 0;
-  lines.pad = (parseFloat(cs.paddingTop) || 0) + (parseFloat(cs.paddingBottom) || 0);
-  lines.shown = 0;
+  column.lead = parseFloat(cs.lineHeight) || 0;
+  column.pad = (parseFloat(cs.paddingTop) || 0) + (parseFloat(cs.paddingBottom) || 0);
+  column.shown = 0;
 }
 
 // A failure of the language in the status line: with its line, when it has one.

@@ -10,8 +10,9 @@ export const FIRST_LAYOUT = Object.freeze({ id: 1, name: FIRST_NAME });
 
 /**
  * A checked copy of one stored layout, or null when it has no whole-number id. A missing name
- * takes the first layout's, a long one is cut to the length a name keeps; a field that fails its check (`checks.sym`, `checks.tf`,
- * `checks.type`) is left out; `checks.draws` reads the drawing list.
+ * takes the first layout's, and a long one is cut to the length a name keeps; a field that fails
+ * its check (`checks.sym`, `checks.tf`, `checks.type`) is left out; `checks.draws` reads the
+ * drawing list.
  */
 export function readLayout(l, checks) {
   if (!isObj(l) || !isInt(l.id)) return null;
