@@ -19,6 +19,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { keepTicks, launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
+import { mainTasks } from './trace.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const KIT = readFileSync(path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js'));
@@ -119,24 +120,6 @@ async function paintTime(url) {
   const ms = await page.evaluate(() => ({ painted: window.__painted, parsed: window.__parsedFrame }));
   await context.close();
   return ms;
-}
-
-// Top-level tasks of a thread, by the names Chromium's trace gives them.
-const TASKS = ['RunTask', 'ThreadControllerImpl::RunTask'];
-
-// The top-level tasks of the busiest renderer main thread: the page's (its frames go on with the
-// ticks stopped, so it is found in both traces; other renderers of the browser sit idle).
-function mainTasks(events) {
-  const mains = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain')
-    .map((e) => `${e.pid}:${e.tid}`));
-  const byThread = new Map();
-  for (const e of events) {
-    const key = `${e.pid}:${e.tid}`;
-    if (e.ph !== 'X' || !TASKS.includes(e.name) || !mains.has(key)) continue;
-    if (!byThread.has(key)) byThread.set(key, []);
-    byThread.get(key).push(e);
-  }
-  return [...byThread.values()].sort((a, b) => b.length - a.length)[0] ?? [];
 }
 
 // Busy time of the page's main thread over `seconds`, and its longest task, from a trace. The busy

@@ -3,7 +3,7 @@
 // clocks.
 import { $, $$ } from '../core/dom.js';
 import { hookFaults } from '../core/hooks.js';
-import { LANG, LANGS, fm, t, trAll } from '../core/i18n.js';
+import { LANG, LANGS, t, trAll } from '../core/i18n.js';
 import { INST_WIN, S } from '../core/state.js';
 import { isArr, isObj, store } from '../core/store.js';
 import { nowS } from '../core/time.js';
@@ -12,7 +12,6 @@ import { startFitting } from '../ui/fit.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { feedLabelRefresh, feedListen, feedStart } from '../market/feed.js';
 import { CNT, SINOV } from '../trading/records.js';
-import { log } from '../trading/messages.js';
 import { loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
@@ -24,7 +23,7 @@ import { renderWatch } from '../desk/watch.js';
 import { renderTable } from '../desk/tables.js';
 import { updAcct } from '../desk/acct.js';
 import { drawCounter } from '../draw/records.js';
-import { readDrawList } from '../draw/style.js';
+import { readStoredDraws } from '../draw/style.js';
 import { placeFbar, renderFbar, renderTools } from '../draw/strip.js';
 import { loop } from '../draw/loop.js';
 import { updUR } from '../draw/history.js';
@@ -55,17 +54,10 @@ function showLanguage() {
   document.title = `${t('Savdo terminali')} — TELVAROK`;
 }
 
-/** A stored list of drawings, checked: the bad ones are dropped with one journal line each. */
-function readStoredDraws(list) {
-  const read = readDrawList(list);
-  for (const [i, fault] of read.bad) log(fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", i + 1, fault), true);
-  return read.draws;
-}
-
 /** The current layout's drawings, instrument, timeframe and chart type, where each is valid. */
 function applyCurrentLayout(lay) {
   if (!isObj(lay)) return;
-  const draw = isArr(lay.draw) ? readStoredDraws(lay.draw) : [];
+  const draw = isArr(lay.draw) ? readStoredDraws(lay.draw).draws : [];
   if (draw.length) {
     S.draw = draw;
     CNT.DID = drawCounter(CNT.DID, draw);

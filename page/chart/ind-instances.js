@@ -1,10 +1,11 @@
 // Indicators on the main chart: each instance in S.inds has one kit series per output line. The
 // own-pane instances share the one kit pane and are stacked under the price chart by scale margins.
 import { call, provide } from '../core/hooks.js';
-import { t } from '../core/i18n.js';
+import { fm, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { isArr, isObj, isStr, store } from '../core/store.js';
 import { fx } from '../market/instruments.js';
+import { log } from '../trading/messages.js';
 import { CNT } from '../trading/records.js';
 import { chart, futT, priceFormat } from './chart.js';
 import { IND } from './indicators.js';
@@ -104,13 +105,15 @@ export function styleInd(inst) {
 
 // The run an instance's calculation continues: a catalogue kind keeps its lists with the bars
 // they were computed from, and a later call on the same bars, changed only in the live bar or
-// grown by one, recomputes just those; a script kind, or anything else, computes afresh.
+// grown by one, recomputes just those; a script kind, or anything else, computes afresh. Either
+// records the bars it was computed on, so a chart built on them computes it no second time.
 function runOf(inst, fresh) {
   const n = S.bars.length;
   const last = inst.run;
   const goesOn = !fresh && !inst.def && last?.bars === S.bars && (n === last.n || n === last.n + 1);
-  inst.run = inst.def ? null : { bars: S.bars, n, memo: goesOn ? last.memo : {} };
-  return { run: inst.run ? new Run(inst.run.memo, goesOn ? last.n - 1 : 0) : undefined, goesOn, grew: goesOn && n > last.n };
+  inst.run = { bars: S.bars, n, memo: goesOn ? last.memo : {} };
+  const run = inst.def ? undefined : new Run(inst.run.memo, goesOn ? last.n - 1 : 0);
+  return { run, goesOn, grew: goesOn && n > last.n };
 }
 
 function compute(inst, run) {
@@ -241,12 +244,17 @@ export function clearInds() {
   bump();
 }
 
-// A stored script is rebuilt by the script compiler; one that no longer compiles is dropped.
+// A stored script is rebuilt by the script compiler; one that no longer compiles is dropped, and
+// one past a bound of the language (a text from before the bounds, an imported file) says so in
+// the journal.
 function scriptDef(rec) {
   if (!isStr(rec.src)) return null;
   try {
     return call('qzDef', rec.src) ?? null;
-  } catch {
+  } catch (err) {
+    if (err?.limit === true) {
+      log(fm('Skript indikatori tashlab ketildi: {0}', fm('{0}-qator: {1}', err.line, err.message)), true);
+    }
     return null;
   }
 }

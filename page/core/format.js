@@ -10,6 +10,12 @@ export function esc(value) {
   return UNSAFE.test(text) ? text.replace(/[&<>"']/g, (c) => ESCAPES[c]) : text;
 }
 
+/** Most characters a name of a layout or a script keeps. */
+export const NAME_MAX = 64;
+
+/** A name as kept: its first NAME_MAX characters. */
+export const cutName = (name) => String(name).slice(0, NAME_MAX);
+
 /** Whole absolute value with a plain space between groups of three digits: 1234567.5 → "1 234 568". */
 export function grp(n) {
   return String(Math.round(Math.abs(n))).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');

@@ -124,5 +124,9 @@ export function hitSVG(id, pathD, tmp, filled = false) {
   return `<path class="ia mv" data-sel="${esc(id)}" d="${pathD}" fill="${filled ? 'transparent' : 'none'}"/>`;
 }
 
+// A coordinate the kit gives for a price or time far off its scale may be no finite number: that
+// anchor has no pixel position, so no attribute of the overlay ever reads "Infinity".
+const pixel = (v) => (Number.isFinite(v) ? v : null);
+
 /** The drawing's anchors as pixels {x, y}; either may be null where the chart gives none. */
-export const P2 = (d) => d.pts.map((pt) => ({ x: xOf(pt.t), y: yOf(pt.p) }));
+export const P2 = (d) => d.pts.map((pt) => ({ x: pixel(xOf(pt.t)), y: pixel(yOf(pt.p)) }));

@@ -4,14 +4,19 @@
 // tool's default and an unknown emoji the default emoji; a repeated or bad id takes a new one.
 import { maxId, renumberIds } from '../core/ids.js';
 import { isArr, isBool, isColor, isNum, isObj, isStr } from '../core/store.js';
-import { isSym } from '../market/instruments.js';
+import { isPriceOf, isSym } from '../market/instruments.js';
 import { EMO, NO_DRAWING, NP_FREE, NP_PATH, TOOLS, baseStyle, isTool } from './catalogue.js';
 
 const LINE_STYLES = ['solid', 'dash', 'dot'];
 const LONG_SHORT_POINTS = 3;
 const MIN_FREE_POINTS = 2;
 
-const isPoint = (p) => isObj(p) && isNum(p.t) && isNum(p.p);
+/** Most characters and lines a drawing's text keeps. */
+export const TEXT_MAX = 2000;
+export const TEXT_LINES = 50;
+
+// An anchor: a finite time and a price the instrument may stand at.
+const isPoint = (sym) => (p) => isObj(p) && isNum(p.t) && isPriceOf(sym, p.p);
 const isLevel = (l) => isObj(l) && isNum(l.v) && isColor(l.c);
 
 // Style fields with their checks; a field that fails keeps the tool's default.
@@ -41,7 +46,7 @@ export function drawingFault(d) {
   if (!isObj(d)) return 'not an object';
   if (!isTool(d.type) || NO_DRAWING.includes(d.type)) return 'type';
   if (!isSym(d.sym)) return 'sym';
-  if (!isArr(d.pts) || !d.pts.every(isPoint)) return 'pts';
+  if (!isArr(d.pts) || !d.pts.every(isPoint(d.sym))) return 'pts';
   const [least] = pointRange(d.type);
   if (d.pts.length < least) return 'pts';
   if (d.st != null) {
@@ -53,13 +58,29 @@ export function drawingFault(d) {
   return null;
 }
 
-/** A tool's built-in style with the fields of `st` that pass their checks merged over it. */
+/**
+ * A drawing's text as kept: its first TEXT_MAX characters, of which the first TEXT_LINES lines
+ * (a line break being "\n" or "\r\n").
+ */
+export function cutText(text) {
+  let out = String(text ?? '');
+  if (out.length > TEXT_MAX) out = out.slice(0, TEXT_MAX);
+  let at = -1;
+  for (let n = 0; n < TEXT_LINES; n++) {
+    at = out.indexOf('\n', at + 1);
+    if (at < 0) return out;
+  }
+  return out.slice(0, out[at - 1] === '\r' ? at - 1 : at);
+}
+
+/** A tool's built-in style with the fields of `st` that pass their checks merged over it; a long text is cut. */
 export function readStyle(type, st, defaults) {
   const out = baseStyle(type, defaults);
   if (!isObj(st)) return out;
   if (isColor(st.c)) out.c = st.c;
   if (LINE_STYLES.includes(st.ls)) out.ls = st.ls;
   for (const [k, check] of Object.entries(STYLE_CHECKS)) if (check(st[k])) out[k] = st[k];
+  out.txt = cutText(out.txt);
   if (out.lv && isArr(st.lv) && st.lv.length && st.lv.every(isLevel)) out.lv = st.lv.map((l) => ({ v: l.v, c: l.c, on: l.on !== false }));
   if (type === 'emoji') out.emo = EMO.includes(st.emo) ? st.emo : defaults.emo;
   return out;
@@ -81,20 +102,26 @@ export function readDrawing(d, defaults) {
 /**
  * Reads a list of drawings: `draws` holds the good ones in order, each with an id of its own (a
  * repeated id, or one that is no whole number from 1 to the largest believed, gets a new one
- * above the kept ones), `bad` the [index, fault] of each dropped one. Anything but a list reads as
- * an empty list.
+ * above the kept ones), `bad` the [index, fault] of each dropped one, `cut` the index of each
+ * whose text was cut. Anything but a list reads as an empty list.
  */
 export function readDraws(list, defaults) {
   const draws = [];
   const bad = [];
-  if (!isArr(list)) return { draws, bad };
+  const cut = [];
+  if (!isArr(list)) return { draws, bad, cut };
   list.forEach((d, i) => {
     const fault = drawingFault(d);
-    if (fault) bad.push([i, fault]);
-    else draws.push(readDrawing(d, defaults));
+    if (fault) {
+      bad.push([i, fault]);
+      return;
+    }
+    const read = readDrawing(d, defaults);
+    if (isStr(d.st?.txt) && read.st.txt !== d.st.txt) cut.push(i);
+    draws.push(read);
   });
   renumberIds(draws);
-  return { draws, bad };
+  return { draws, bad, cut };
 }
 
 /**

@@ -8,6 +8,7 @@ import { S } from '../core/state.js';
 import { fx } from '../market/instruments.js';
 import { lgOf, paneH, paneW } from '../chart/chart.js';
 import { TOOLS, dash } from './catalogue.js';
+import { cutText } from './records.js';
 import { MF, P2, hitSVG, tw } from './prims.js';
 import { lvOn } from './figures.js';
 import { arrowHead, chanOffset, changeText, clipLine, gannLabel, n1, n2, rangeText } from './geom.js';
@@ -231,13 +232,19 @@ function tri(x, q) {
   return `<polygon points="${pts(q)}" ${fillOf(x, filled)} stroke="${x.c}" stroke-width="${x.w}" ${x.da}/>${hit}`;
 }
 
+// A text of any length draws as the text it keeps: one node per kept line, widths taken one by one.
 function text(x, [a]) {
   const fs = x.st.fs || 14;
-  const lines = (x.st.txt || t('Matn')).split(/\r?\n/);
+  const lines = cutText(x.st.txt || t('Matn')).split(/\r?\n/);
   const lead = fs * TEXT_LEAD;
-  let out = lines.map((s, i) => `<text x="${n2(a.x)}" y="${n2(a.y + i * lead)}" fill="${x.c}" style="font-size:${n2(fs)}px"`
-    + ` font-weight="600">${esc(s)}</text>`).join('');
-  const ww = Math.max(...lines.map((s) => tw(s, `600 ${fs}px Figtree, sans-serif`)));
+  const font = `600 ${fs}px Figtree, sans-serif`;
+  let out = '';
+  let ww = 0;
+  lines.forEach((s, i) => {
+    out += `<text x="${n2(a.x)}" y="${n2(a.y + i * lead)}" fill="${x.c}" style="font-size:${n2(fs)}px"`
+      + ` font-weight="600">${esc(s)}</text>`;
+    ww = Math.max(ww, tw(s, font));
+  });
   const r = boxPath(a.x - 4, a.y - 0.7 * fs, a.x + ww + 4, a.y - 0.7 * fs + lines.length * lead + 4);
   out += x.hitFill(r);
   if (x.sel) out += `<path d="${r}" fill="none" stroke="${GOLD}" stroke-dasharray="3 3"/>`;

@@ -1,12 +1,13 @@
 // The style dialog #setM: edits a copy (`SET`) of one drawing's style or one indicator's
 // parameters, colours and widths. Nothing reaches the drawing or the indicator before "Saqlash",
 // except "Standart", which applies the defaults at once.
-import { $, $$ } from '../core/dom.js';
+import { $, $$, toast } from '../core/dom.js';
 import { call } from '../core/hooks.js';
-import { t, tr } from '../core/i18n.js';
+import { fm, t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { store } from '../core/store.js';
 import { TOOLS } from './catalogue.js';
+import { TEXT_LINES, TEXT_MAX, cutText } from './records.js';
 import { defStyle, saveStyle, styleKey } from './style.js';
 import { calcInd, indDef, saveInds } from '../chart/ind-instances.js';
 import { renderILegend } from '../chart/ind-legend.js';
@@ -31,6 +32,29 @@ function show(title, markup) {
   tr(dialog);
 }
 
+// A drawing's text keeps its bounds however it comes in: a paste past them goes in cut, and a
+// typed line past the last is taken back; the trader is told either way.
+const tellCut = () => toast(fm("Matn ko'pi bilan {0} belgi va {1} qatordan iborat bo'ladi", TEXT_MAX, TEXT_LINES), true);
+
+function pasteText(e) {
+  const el = e.currentTarget;
+  const pasted = e.clipboardData?.getData('text/plain') ?? '';
+  const next = el.value.slice(0, el.selectionStart) + pasted + el.value.slice(el.selectionEnd);
+  const kept = cutText(next);
+  if (kept === next) return;
+  e.preventDefault();
+  el.value = kept;
+  tellCut();
+}
+
+function typedText(e) {
+  const el = e.currentTarget;
+  const kept = cutText(el.value);
+  if (kept === el.value) return;
+  el.value = kept;
+  tellCut();
+}
+
 /** Opens the dialog on a copy of the drawing's style. */
 export function openDSet(d) {
   if (!d) return;
@@ -38,6 +62,8 @@ export function openDSet(d) {
   show(t(TOOLS[d.type]?.n ?? d.type), drawRows(d.type, SET.st));
   const txt = field('sTxt');
   if (txt) {
+    txt.addEventListener('paste', pasteText);
+    txt.addEventListener('input', typedText);
     txt.focus();
     txt.select();
   }
@@ -75,7 +101,7 @@ const CHECKS = [['sLx', 'lx'], ['sRx', 'rx'], ['sFill', 'fill'], ['sLbl', 'lbl']
 
 function readDrawing(st) {
   const txt = field('sTxt');
-  if (txt) st.txt = txt.value;
+  if (txt) st.txt = cutText(txt.value);
   const fs = field('sFs');
   if (fs) st.fs = fontSize(fs.value);
   const ls = field('sLs');

@@ -3,6 +3,7 @@
 // writes it, translates it and reads the fields back through the checks here.
 import { esc } from '../core/format.js';
 import { TOOLS } from './catalogue.js';
+import { TEXT_MAX, cutText } from './records.js';
 
 const WIDTHS = [1, 2, 3, 4];
 const LINE_STYLES = [['solid', 'Yaxlit'], ['dash', 'Shtrix'], ['dot', 'Nuqtali']];
@@ -47,7 +48,8 @@ export function drawRows(type, st) {
   const levels = isLevelTool(type);
   let out = '';
   if (type === 'text') {
-    out += `<div class="srow"><span>Matn</span></div><textarea id="sTxt" class="in" rows="3" data-notr>${esc(st.txt ?? '')}`
+    out += `<div class="srow"><span>Matn</span></div><textarea id="sTxt" class="in" rows="3" maxlength="${TEXT_MAX}"`
+      + ` data-notr>${esc(cutText(st.txt ?? ''))}`
       + '</textarea>';
     out += row("Shrift o'lchami", `<input class="in" type="number" id="sFs" min="${FS_MIN}" max="${FS_MAX}"`
       + ` value="${esc(String(st.fs ?? FS_EMPTY))}">`);

@@ -2,8 +2,10 @@
 // that tool (store key "st_" + tool id) merged over it.
 import { TH } from '../core/colors.js';
 import { call } from '../core/hooks.js';
+import { fm } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { store } from '../core/store.js';
+import { log } from '../trading/messages.js';
 import { readDraws, readStyle } from './records.js';
 
 export const styleKey = (type) => `st_${type}`;
@@ -13,6 +15,17 @@ export const readDefaults = () => ({ textColour: TH.txt, emo: S.emo });
 
 /** Reads a list of drawings from outside the page with the current defaults. */
 export const readDrawList = (list) => readDraws(list, readDefaults());
+
+/**
+ * Reads a stored list of drawings as `readDrawList` does, and says in the journal which ones were
+ * dropped and whose texts were cut, one line each.
+ */
+export function readStoredDraws(list) {
+  const read = readDrawList(list);
+  for (const [i, fault] of read.bad) log(fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", i + 1, fault), true);
+  for (const i of read.cut) log(fm('Chizma matni qisqartirildi: #{0}', i + 1), true);
+  return read;
+}
 
 /**
  * A new DrawingStyle for the tool: built-in defaults, then its remembered style field by field

@@ -64,6 +64,16 @@ export const SY = Object.freeze(Object.assign(Object.create(null),
 /** True for a text that names an instrument of the table. */
 export const isSym = (k) => typeof k === 'string' && Object.hasOwn(SY, k);
 
+/** How far from its instrument's reference price (either way) a price read from outside may lie. */
+const PRICE_SPAN = 1000;
+
+/**
+ * True for a price instrument k may stand at: a finite number within PRICE_SPAN times its
+ * reference price either way. A stored price beyond it came from a damaged or hand-edited store.
+ */
+export const isPriceOf = (k, v) => typeof v === 'number' && Number.isFinite(v) && v >= SY[k].ref / PRICE_SPAN
+  && v <= SY[k].ref * PRICE_SPAN;
+
 /** Timeframes in menu order: [code, seconds, Uzbek name, group]. */
 export const TFS = Object.freeze([
   ['1s', 1, '1 soniya', 's'], ['5s', 5, '5 soniya', 's'], ['15s', 15, '15 soniya', 's'], ['30s', 30, '30 soniya', 's'],

@@ -35,6 +35,25 @@ function len(v, ctx) {
   return Math.min(r, ctx.n + 1);
 }
 
+/** Passes over the bars a built-in variable's series costs. */
+export const VAR_PASSES = 3;
+
+/**
+ * Passes over the bars each built-in makes, as steps per bar (one is an operator's), beyond the
+ * window that `highest`, `lowest`, `wma` and `stdev` scan at every bar and the pass per argument
+ * of `max`, `min` and `avg`.
+ */
+export const PASSES = {
+  sma: 3, ema: 2, rma: 3, wma: 1, vwma: 18, stdev: 5, highest: 1, lowest: 1, rsi: 25, atr: 5, tr: 2,
+  change: 4, mom: 4, roc: 3, cum: 3, crossover: 2, crossunder: 2, iff: 4, nz: 2, na: 2,
+  abs: 4, sqrt: 4, log: 4, round: 4, floor: 4, ceil: 4, pow: 4, max: 1, min: 1, avg: 1,
+};
+// Window entries read per step.
+const WINDOW_PER_STEP = 4;
+
+// The steps of scanning a window of n entries at every bar, taken before the scan.
+const scan = (ctx, n) => ctx.steps(Math.ceil((ctx.n * n) / WINDOW_PER_STEP));
+
 // A whole-number shift (change, mom): absent means 1; a shift that is not a number shifts nowhere.
 const shiftOf = (k) => (k === undefined ? 1 : roundHalfUp(one(k)));
 
@@ -77,8 +96,10 @@ function extreme(x, n, dir) {
 
 function extremeCall(dir, key) {
   return (args, ctx) => {
-    if (args.length < 2) return extreme(ctx.bars.map((b) => b[key]), len(args[0], ctx), dir);
-    return extreme(ser(args[0], ctx.n), len(args[1], ctx), dir);
+    const alone = args.length < 2;
+    const n = len(alone ? args[0] : args[1], ctx);
+    scan(ctx, n);
+    return extreme(alone ? ctx.bars.map((b) => b[key]) : ser(args[0], ctx.n), n, dir);
   };
 }
 
@@ -113,6 +134,7 @@ function across(name, fold, finish, keepSingle) {
   return (args, ctx) => {
     if (!args.length) throw new QZErr(fm('{0} kamida bitta qiymat oladi', `${name}()`), ctx.line);
     if (args.length === 1 && keepSingle) return args[0];
+    ctx.steps(ctx.n * args.length);
     const cols = args.map((a) => ser(a, ctx.n));
     const out = new Array(ctx.n);
     for (let i = 0; i < ctx.n; i++) {
@@ -185,11 +207,13 @@ export const FUNCS = {
   rma: ([x, n], ctx) => rma(ser(x, ctx.n), len(n, ctx)),
   wma: ([x, n], ctx) => {
     const L = len(n, ctx);
+    scan(ctx, L);
     return fromFirst(ser(x, ctx.n), (s) => wma(s, L));
   },
   vwma,
   stdev: ([x, n], ctx) => {
     const L = len(n, ctx);
+    scan(ctx, L);
     return fromFirst(ser(x, ctx.n), (s) => stdev(s, L, sma(s, L)));
   },
   highest: extremeCall(1, 'high'),

@@ -12,6 +12,32 @@ const LINE_STYLE = { hist: 'hist', dots: 'dots', circles: 'dots' };
 const lineStyle = (st) => (Object.hasOwn(LINE_STYLE, st) ? LINE_STYLE[st] : null);
 const plotValues = (res) => Object.fromEntries(res.plots.map((p, i) => [`p${i}`, p.v]));
 
+// What a run's values depend on besides the program: the bar list, its length and its live bar.
+const barsKey = (bars) => {
+  const b = bars.at(-1);
+  return b ? `${bars.length} ${b.time} ${b.open} ${b.high} ${b.low} ${b.close} ${b.volume}` : '0';
+};
+// Parameters that leave every input at the default of the run that made `res`.
+const atDefaults = (res, params) => res.inputs.every(([key, , d]) => {
+  const p = params?.[key];
+  return typeof p !== 'number' || !Number.isFinite(p) || p === d;
+});
+
+/**
+ * The calculation of a definition. Its first call, when it is over the trial's bars as they stood
+ * and with the defaults (the indicator added right after its check), answers the trial's values,
+ * so adding a script runs it once; every other call runs the program.
+ */
+function calculation(prog, bars, res) {
+  let trial = { bars, key: barsKey(bars), res };
+  return (b, params) => {
+    const kept = trial;
+    trial = null;
+    if (kept && b === kept.bars && barsKey(b) === kept.key && atDefaults(kept.res, params)) return plotValues(kept.res);
+    return plotValues(qzRun(prog, b, params));
+  };
+}
+
 /**
  * The indicator definition of a script text, from a trial run over `bars`. Its calculation `f`
  * runs the program parsed here over other bars and parameters. Raises QZErr.
@@ -19,7 +45,8 @@ const plotValues = (res) => Object.fromEntries(res.plots.map((p, i) => [`p${i}`,
 export function qzDef(src, bars) {
   const text = String(src ?? '');
   const prog = qzParse(text);
-  const res = qzRun(prog, bars, null);
+  const list = Array.isArray(bars) ? bars : [];
+  const res = qzRun(prog, list, null);
   return {
     n: res.name,
     s: res.name,
@@ -29,7 +56,7 @@ export function qzDef(src, bars) {
     p: res.inputs.map(([key, title, d]) => [key, title, clamp(d, PARAM_MIN, PARAM_MAX), PARAM_MIN, PARAM_MAX]),
     L: res.plots.map((p, i) => [`p${i}`, p.title, p.c, lineStyle(p.st)]),
     src: text,
-    f: (b, params) => plotValues(qzRun(prog, b, params)),
+    f: calculation(prog, list, res),
     w: res.plots.map((p) => p.w),
   };
 }

@@ -10,6 +10,7 @@ import { store } from '../core/store.js';
 import { nowS } from '../core/time.js';
 import { genBars } from '../chart/bars.js';
 import { addInd } from '../chart/ind-instances.js';
+import { isLimit, sizeFault } from './bounds.js';
 import { DEFAULT_NAME } from './run.js';
 import { qzDef as defOnBars } from './def.js';
 import { NEW_SCRIPT, QZT } from './samples.js';
@@ -79,23 +80,95 @@ function editorHtml() {
     + `<div id="qzOut" class="out" data-notr></div></div>${referenceHtml()}</div>`;
 }
 
-// One number per line; the text area grows with its text, so the code area scrolls instead.
+// The line-number column is one text node "1\n2\n…\nn" that a change of the line count grows or
+// cuts by the lines that changed, and the text area's height follows the count (its lines never
+// wrap), so a key press that keeps the count costs no layout of the text.
+const column = { shown: 0, lead: 0, pad: 0 };
+
+function lineCount(text) {
+  let n = 1;
+  for (let i = text.indexOf('\n'); i >= 0; i = text.indexOf('\n', i + 1)) n++;
+  return n;
+}
+
+// Length of "1\n2\n…\nn".
+function numbersLength(n) {
+  let total = Math.max(0, n - 1);
+  for (let digits = 1, lo = 1; lo <= n; digits++, lo *= 10) total += (Math.min(n, lo * 10 - 1) - lo + 1) * digits;
+  return total;
+}
+
+function numbers(from, to) {
+  let out = '';
+  for (let i = from; i <= to; i++) out += i === 1 ? '1' : `\n${i}`;
+  return out;
+}
+
 function updLines() {
   const ta = area();
   const ln = $('#qzLn');
   if (!ta || !ln) return;
-  const n = ta.value.split('\n').length;
-  ln.textContent = Array.from({ length: n }, (_, i) => i + 1).join('\n');
-  ta.style.height = 'auto';
-  ta.style.height = `${ta.scrollHeight}px`;
+  const n = lineCount(ta.value);
+  let node = ln.firstChild;
+  if (!node || node.nodeType !== Node.TEXT_NODE || node.nextSibling) {
+    ln.replaceChildren(document.createTextNode(''));
+    node = ln.firstChild;
+    column.shown = 0;
+  }
+  if (n === column.shown) return;
+  if (n > column.shown) node.appendData(numbers(column.shown + 1, n));
+  else node.deleteData(numbersLength(n), node.length - numbersLength(n));
+  column.shown = n;
+  ta.style.height = `${n * column.lead + column.pad}px`;
 }
 
+function measureLines(ta) {
+  const cs = getComputedStyle(ta);
+  column.lead = parseFloat(cs.lineHeight) || 0;
+  column.pad = (parseFloat(cs.paddingTop) || 0) + (parseFloat(cs.paddingBottom) || 0);
+  column.shown = 0;
+}
+
+// A failure of the language in the status line: with its line, when it has one.
+function showFailure(err) {
+  const message = String(err?.message ?? err);
+  qzOut(Number.isFinite(err?.line) ? fm('{0}-qator: {1}', err.line, message) : message, true);
+}
+
+// A text past the size bound never reaches the text area: laying it out alone would stall the
+// page. Answers whether the text area took the text.
 function setText(text) {
   const ta = area();
-  if (!ta) return;
+  if (!ta) return false;
+  const tooLong = sizeFault(text);
+  if (tooLong) {
+    showFailure(tooLong);
+    return false;
+  }
   ta.value = text;
   updLines();
   qzCheck();
+  return true;
+}
+
+// A paste of this many characters or more goes in as one change of the value: the browser's own
+// insertion lays a long text out line by line, ten times slower (200 ms for 64 KB here), and such
+// a paste is then no step of the text area's own undo.
+const BULK_PASTE = 4096;
+
+// A paste that would take the text past the size bound is refused before the text area takes it.
+function paste(e) {
+  const ta = e.currentTarget;
+  const pasted = e.clipboardData?.getData('text/plain') ?? '';
+  const tooLong = sizeFault(ta.value.slice(0, ta.selectionStart) + pasted + ta.value.slice(ta.selectionEnd));
+  if (tooLong) {
+    e.preventDefault();
+    showFailure(tooLong);
+  } else if (pasted.length >= BULK_PASTE) {
+    e.preventDefault();
+    ta.setRangeText(pasted, ta.selectionStart, ta.selectionEnd, 'end');
+    updLines();
+  }
 }
 
 /** Checks the editor's text: the definition on success, else null; the status line says which. */
@@ -105,8 +178,7 @@ export function qzCheck() {
     qzOut(fm("Xato yo'q · {0} · {1} ta chiziq", def.n, def.L.length));
     return def;
   } catch (err) {
-    const message = String(err?.message ?? err);
-    qzOut(Number.isFinite(err?.line) ? fm('{0}-qator: {1}', err.line, message) : message, true);
+    showFailure(err);
     return null;
   }
 }
@@ -141,8 +213,12 @@ export function qzSave() {
   let name = DEFAULT_NAME;
   try {
     name = qzDef(src).n;
-  } catch {
-    // A script with errors is saved too, under the default name.
+  } catch (err) {
+    // A script with errors is saved too, under the default name; one past a bound is not.
+    if (isLimit(err)) {
+      showFailure(err);
+      return;
+    }
   }
   const taken = writeScripts((list, at) => {
     if (at >= 0) {
@@ -179,9 +255,8 @@ function pick(value) {
   if (m[1] === 't' && QZT[i]) {
     SCUR = null;
     setText(QZT[i][1]);
-  } else if (m[1] === 's' && SCR[i]) {
+  } else if (m[1] === 's' && SCR[i] && setText(SCR[i].src)) {
     SCUR = i;
-    setText(SCR[i].src);
   }
 }
 
@@ -207,9 +282,11 @@ export function renderScript(el) {
   tr(el);
   const ta = el.querySelector('#qzSrc');
   ta.value = current()?.src ?? QZT[0][1];
+  measureLines(ta);
   // The listeners belong to the editor's own elements and go with them.
   ta.addEventListener('input', updLines);
   ta.addEventListener('keydown', keydown);
+  ta.addEventListener('paste', paste);
   el.querySelector('#qzTpl').addEventListener('change', (e) => pick(e.target.value));
   updLines();
   qzCheck();

@@ -3,6 +3,7 @@
 // num, str, col, id, un, bin, tern, call and idx.
 import { fm, t } from '../core/i18n.js';
 import { QZErr, asQZErr, qzLex } from './lex.js';
+import { checkCounts, checkSize } from './bounds.js';
 
 // Binding level of each two-operand operator, lowest first; prefix operators bind at level 8.
 const BIN_LEVEL = {
@@ -157,12 +158,20 @@ function parser(tokens) {
   return { program, line: () => tok()?.l ?? 1 };
 }
 
-/** The program tree of a script text; raises QZErr with the line of the offending token. */
+/**
+ * The program tree of a script text; raises QZErr with the line of the offending token, and the
+ * error of a bound for a text too long to read (before it is read) or a program that makes too
+ * many plots, levels or inputs.
+ */
 export function qzParse(src) {
+  checkSize(src);
   const p = parser(qzLex(src));
+  let prog;
   try {
-    return p.program();
+    prog = p.program();
   } catch (err) {
     throw asQZErr(err, p.line());
   }
+  checkCounts(prog);
+  return prog;
 }

@@ -3,8 +3,10 @@
 // plots and levels.
 import { fm, t } from '../core/i18n.js';
 import { PALETTE } from '../core/colors.js';
+import { cutName } from '../core/format.js';
 import { isColor } from '../core/store.js';
-import { FUNCS, VARS } from './builtins.js';
+import { stepBudget } from './bounds.js';
+import { FUNCS, PASSES, VAR_PASSES, VARS } from './builtins.js';
 import { QZErr, asQZErr } from './lex.js';
 import { fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
@@ -86,7 +88,7 @@ const text = (v) => String(last(v) ?? '');
 const STATEMENTS = {
   indicator(args, named, env) {
     const title = last(args[0]);
-    env.res.name = title === null || title === '' || title === 0 ? DEFAULT_NAME : String(title);
+    env.res.name = title === null || title === '' || title === 0 ? DEFAULT_NAME : cutName(title);
     if (named.has('pane')) env.res.pane = truthy(last(named.get('pane')));
     else env.res.pane = named.has('overlay') && !truthy(last(named.get('overlay')));
     return null;
@@ -137,7 +139,7 @@ function callNode(node, env) {
   for (const [key, e] of node.named) named.set(key, ev(e, env));
   if (Object.hasOwn(STATEMENTS, node.f)) return STATEMENTS[node.f](args, named, env, node.l);
   if (!Object.hasOwn(FUNCS, node.f)) throw new QZErr(fm("Noma'lum funksiya: {0}", `${node.f}()`), node.l);
-  return FUNCS[node.f](args, { bars: env.bars, n: env.n, line: node.l });
+  return FUNCS[node.f](args, { bars: env.bars, n: env.n, line: node.l, steps: (k) => env.steps.take(k, env.line) });
 }
 
 // Evaluation of each node kind.
@@ -153,11 +155,29 @@ const EVAL = {
   call: callNode,
 };
 
+// Passes over the bars a node makes itself, as steps per bar, taken before its parts: a literal or
+// an assigned variable none, a built-in variable the series it builds, a call its function's.
+const STATEMENT_PASSES = { indicator: 0, input: 0, plot: 2, hline: 0 };
+const NODE_PASSES = {
+  num: () => 0,
+  str: () => 0,
+  col: () => 0,
+  id: (node, env) => (env.vars.has(node.n) ? 0 : VAR_PASSES),
+  un: () => 2,
+  bin: () => 1,
+  tern: () => 3,
+  idx: () => 2,
+  call: (node) => STATEMENT_PASSES[node.f] ?? PASSES[node.f] ?? 1,
+};
+
 function ev(node, env) {
+  const passes = NODE_PASSES[node.t](node, env);
+  if (passes) env.steps.take(passes * env.unit, env.line);
   return EVAL[node.t](node, env);
 }
 
 function runStatement(st, env) {
+  env.line = st.l;
   try {
     const v = ev(st.e, env);
     if (st.t === 'set') env.vars.set(st.n, v);
@@ -168,7 +188,8 @@ function runStatement(st, env) {
 
 /**
  * Runs a parsed program over the bars with the inputs' parameters ("in0", "in1"… → number, or
- * nothing) and answers { name, pane, inputs, plots, hl }; raises QZErr.
+ * nothing) and answers { name, pane, inputs, plots, hl }; raises QZErr, and the error of the step
+ * budget before the step that would pass it.
  */
 export function qzRun(prog, bars, params) {
   const list = Array.isArray(bars) ? bars : [];
@@ -178,6 +199,10 @@ export function qzRun(prog, bars, params) {
     params: params !== null && typeof params === 'object' ? params : null,
     vars: new Map(),
     inputs: 0,
+    // A pass over no bars is still a step.
+    unit: Math.max(1, list.length),
+    steps: stepBudget(),
+    line: 1,
     res: { name: DEFAULT_NAME, pane: false, inputs: [], plots: [], hl: [] },
   };
   const statements = Array.isArray(prog) ? prog : [];

@@ -2,7 +2,7 @@
 // a damaged or hand-edited state keeps what is sound and drops the rest.
 import { MAX_ID, renumberIds } from '../core/ids.js';
 import { isArr, isBool, isInt, isNum, isObj, isStr } from '../core/store.js';
-import { SY, isSym, marginOf, valOf } from '../market/instruments.js';
+import { isPriceOf, isSym, marginOf, valOf } from '../market/instruments.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, OT, isOrderType } from './records.js';
 import { MIN_LOTS, MAX_LOTS } from './checks.js';
 
@@ -32,16 +32,12 @@ export function toSaved(n) {
 // would show as "$Infinity" or breach the account at the first tick.
 /** Largest balance, day start or booked result believed, in dollars. */
 export const MAX_MONEY = 1e9;
-/** How far from its instrument's reference price (either way) a stored price may lie. */
-const PRICE_SPAN = 1000;
 /** Latest time believed (in the year 5138), in Unix seconds. */
 const MAX_TIME = 1e11;
 
 const isMoney = (v) => isNum(v) && Math.abs(v) <= MAX_MONEY;
 const isTime = (v) => isNum(v) && v >= 0 && v <= MAX_TIME;
 const isLots = (v) => isNum(v) && v >= MIN_LOTS && v <= MAX_LOTS;
-// A price the instrument traded at.
-const isPrice = (k, v) => isNum(v) && v >= SY[k].ref / PRICE_SPAN && v <= SY[k].ref * PRICE_SPAN;
 // The order checks take any price, stop or target whose margin or risk the account can carry, so
 // what they took is believed as far as the largest balance could carry it at the smallest volume:
 // an order or an alert waits at any positive price of such a margin,
@@ -54,7 +50,7 @@ const isDir = (v) => v === 1 || v === -1;
 const has = (r, key) => Object.hasOwn(r, key);
 
 function position(r) {
-  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isDir(r.dir) || !isLots(r.lots) || !isPrice(r.sym, r.entry)
+  if (!isObj(r) || !isInt(r.id) || !isSym(r.sym) || !isDir(r.dir) || !isLots(r.lots) || !isPriceOf(r.sym, r.entry)
     || !isTime(r.t) || !optStop(r.sym, r.entry, r.sl) || !optTake(r.tp)
     || (has(r, 'asl') && !optStop(r.sym, r.entry, r.asl))) {
     return null;
@@ -67,7 +63,7 @@ function position(r) {
 
 function closedTrade(r) {
   const p = position(r);
-  if (!p || !isPrice(p.sym, r.exit) || !isTime(r.tx) || !isMoney(r.pnl) || !isStr(r.reason)) return null;
+  if (!p || !isPriceOf(p.sym, r.exit) || !isTime(r.tx) || !isMoney(r.pnl) || !isStr(r.reason)) return null;
   return { ...p, exit: r.exit, tx: r.tx, pnl: r.pnl, reason: r.reason };
 }
 

@@ -1,5 +1,6 @@
 // Saved chart layouts as records: reading a stored list with its checks, and the next free id.
 // No DOM and no storage here; the layouts room hands in the checks of the tables it knows.
+import { cutName } from '../core/format.js';
 import { isId, nextFreeId, renumberIds } from '../core/ids.js';
 import { isArr, isInt, isNum, isObj, isStr } from '../core/store.js';
 import { isSavedInd } from '../chart/ind-model.js';
@@ -9,12 +10,13 @@ export const FIRST_LAYOUT = Object.freeze({ id: 1, name: FIRST_NAME });
 
 /**
  * A checked copy of one stored layout, or null when it has no whole-number id. A missing name
- * takes the first layout's; a field that fails its check (`checks.sym`, `checks.tf`,
- * `checks.type`) is left out; `checks.draws` reads the drawing list.
+ * takes the first layout's, and a long one is cut to the length a name keeps; a field that fails
+ * its check (`checks.sym`, `checks.tf`, `checks.type`) is left out; `checks.draws` reads the
+ * drawing list.
  */
 export function readLayout(l, checks) {
   if (!isObj(l) || !isInt(l.id)) return null;
-  const out = { id: l.id, name: isStr(l.name) && l.name.trim() ? l.name : FIRST_NAME };
+  const out = { id: l.id, name: isStr(l.name) && l.name.trim() ? cutName(l.name) : FIRST_NAME };
   if (checks.sym(l.sym)) out.sym = l.sym;
   if (checks.tf(l.tf)) out.tf = l.tf;
   if (checks.type(l.type)) out.type = l.type;

@@ -4,7 +4,7 @@
 // list and, before it writes, reads the stored list again and applies only its own change to it,
 // so two windows never erase each other's layouts.
 import { $, focusSoon, toast, toastRefused, toastSaved } from '../core/dom.js';
-import { esc, ic } from '../core/format.js';
+import { NAME_MAX, cutName, esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
@@ -23,14 +23,14 @@ import { openGen } from '../ui/gen.js';
 import { showSeconds } from './switch.js';
 import { renderTop } from './top.js';
 import { renderWatch } from '../desk/watch.js';
-import { readDrawList } from '../draw/style.js';
+import { readStoredDraws } from '../draw/style.js';
 
 export const AUTOSAVE_MS = 4000;
 // A layout with no indicators of its own opens with these.
 const DEFAULT_INDS = Object.freeze([{ k: 'vol' }, { k: 'ema' }]);
 
-/** A stored drawing list, read by the drawing room's reader (the bad ones dropped). */
-const layoutDraws = (list) => readDrawList(list).draws;
+/** A stored drawing list, read by the drawing room's reader (the bad ones dropped and named in the journal). */
+const layoutDraws = (list) => readStoredDraws(list).draws;
 
 const CHECKS = { sym: isSym, tf: isTF, type: isType, draws: layoutDraws };
 
@@ -169,10 +169,11 @@ export function layDel(id) {
 export function askName(title, value, action) {
   openGen({
     title: t(title),
-    body: '<label class="f"><span>Nomi</span><input id="gName" class="in" type="text" autocomplete="off"></label>',
+    body: `<label class="f"><span>Nomi</span><input id="gName" class="in" type="text" maxlength="${NAME_MAX}"`
+      + ' autocomplete="off"></label>',
     foot: '<span class="sp"></span><button type="button" id="gOk" class="place g">Saqlash</button>',
     ok: () => {
-      const name = $('#gName').value.trim();
+      const name = cutName($('#gName').value.trim()).trim();
       if (name) action(name);
     },
   });

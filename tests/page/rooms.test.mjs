@@ -59,13 +59,15 @@ const PURE = {
   // The script language also reads no clock of its own: its runs are repeatable.
   script: {
     'lex.js': ['../core/i18n.js'],
-    'parse.js': ['../core/i18n.js', './lex.js'],
+    'parse.js': ['../core/i18n.js', './lex.js', './bounds.js'],
+    'bounds.js': ['../core/i18n.js', './lex.js'],
     'values.js': ['../chart/ta.js'],
     'builtins.js': ['../core/i18n.js', '../chart/ta.js', '../chart/indicators.js', './lex.js', './values.js'],
-    'run.js': ['../core/i18n.js', '../core/colors.js', '../core/store.js', './builtins.js', './lex.js', './values.js'],
+    'run.js': ['../core/i18n.js', '../core/colors.js', '../core/format.js', '../core/store.js', './bounds.js',
+      './builtins.js', './lex.js', './values.js'],
     'def.js': ['../core/num.js', './parse.js', './run.js'],
     'samples.js': [],
-    'saved.js': ['../core/store.js', './run.js'],
+    'saved.js': ['../core/format.js', '../core/store.js', './run.js'],
   },
 };
 const ROOM_FACILITIES = { script: /\b(document|window|localStorage|sessionStorage|setTimeout|setInterval|Date)\b/ };

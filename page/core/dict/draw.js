@@ -7,4 +7,8 @@ export default {
     en: "Drawing could not be read and was dropped: #{0} ({1})",
   },
   "Grafik qatlami chizilmadi: {0}": { ru: "Слой графика не отрисован: {0}", en: "Chart overlay not drawn: {0}" },
+  "Chizma matni qisqartirildi: #{0}": { ru: "Текст рисунка сокращён: #{0}", en: "Drawing text shortened: #{0}" },
+  "Matn ko'pi bilan {0} belgi va {1} qatordan iborat bo'ladi": {
+    ru: "Текст — не более {0} символов и {1} строк", en: "A text holds at most {0} characters and {1} lines",
+  },
 };

@@ -5,4 +5,10 @@ export default {
     ru: "Выражение вложено слишком глубоко", en: "The expression is nested too deeply",
   },
   "{0} kamida bitta qiymat oladi": { ru: "{0}: нужно хотя бы одно значение", en: "{0} takes at least one value" },
+  "Skript juda uzun: ko'pi bilan {0} KB": { ru: "Скрипт слишком длинный: не более {0} КБ", en: "The script is too long: at most {0} KB" },
+  "{0} juda ko'p: ko'pi bilan {1} ta": { ru: "Слишком много {0}: не более {1}", en: "Too many {0}: at most {1}" },
+  "Skript juda ko'p hisob talab qiladi": {
+    ru: "Скрипт требует слишком много вычислений", en: "The script needs too much computation",
+  },
+  "Skript indikatori tashlab ketildi: {0}": { ru: "Скрипт-индикатор отброшен: {0}", en: "Script indicator dropped: {0}" },
 };

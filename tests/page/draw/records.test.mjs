@@ -2,7 +2,7 @@
 // fault named, the others load with their styles checked field by field.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { drawCounter, drawingFault, readDraws, readStyle } from '../../../page/draw/records.js';
+import { TEXT_LINES, TEXT_MAX, cutText, drawCounter, drawingFault, readDraws, readStyle } from '../../../page/draw/records.js';
 
 const defaults = { textColour: '#F7F4EC', emo: '🚀' };
 const good = (more = {}) => ({ id: 7, sym: 'XAUUSD', type: 'trend', pts: [{ t: 100, p: 2000 }, { t: 200, p: 2010 }],
@@ -14,10 +14,10 @@ test('a drawing that cannot be read is named by its fault', () => {
     ['unknown tool', good({ type: 'laser' }), 'type'],
     ['a tool that leaves no drawing', good({ type: 'measure' }), 'type'],
     ['unknown instrument', good({ sym: 'ZZZ' }), 'sym'],
-    ['a price that is no number', good({ pts: [{ t: 1, p: '2000' }, { t: 2, p: 1 }] }), 'pts'],
-    ['an endless time', good({ pts: [{ t: Infinity, p: 1 }, { t: 2, p: 1 }] }), 'pts'],
-    ['too few points', good({ pts: [{ t: 1, p: 1 }] }), 'pts'],
-    ['a brush of one sample', good({ type: 'brush', pts: [{ t: 1, p: 1 }] }), 'pts'],
+    ['a price that is no number', good({ pts: [{ t: 1, p: '2000' }, { t: 2, p: 2000 }] }), 'pts'],
+    ['an endless time', good({ pts: [{ t: Infinity, p: 2000 }, { t: 2, p: 2000 }] }), 'pts'],
+    ['too few points', good({ pts: [{ t: 1, p: 2000 }] }), 'pts'],
+    ['a brush of one sample', good({ type: 'brush', pts: [{ t: 1, p: 2000 }] }), 'pts'],
     ['a colour that is markup', good({ st: { c: '"><script>alert(1)</script>' } }), 'st.c'],
     ['an unknown line style', good({ st: { ls: 'wavy' } }), 'st.ls'],
     ['a level with a bad colour', good({ type: 'fibr', st: { lv: [{ v: 0.5, c: 'red', on: true }] } }), 'st.lv'],
@@ -28,12 +28,12 @@ test('a drawing that cannot be read is named by its fault', () => {
 
 test('a list with bad drawings loads the good ones in order and reports each bad one', () => {
   const list = [good({ id: 1 }), good({ id: 2, type: 'laser' }), good({ id: 3, st: { c: 'javascript:x' } }),
-    good({ id: 4, type: 'long', pts: [{ t: 1, p: 1 }, { t: 9, p: 3 }, { t: 9, p: 0 }, { t: 9, p: 9 }] })];
+    good({ id: 4, type: 'long', pts: [{ t: 1, p: 2001 }, { t: 9, p: 2003 }, { t: 9, p: 2000 }, { t: 9, p: 2009 }] })];
   const { draws, bad } = readDraws(list, defaults);
   assert.deepEqual(draws.map((d) => d.id), [1, 4]);
   assert.deepEqual(bad, [[1, 'type'], [2, 'st.c']]);
   assert.equal(draws[1].pts.length, 3, 'a long tool keeps its three points');
-  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [] });
+  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [], cut: [] });
 });
 
 test('read drawings are fresh copies with their style checked field by field', () => {
@@ -94,4 +94,32 @@ test('emoji outside the set and levels of a remembered style', () => {
   assert.deepEqual(lv, [{ v: 3.618, c: '#B57CF2', on: true }]);
   assert.equal(readStyle('fibr', null, defaults).lv.find((l) => l.v === 3.618).on, false);
   assert.equal(readStyle('trend', { c: 'red' }, defaults).c, '#D1B062', 'a damaged remembered colour keeps the default');
+});
+
+test('an anchor is read like a trading price: finite and within 1,000 times the reference price either way', () => {
+  const ref = 4012.5;
+  const at = (p) => drawingFault(good({ type: 'hline', pts: [{ t: 100, p }] }));
+  const cases = [[1e308, 'pts'], [-1e308, 'pts'], [NaN, 'pts'], [0, 'pts'], [-5, 'pts'], [ref * 1000.5, 'pts'],
+    [ref / 1000.5, 'pts'], [ref * 1000, null], [ref / 1000, null], [ref, null]];
+  for (const [p, fault] of cases) assert.equal(at(p), fault, String(p));
+  assert.equal(drawingFault(good({ sym: 'EURUSD', pts: [{ t: 1, p: 1.1 }, { t: 2, p: 4012 }] })), 'pts',
+    'each instrument by its own reference price');
+});
+
+test('a text is kept to 2,000 characters and 50 lines, and a stored one past them is cut when read', () => {
+  const rows = (n, row = (i) => `r${i}`) => Array.from({ length: n }, (_, i) => row(i)).join('\n');
+  const cases = [
+    ['short', 'ab\ncd', 'ab\ncd'],
+    ['exactly the bounds', rows(TEXT_LINES, () => 'x'.repeat(39)), rows(TEXT_LINES, () => 'x'.repeat(39))],
+    ['too many lines', rows(50_000), rows(TEXT_LINES)],
+    ['too many lines with CR LF', rows(60).replaceAll('\n', '\r\n'), rows(TEXT_LINES).replaceAll('\n', '\r\n')],
+    ['too many characters', 'w'.repeat(10_000), 'w'.repeat(TEXT_MAX)],
+    ['both', rows(3000, () => 'abc'), rows(TEXT_LINES, () => 'abc')],
+    ['not a text', undefined, ''],
+  ];
+  for (const [label, text, want] of cases) assert.equal(cutText(text), want, label);
+  const list = [good({ type: 'text', pts: [{ t: 1, p: 4000 }], st: { txt: rows(51) } }),
+    good({ type: 'text', pts: [{ t: 1, p: 4000 }], st: { txt: 'fine' } })];
+  const read = readDraws(list, defaults);
+  assert.deepEqual([read.draws.map((d) => d.st.txt), read.cut], [[rows(TEXT_LINES), 'fine'], [0]]);
 });

@@ -73,3 +73,15 @@ test('each sample script checks without errors and has its name and lines', () =
   }), want);
   assert.equal(qzDef(NEW_SCRIPT, bars).n, 'Yangi skript');
 });
+
+test('the first calculation after the trial answers for the bars and parameters as they stand', () => {
+  const bars = BARS.map((b) => ({ ...b }));
+  const def = qzDef('plot(close)', bars);
+  bars[4] = { ...bars[4], close: 60 };
+  assert.deepEqual(def.f(bars, {}).p0, [2, 4, 3, 7, 60], 'the live bar moved after the trial');
+  const scaled = qzDef('n = input(1)\nplot(close * n)', bars);
+  assert.deepEqual(scaled.f(bars, { in0: 2 }).p0, [4, 8, 6, 14, 120], 'other parameters');
+  const same = qzDef('n = input(1)\nplot(close * n)', bars);
+  assert.deepEqual(same.f(bars, { in0: 1 }).p0, [2, 4, 3, 7, 60]);
+  assert.deepEqual(same.f(bars, { in0: 1 }).p0, [2, 4, 3, 7, 60], 'and again');
+});

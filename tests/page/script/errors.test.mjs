@@ -89,8 +89,9 @@ test('the lexer and the parser raise the same error type alone', () => {
 test('a nesting too deep for the stack is an error of its line in the page language, not a crash', () => {
   const deep = [
     ['brackets', `plot(close)\nx = ${'('.repeat(20000)}1${')'.repeat(20000)}`, 2],
-    ['a long chain of operators', `plot(close)\n\nx = 1${' + 1'.repeat(100000)}`, 3],
-    ['calls in calls', `plot(close)\nx = ${'abs('.repeat(20000)}1${')'.repeat(20000)}`, 2],
+    // Within the size bound: 60 KB.
+    ['a long chain of operators', `plot(close)\n\nx = 1${'+1'.repeat(30000)}`, 3],
+    ['calls in calls', `plot(close)\nx = ${'abs('.repeat(12000)}1${')'.repeat(12000)}`, 2],
   ];
   for (const [lang, message] of [['uz', 'Ifoda juda chuqur ichma-ich joylashgan'], ['en', 'The expression is nested too deeply'],
     ['ru', 'Выражение вложено слишком глубоко']]) {

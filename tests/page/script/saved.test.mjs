@@ -8,6 +8,8 @@ test('a stored list keeps the records that have a text; a missing name is the de
   assert.deepEqual(checkScripts({ name: 'a', src: 'x' }), []);
   assert.deepEqual(checkScripts([{ name: 'a', src: 'x' }, { name: 'b' }, 'c', null, [1], { name: 3, src: 'y', extra: 1 }]),
     [{ name: 'a', src: 'x' }, { name: 'QZ Skript', src: 'y' }]);
+  assert.deepEqual(checkScripts([{ name: 'n'.repeat(1000), src: 'x' }]), [{ name: 'n'.repeat(64), src: 'x' }],
+    'a long name is cut to the length a name keeps');
 });
 
 test('the edited script is found at its place, else where another window moved it, else not at all', () => {

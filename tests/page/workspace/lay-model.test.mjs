@@ -18,6 +18,7 @@ test('a stored layout keeps its good fields and loses the ones that fail their c
     [{ id: 3 }, { id: 3, name: 'Nomsiz' }],
     [{ id: 3, name: '   ' }, { id: 3, name: 'Nomsiz' }],
     [{ id: 3, name: 7 }, { id: 3, name: 'Nomsiz' }],
+    [{ id: 3, name: 'L'.repeat(100_000) }, { id: 3, name: 'L'.repeat(64) }],
     [{ id: 4, name: 'D', draw: [{ id: 1 }, 'junk', null] }, { id: 4, name: 'D', draw: [{ id: 1 }] }],
     [{ id: 4, name: 'D', draw: 'many' }, { id: 4, name: 'D' }],
     [{ id: 5, name: 'I', inds: [{ k: 'ema', p: { len: 9 } }, 3, { p: {} }, null] },

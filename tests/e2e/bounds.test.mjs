@@ -1,0 +1,205 @@
+// Inputs past their bounds in real Chromium: scripts refused with their line in the status line
+// and never added or stored, a text past the size bound kept out of the editor, stored scripts,
+// texts, names and anchors past their bounds dropped or cut when read, each in two languages.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+import { frames } from './lib/draw.mjs';
+
+let s;
+before(async () => { s = await session(); });
+after(async () => { await s?.close(); });
+
+const START = Date.UTC(2026, 2, 10, 12, 0, 0);
+const clean = { qzt_inds: '[]', qzt_clean1: 'true' };
+const T0 = START / 1000 - 20 * 3600;
+const MB = 1 << 20;
+
+const lines = (n, row) => Array.from({ length: n }, (_, i) => row(i)).join('\n');
+const PLOTS_33 = lines(33, () => 'plot(close)');
+// Each line takes 399 steps a bar, 239,400 on the chart's 600 bars: the 34th passes the budget.
+const HEAVY = `${lines(50, (i) => `x${i} = close${'+close'.repeat(99)}`)}\nplot(x0)`;
+// By language: the 33 plots, the heavy run, and the size past the bound at a line.
+const MESSAGES = {
+  uz: ['33-qator: plot() juda koʻp: koʻpi bilan 32 ta', '34-qator: Skript juda koʻp hisob talab qiladi',
+    (n) => `${n}-qator: Skript juda uzun: koʻpi bilan 64 KB`],
+  en: ['Line 33: Too many plot(): at most 32', 'Line 34: The script needs too much computation',
+    (n) => `Line ${n}: The script is too long: at most 64 KB`],
+};
+
+const layout = (more) => JSON.stringify([{ id: 1, name: 'Nomsiz', sym: 'XAUUSD', tf: '1h', type: 'candle', ...more }]);
+const journal = (page) => page.evaluate(() => window.__t.LOG.map((l) => l.m));
+const status = (page) => page.evaluate(() => [document.querySelector('#qzOut').textContent,
+  document.querySelector('#qzOut').className]);
+const scripts = (page) => page.evaluate(() => window.__t.S.inds.filter((i) => i.k === 'script').length);
+
+async function openEditor(storage = {}) {
+  const page = await s.openFrozen(START, { ...clean, ...storage });
+  await page.click('#scrBtn');
+  await page.waitForSelector('#qzSrc');
+  return page;
+}
+
+// A paste of `text` into the editor as the browser sends it; answers whether the page refused it.
+const paste = (page, sel, text) => page.evaluate(([selector, data]) => {
+  const el = document.querySelector(selector);
+  el.focus();
+  el.setSelectionRange(el.value.length, el.value.length);
+  const dt = new DataTransfer();
+  dt.setData('text/plain', data);
+  const e = new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true });
+  el.dispatchEvent(e);
+  return e.defaultPrevented;
+}, [sel, text]);
+
+for (const lang of ['uz', 'en']) {
+  const [tooManyPlots, tooHeavy, tooLong] = MESSAGES[lang];
+
+  test(`${lang}: a script past a bound is refused with its line, neither added nor stored`, async () => {
+    const page = await openEditor({ qzlang: lang });
+    for (const [src, message] of [[PLOTS_33, tooManyPlots], [HEAVY, tooHeavy]]) {
+      await page.fill('#qzSrc', src);
+      await page.click('#qzAdd');
+      assert.deepEqual(await status(page), [message, 'out bad']);
+      await page.click('#qzSave');
+      assert.deepEqual(await status(page), [message, 'out bad'], 'the save says why');
+      assert.equal(await page.evaluate(() => localStorage.getItem('qzt_scripts')), null, 'nothing stored');
+      assert.equal(await page.inputValue('#qzSrc'), src, 'the text stays for mending');
+    }
+    assert.equal(await scripts(page), 0);
+    // A script with an ordinary error is still saved, as before.
+    await page.fill('#qzSrc', 'plot(');
+    await page.click('#qzSave');
+    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_scripts')).length), 1);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test(`${lang}: a megabyte pasted or picked never reaches the editor; a paste within the bound does`, async () => {
+    const big = `plot(close)\n//${'x'.repeat(MB)}`;
+    const page = await openEditor({ qzlang: lang, qzt_scripts: JSON.stringify([{ name: 'Big', src: big }]) });
+    const before = await page.inputValue('#qzSrc');
+    // Pasted at the end of the sample's fifth line, the text would pass the bound there.
+    assert.equal(await paste(page, '#qzSrc', 'x'.repeat(MB)), true);
+    assert.deepEqual(await status(page), [tooLong(5), 'out bad']);
+    assert.equal(await page.inputValue('#qzSrc'), before);
+    await page.selectOption('#qzTpl', 's0');
+    assert.deepEqual(await status(page), [tooLong(2), 'out bad']);
+    assert.equal(await page.inputValue('#qzSrc'), before, 'the saved text too long stays out');
+    await page.click('#qzSave');
+    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_scripts')));
+    assert.deepEqual(saved.map((r) => r.src.length), [big.length, before.length], 'the big one was not made current');
+    // A long paste within the bound goes in at once, with its line numbers.
+    const block = `\n${lines(200, (i) => `// ${String(i).padStart(40, '-')}`)}`;
+    assert.equal(await paste(page, '#qzSrc', block), true);
+    assert.equal(await page.inputValue('#qzSrc'), before + block);
+    const numbers = await page.textContent('#qzLn');
+    assert.equal(numbers, lines(205, (i) => String(i + 1)));
+    assert.equal(await paste(page, '#qzSrc', '\nplot(open)'), false, 'a short paste is the browser\'s own');
+    await page.fill('#qzSrc', 'a\nb');
+    assert.equal(await page.textContent('#qzLn'), '1\n2', 'the numbers of lines gone are cut');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test(`${lang}: a stored script indicator past a bound is dropped at start with one journal line`, async () => {
+    const inds = [{ k: 'script', src: PLOTS_33 }, { k: 'ema' }, { k: 'script', src: 'indicator("Kept")\nplot(close)' }];
+    const page = await s.openFrozen(START, { ...clean, qzlang: lang, qzt_inds: JSON.stringify(inds) });
+    const kinds = await page.evaluate(() => window.__t.S.inds.map((i) => i.def?.n ?? i.k));
+    assert.deepEqual(kinds, ['ema', 'Kept']);
+    const dropped = lang === 'uz' ? 'Skript indikatori tashlab ketildi: ' : 'Script indicator dropped: ';
+    assert.deepEqual((await journal(page)).filter((m) => m.startsWith(dropped)), [dropped + tooManyPlots]);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
+test('a stored text of 50,000 lines is cut when read, with its journal line, and drawn as 50 lines', async () => {
+  const long = lines(50_000, (i) => `q${i}`);
+  const draw = [{ id: 1, sym: 'XAUUSD', type: 'text', pts: [{ t: T0, p: 4012 }], st: { txt: long } },
+    { id: 2, sym: 'XAUUSD', type: 'text', pts: [{ t: T0, p: 4020 }], st: { txt: 'w'.repeat(5000) } }];
+  const page = await s.openFrozen(START, { ...clean, qzlang: 'en', qzt_layouts: layout({ draw }), qzt_curLay: '1' });
+  await frames(page);
+  const got = await page.evaluate(() => window.__t.S.draw.map((d) => d.st.txt));
+  assert.deepEqual(got.map((txt) => [txt.length, txt.split('\n').length]), [[lines(50, (i) => `q${i}`).length, 50], [2000, 1]]);
+  const cut = (await journal(page)).filter((m) => m.startsWith('Drawing text shortened'));
+  assert.deepEqual(cut, ['Drawing text shortened: #2', 'Drawing text shortened: #1']);
+  assert.equal(await page.$$eval('#ov text', (els) => els.filter((e) => /^q\d+$/.test(e.textContent)).length), 50);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+for (const [lang, told] of [['en', 'A text holds at most 2000 characters and 50 lines'],
+  ['uz', 'Matn koʻpi bilan 2000 belgi va 50 qatordan iborat boʻladi']]) {
+  test(`${lang}: the style dialog keeps a text to 2,000 characters and 50 lines, typed or pasted, and says so`, async () => {
+    const page = await s.openFrozen(START, { ...clean, qzlang: lang });
+    await page.evaluate((t0) => {
+      const { S, readDraws, openDSet } = window.__t;
+      S.draw = readDraws([{ id: 1, sym: 'XAUUSD', type: 'text', pts: [{ t: t0, p: 4012 }], st: { txt: 'a' } }]).draws;
+      openDSet(S.draw[0]);
+    }, T0);
+    assert.equal(await page.getAttribute('#sTxt', 'maxlength'), '2000');
+    assert.equal(await paste(page, '#sTxt', `${'b'.repeat(MB)}`), true);
+    assert.equal((await page.inputValue('#sTxt')).length, 2000);
+    assert.equal(await page.textContent('#toast'), told);
+    await page.fill('#sTxt', lines(50, () => 'c'));
+    await page.$eval('#toast', (el) => { el.textContent = ''; });
+    await page.press('#sTxt', 'Control+End');
+    await page.press('#sTxt', 'Enter');
+    assert.equal((await page.inputValue('#sTxt')).split('\n').length, 50, 'a line past the last is taken back');
+    assert.equal(await page.textContent('#toast'), told);
+    await page.click('#sSave');
+    const txt = await page.evaluate(() => window.__t.S.draw[0].st.txt);
+    assert.equal(txt, lines(50, () => 'c'));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
+test('names of layouts and scripts are cut to 64 characters when read and when typed', async () => {
+  const name = 'N'.repeat(100_000);
+  const page = await openEditor({
+    qzt_layouts: layout({ name }), qzt_curLay: '1',
+    qzt_scripts: JSON.stringify([{ name, src: 'plot(close)' }]),
+  });
+  assert.match(await page.textContent('#layName'), /^N{64}( •)?$/);
+  assert.equal(await page.textContent('#qzTpl optgroup option'), 'N'.repeat(64));
+  // Typed: the script's own name, and a layout's name in the prompt.
+  await page.fill('#qzSrc', `indicator("${'S'.repeat(200)}")\nplot(close)`);
+  await page.click('#qzSave');
+  const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_scripts')).map((r) => r.name));
+  assert.deepEqual(saved, ['N'.repeat(64), 'S'.repeat(64)]);
+  await page.click('#layBtn');
+  await page.click('#menu [data-lay="rename"]');
+  assert.equal(await page.getAttribute('#gName', 'maxlength'), '64');
+  await page.evaluate(() => { document.querySelector('#gName').value = 'R'.repeat(300); });
+  await page.click('#gOk');
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_layouts'))[0].name);
+  assert.equal(stored, 'R'.repeat(64));
+  assert.match(await page.textContent('#layName'), /^R{64}( •)?$/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a drawing stored at 1e308 is dropped with the reader\'s journal line and nothing draws "Infinity"', async () => {
+  const draw = [
+    { id: 1, sym: 'XAUUSD', type: 'hline', pts: [{ t: T0, p: 1e308 }] },
+    { id: 2, sym: 'XAUUSD', type: 'trend', pts: [{ t: T0, p: 4012 }, { t: T0 + 7200, p: -1e308 }] },
+    { id: 3, sym: 'XAUUSD', type: 'rect', pts: [{ t: T0, p: 4012 }, { t: T0 + 7200, p: 4012 * 1001 }] },
+    { id: 4, sym: 'XAUUSD', type: 'hline', pts: [{ t: T0, p: 4012 }] },
+  ];
+  const page = await s.openFrozen(START, { ...clean, qzt_layouts: layout({ draw }), qzt_curLay: '1' });
+  await frames(page);
+  assert.deepEqual(await page.evaluate(() => window.__t.S.draw.map((d) => d.id)), [4]);
+  const dropped = (await journal(page)).filter((m) => m.startsWith('Chizma oʻqilmadi'));
+  assert.deepEqual(dropped.reverse(), [1, 2, 3].map((i) => `Chizma oʻqilmadi va tashlab ketildi: #${i} (pts)`));
+  // A drawing put in place past the reader has no pixel position and draws nothing.
+  await page.evaluate((t0) => {
+    window.__t.S.draw.push({ id: 9, sym: 'XAUUSD', type: 'trend', pts: [{ t: t0, p: 1e308 }, { t: t0, p: 4012 }], st: {} });
+    window.__t.S.ver++;
+  }, T0);
+  await frames(page);
+  assert.doesNotMatch(await page.innerHTML('#ov'), /Infinity|NaN/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
