@@ -77,7 +77,9 @@ const sourceArg = (a) => (typeof a === 'string' && made.has(a) ? made.get(a) : a
 export function t(s) {
   if (typeof s !== 'string') return s;
   record(s);
-  return remember(LANGS[LANG].f(s), Object.freeze({ s }));
+  const text = LANGS[LANG].f(s);
+  // The renders ask for the same texts again and again: a text known by this source stays as it is.
+  return made.get(text)?.s === s ? text : remember(text, Object.freeze({ s }));
 }
 
 /** A source template in the current language, "{n}" filled with the n-th argument as given. */

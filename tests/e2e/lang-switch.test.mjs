@@ -158,9 +158,14 @@ async function placeBuyLimit(page) {
 
 test('after a switch to ru and then en nothing Uzbek is left on the screen, but the trader\'s own names', async () => {
   const OWN = 'Mening rejam';
-  const page = await s.openSettled(T, { qzlang: 'uz' });
-  // Messages before the switch: the ticket's line, a layout the terminal names, a replay started
+  const page = await s.openSettled(T, { qzlang: 'uz', qzt_mlMode: '"l4"' });
+  // Messages before the switch, on a grid of four charts with indicators: a drawing added (its
+  // tool's name in the journal), the ticket's line, a layout the terminal names, a replay started
   // (the status line) and left (the toast), the journal in view.
+  await page.evaluate(() => { window.__t.addInd('rsi'); window.__t.addInd('bb'); window.__t.setTool('hline'); });
+  const chart = await page.locator('#cw').boundingBox();
+  await page.mouse.click(chart.x + 200, chart.y + 150);
+  assert.match(await page.evaluate(() => window.__t.LOG[0].m), /^Chizma qoʻshildi: Gorizontal chiziq$/);
   await placeBuyLimit(page);
   await menuRow(page, '#layBtn', '[data-lay="rename"]');
   await page.fill('#gName', OWN);
