@@ -79,7 +79,14 @@ export function t(s) {
   record(s);
   const text = LANGS[LANG].f(s);
   // The renders ask for the same texts again and again: a text known by this source stays as it is.
-  return made.get(text)?.s === s ? text : remember(text, Object.freeze({ s }));
+  const known = made.get(text);
+  return known?.s === s && !known.low ? text : remember(text, Object.freeze({ s }));
+}
+
+/** A source text in the current language in lower case, as it reads inside a sentence. */
+export function tLow(s) {
+  if (typeof s !== 'string') return s;
+  return remember(t(s).toLowerCase(), Object.freeze({ s, low: true }));
 }
 
 /** A source template in the current language, "{n}" filled with the n-th argument as given. */
@@ -98,7 +105,7 @@ export const sourceOf = (text) => made.get(text) ?? null;
 /** The text of a source (from `sourceOf`) in the current language; any other value as text. */
 export function textOf(source) {
   if (!SOURCES.has(source)) return source == null ? '' : String(source);
-  if (source.tpl === undefined) return t(source.s);
+  if (source.tpl === undefined) return source.low ? tLow(source.s) : t(source.s);
   return fm(source.tpl, ...source.args.map((a) => (SOURCES.has(a) ? textOf(a) : a)));
 }
 

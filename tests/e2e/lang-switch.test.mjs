@@ -107,7 +107,8 @@ function uzbekFinder(lang) {
     const s = plainApo(text).trim();
     const bare = s.replace(/( •|:|\s\d+)$/, '').trim();
     if (whole.has(bare) || whole.has(s)) return s;
-    return pieces.find((p) => s.includes(p)) ?? null;
+    // A name inside a sentence may stand in lower case.
+    return pieces.find((p) => s.toLowerCase().includes(p.toLowerCase())) ?? null;
   };
 }
 
@@ -167,6 +168,10 @@ test('after a switch to ru and then en nothing Uzbek is left on the screen, but 
   await page.mouse.click(chart.x + 200, chart.y + 150);
   assert.match(await page.evaluate(() => window.__t.LOG[0].m), /^Chizma qoʻshildi: Gorizontal chiziq$/);
   await placeBuyLimit(page);
+  // A second order, cancelled: its reason stands in the journal in lower case.
+  await placeBuyLimit(page);
+  await page.evaluate(() => window.__t.cancelOrd(window.__t.ORD.at(-1).id, 'Bekor qilindi'));
+  assert.match(await page.evaluate(() => window.__t.LOG[0].m), /^Order #\d+ bekor qilindi$/);
   await menuRow(page, '#layBtn', '[data-lay="rename"]');
   await page.fill('#gName', OWN);
   await page.click('#gOk');
