@@ -57,6 +57,17 @@ bool on_some_screen(int x, int y, int width, int height) {
   return false;
 }
 
+// Whether the primary button is down now as the display server sees it: its release may still
+// wait in the event queue, behind the page's request.
+bool primary_held(GtkWidget* widget) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (!window) return false;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+  GdkModifierType mask{};
+  gdk_window_get_device_position(window, pointer, nullptr, nullptr, &mask);
+  return (mask & GDK_BUTTON1_MASK) != 0;
+}
+
 int display_scale() {
   GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
   if (!m) m = gdk_display_get_monitor(gdk_display_get_default(), 0);
@@ -88,6 +99,7 @@ Window::Window(Shell& shell, const WindowRequest& request, bool centred) : shell
   gtk_container_add(GTK_CONTAINER(gtk_), GTK_WIDGET(view_));
 
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_press), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(on_release), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_policy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_ended), this);
@@ -158,8 +170,12 @@ WindowSnapshot Window::snapshot() const {
           fullscreen()};
 }
 
+// Only while the press that asked for it is held: a move begun after its release would hold the
+// pointer until the next release, so that next click would move the window instead of reaching
+// the page. The page asks after the fact, through the bridge, so on a busy machine a short click
+// on the bar is often over by then.
 void Window::start_drag() {
-  if (!last_press_) return;
+  if (!last_press_ || !primary_held(GTK_WIDGET(gtk_))) return;
   const GdkEventButton& b = last_press_->button;
   gtk_window_begin_move_drag(gtk_, static_cast<int>(b.button), static_cast<int>(b.x_root),
                              static_cast<int>(b.y_root), b.time);
@@ -177,6 +193,14 @@ gboolean Window::on_press(GtkWidget*, GdkEventButton* event, gpointer self) {
   if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
   if (w->last_press_) gdk_event_free(w->last_press_);
   w->last_press_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+  return FALSE;
+}
+
+gboolean Window::on_release(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* w = static_cast<Window*>(self);
+  if (event->button != GDK_BUTTON_PRIMARY || !w->last_press_) return FALSE;
+  gdk_event_free(w->last_press_);
+  w->last_press_ = nullptr;
   return FALSE;
 }
 

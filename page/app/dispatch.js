@@ -41,7 +41,7 @@ import {
   treeHide, treeRemove, treeSelect, widthMenu,
 } from './tool-acts.js';
 import {
-  closeSettings, genClose, genOk, levelOrder, quickOrder, replayButton, replayForward, replayPick, settingSwitch,
+  closeSettings, genClose, genOk, quickOrder, replayButton, replayForward, replayPick, settingSwitch,
 } from './work-acts.js';
 import { setLang } from './lang-switch.js';
 
@@ -87,7 +87,7 @@ const CAPTURE = [
   ['[data-dhide]', (el) => treeHide(el.dataset.dhide)],
   ['[data-dremove]', (el) => treeRemove(el.dataset.dremove)],
   ['[data-tsel]', (el) => treeSelect(el.dataset.tsel)],
-  ['[data-domp][data-doms]', (el) => levelOrder(DOM_SIDE[el.dataset.doms], Number(el.dataset.domp))],
+  ['[data-domp][data-doms]', (el) => quickOrder(DOM_SIDE[el.dataset.doms], Number(el.dataset.domp))],
   ['#undoBtn', undo],
   ['#redoBtn', redo],
   ['#layBtn', (el) => layMenu(el)],

@@ -5,9 +5,11 @@ import { LANGS, t, trAll, useLang } from '../core/i18n.js';
 import { bump } from '../core/state.js';
 import { store } from '../core/store.js';
 import { feedLabelRefresh } from '../market/feed.js';
+import { showDayAgain } from '../trading/view.js';
 import { legend, relabelTimes } from '../chart/chart.js';
 import { renderILegend } from '../chart/ind-legend.js';
 import { renderPType, updTicket } from '../desk/ticket.js';
+import { updAcct } from '../desk/acct.js';
 import { renderWatch } from '../desk/watch.js';
 import { renderTable } from '../desk/tables.js';
 import { showHint } from '../draw/make.js';
@@ -22,7 +24,8 @@ import { staleDbar } from './tool-acts.js';
 const REDRAW = [
   ['renderTop', renderTop], ['renderTools', renderTools], ['renderCT', renderCT], ['renderFbar', () => renderFbar()],
   ['renderHint', () => showHint()], ['renderPType', renderPType], ['renderWatch', renderWatch],
-  ['renderTable', renderTable], ['renderILegend', renderILegend], ['updTicket', () => updTicket()], ['legend', legend],
+  ['renderTable', renderTable], ['renderILegend', renderILegend], ['updTicket', () => updTicket()],
+  ['updAcct', updAcct], ['showDayAgain', showDayAgain], ['legend', legend],
   ['staleDbar', staleDbar], ['renderWid', renderWid], ['renderLayName', renderLayName],
 ];
 

@@ -30,9 +30,12 @@ export function hideDialogs() {
   clearGen();
 }
 
-/** A quick pending order at a price for the ticket's volume (chart menu, depth-of-market rows). */
+/**
+ * A quick pending order at a price for the ticket's volume (chart menu, depth-of-market rows),
+ * refused while a bar replay runs, as the ticket's orders are.
+ */
 export function quickOrder(type, price) {
-  if (!isOrderType(type)) return;
+  if (!isOrderType(type) || refusedInReplay()) return;
   const k = S.sym;
   const lots = lotVal();
   const msg = chkPend(k, type, price, null, null, null, lots);
@@ -42,11 +45,6 @@ export function quickOrder(type, price) {
   }
   if (!addOrd(k, type, lots, price, null, null, null, { k: 'gtc' })) return;
   toast(fm('Joylashtirildi: {0} {1} {2} @ {3}', t(OT[type].n), lots.toFixed(2), k, fx(k, price)));
-}
-
-/** A depth-of-market level's limit order: refused while a bar replay runs, as the ticket's orders are. */
-export function levelOrder(type, price) {
-  if (!refusedInReplay()) quickOrder(type, price);
 }
 
 // Settings menu switches: [reopen the menu afterwards, action].

@@ -9,10 +9,10 @@ import { S } from '../core/state.js';
 import { TH, chartLook } from '../core/colors.js';
 import { isBool, store } from '../core/store.js';
 import { nowS } from '../core/time.js';
-import { KEYS, SY, TFS, TFM, bStart, fx, isSym, isTF } from '../market/instruments.js';
+import { KEYS, SY, TFS, TFM, bNext, bStart, fx, isSym, isTF } from '../market/instruments.js';
 import { bid } from '../market/price.js';
 import { stepBar } from '../trading/tick.js';
-import { genBars } from './bars.js';
+import { barHistory, genBars } from './bars.js';
 import { chart, act, hoverTime, priceFormat, tickFmt, timeFmt, ts } from './chart.js';
 import { IND, defaultParams } from './indicators.js';
 import { MINI } from './minis.js';
@@ -150,17 +150,64 @@ export function miniInds(m) {
   }
 }
 
+// During a bar replay the grid keeps the replay's clock, whatever each chart's instrument: the end
+// of the replay's current bar, or null when no replay runs or it has come up to the present.
+function replayClock(now) {
+  const rp = S.rp;
+  const end = rp ? bNext(rp.tf, rp.full[rp.idx].time) : null;
+  return end !== null && end < now ? end : null;
+}
+
+// A small chart's bars: live up to now, or during a replay those closed by the replay's clock. The
+// replay's last build lends its closed bars (no tick changes them), so a step prices only new ones.
+function barsOf(m) {
+  const now = nowS();
+  const end = replayClock(now);
+  if (end === null) {
+    m.hist = null;
+    return genBars(m.sym, m.tf, now);
+  }
+  const kept = m.hist?.sym === m.sym && m.hist.tf === m.tf ? m.hist.h : null;
+  const h = barHistory(m.sym, m.tf, end, kept);
+  m.hist = { sym: m.sym, tf: m.tf, h };
+  // The last bar is the one the clock stands in: it has not closed by then.
+  return h.bars.slice(0, -1);
+}
+
+function showBars(m, bars) {
+  m.bars = bars;
+  m.cs.setData(bars);
+  m.vs.setData(bars.map(volPoint));
+}
+
 /** Reloads a small chart's bars, data, view, legend and indicators for its instrument and timeframe. */
 export function loadMini(m) {
-  m.bars = genBars(m.sym, m.tf, nowS());
   m.cs.applyOptions({ priceFormat: priceFormat(m.sym) });
-  m.cs.setData(m.bars);
-  m.vs.setData(m.bars.map(volPoint));
+  showBars(m, barsOf(m));
   const n = m.bars.length;
   m.ch.timeScale().setVisibleLogicalRange({ from: n - SHOWN_BARS, to: n + RIGHT_SLOTS });
   holdLegend(m, null);
   if (CP.wm) m.ch.applyOptions({ watermark: { text: m.sym } });
   miniInds(m);
+}
+
+/**
+ * Every built small chart follows the bar replay: at its start and each step it shows the bars
+ * closed by then, and at its end the live bars again.
+ */
+export function followReplay() {
+  for (const m of MINI) {
+    if (!m) continue;
+    if (!S.rp) {
+      loadMini(m);
+      continue;
+    }
+    const bars = barsOf(m);
+    if (bars.length === m.bars.length && bars.at(-1)?.time === m.bars.at(-1)?.time) continue;
+    showBars(m, bars);
+    holdLegend(m, null);
+    miniInds(m);
+  }
 }
 
 /** Reloads every built small chart (the feed re-anchored the prices). */
@@ -305,6 +352,8 @@ let runs = 0;
 
 /** The live bar of every shown small chart, then its indicators when a bar was added or every fifth run. */
 export function miniTick(now = nowS()) {
+  // The small charts hold still during a bar replay: the replay moves them.
+  if (S.rp) return;
   runs++;
   for (const m of shownMinis()) {
     try {

@@ -4,9 +4,11 @@ import { $, toast } from '../core/dom.js';
 import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { fT } from '../core/time.js';
+import { call } from '../core/hooks.js';
 import { log } from '../trading/messages.js';
 import { legend, liveBar, loadChart, setAllData, showRange } from './chart.js';
 import { tickInds } from './ind-instances.js';
+import { followReplay } from './mini.js';
 
 // The view of a fresh start: this many bars before the first shown one, and empty places after it.
 const VIEW_BEFORE = 90;
@@ -39,10 +41,18 @@ export function updRp() {
   info.textContent = `${fT(rp.full[rp.idx].time)} · ${rp.idx + 1}/${rp.full.length}`;
 }
 
+// The replay bar and the top bar's button; the grid's small charts and the chart's strip follow
+// the replay's clock (also at each step).
 function showBar(on) {
   const bar = $('#rpbar');
   if (bar) bar.hidden = !on;
   $('#rpBtn')?.setAttribute('aria-pressed', String(on));
+  followClock();
+}
+
+function followClock() {
+  followReplay();
+  call('updTicket');
 }
 
 /**
@@ -81,6 +91,7 @@ export function replayStep() {
   tickInds();
   legend();
   updRp();
+  followReplay();
   bump();
 }
 

@@ -1,6 +1,6 @@
 // Element lookup and the passing message (toast) of the page.
 import { figBox, figChanged } from './figure.js';
-import { t } from './i18n.js';
+import { keepText, t } from './i18n.js';
 
 /** The first element matching the selector, or null. */
 export const $ = (sel) => document.querySelector(sel);
@@ -56,7 +56,7 @@ export function toast(message, bad = false) {
   const el = document.getElementById('toast');
   if (!el) return;
   const look = bad ? ' bad' : '';
-  el.textContent = message;
+  keepText(el, message);
   el.hidden = false;
   el.className = `toast show${look}`;
   clearTimeout(hideTimer);

@@ -9,7 +9,7 @@ export const UPWARD = Object.freeze({
   market: ['log', 'loadChart', 'loadMinis'],
   trading: ['renderTable', 'tickTable', 'renderWid', 'updTicket', 'updAcct', 'tickWatch', 'liveBar', 'scrollToLive',
     'legend', 'tickInds', 'cpAuto'],
-  chart: ['afterKit', 'chartHit', 'ctKeepLook', 'dirty', 'qzDef'],
+  chart: ['afterKit', 'chartHit', 'ctKeepLook', 'dirty', 'qzDef', 'updTicket'],
   desk: ['setSym', 'applyLayout', 'renderWid', 'renderScript'],
   draw: ['dirty', 'renderWid', 'rzActive', 'startRZ'],
 });

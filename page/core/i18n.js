@@ -54,11 +54,39 @@ function record(text) {
   if (typeof window !== 'undefined' && window.__keys instanceof Set) window.__keys.add(text);
 }
 
+// How the recent texts were made: each text that `t` or `fm` gave, with its source text or its
+// template and arguments (an argument that was itself such a text by its own source). A place that
+// keeps a text beyond a language switch (the status line, the ticket's line, a toast, the journal)
+// takes its source from here when it receives the text, so it can show it again, whole, in the
+// next language; a trader's own names and the figures go back in as they were given.
+const MADE_MAX = 4096;
+const made = new Map();
+const SOURCES = new WeakSet();
+
+function remember(text, source) {
+  SOURCES.add(source);
+  made.delete(text);
+  made.set(text, source);
+  if (made.size > MADE_MAX) made.delete(made.keys().next().value);
+  return text;
+}
+
+const sourceArg = (a) => (typeof a === 'string' && made.has(a) ? made.get(a) : a);
+
 /** A source text in the current language. */
 export function t(s) {
   if (typeof s !== 'string') return s;
   record(s);
-  return LANGS[LANG].f(s);
+  const text = LANGS[LANG].f(s);
+  // The renders ask for the same texts again and again: a text known by this source stays as it is.
+  const known = made.get(text);
+  return known?.s === s && !known.low ? text : remember(text, Object.freeze({ s }));
+}
+
+/** A source text in the current language in lower case, as it reads inside a sentence. */
+export function tLow(s) {
+  if (typeof s !== 'string') return s;
+  return remember(t(s).toLowerCase(), Object.freeze({ s, low: true }));
 }
 
 /** A source template in the current language, "{n}" filled with the n-th argument as given. */
@@ -68,7 +96,39 @@ export function fm(tpl, ...args) {
   let text;
   if (LANG === 'ru' || LANG === 'en') text = TR.has(tpl) ? TR.get(tpl)[LANG === 'ru' ? 0 : 1] : tpl;
   else text = LANGS[LANG].f(tpl);
-  return L.fill(text, args);
+  return remember(L.fill(text, args), Object.freeze({ tpl, args: Object.freeze(args.map(sourceArg)) }));
+}
+
+/** How a text that `t` or `fm` gave lately was made, or null for any other text. */
+export const sourceOf = (text) => made.get(text) ?? null;
+
+/** The text of a source (from `sourceOf`) in the current language; any other value as text. */
+export function textOf(source) {
+  if (!SOURCES.has(source)) return source == null ? '' : String(source);
+  if (source.tpl === undefined) return source.low ? tLow(source.s) : t(source.s);
+  return fm(source.tpl, ...source.args.map((a) => (SOURCES.has(a) ? textOf(a) : a)));
+}
+
+// Elements that show a kept text, with the text and its source; `trAll` shows it anew.
+const kept = new WeakMap();
+
+/**
+ * Shows a message in an element, kept with its source so that a language switch shows it again in
+ * the new language (while the element still shows it). The element's text is never translated
+ * as it stands: a filled template cannot be read back into its parts reliably.
+ */
+export function keepText(el, text) {
+  const shown = text == null ? '' : String(text);
+  el.textContent = shown;
+  el.setAttribute('data-kept', '');
+  kept.set(el, { shown, source: sourceOf(shown) });
+}
+
+function showKept(el) {
+  const k = kept.get(el);
+  if (!k?.source || el.textContent !== k.shown) return;
+  k.shown = textOf(k.source);
+  el.textContent = k.shown;
 }
 
 /** Month abbreviation (0 = January) in the current language. */
@@ -76,7 +136,7 @@ export function mon(i) {
   return L.monthName(LANG, i, prot());
 }
 
-const SKIP = 'script, style, [data-notr]';
+const SKIP = 'script, style, [data-notr], [data-kept]';
 // Data attribute holding an attribute's source text: "aria-label" → data-oarialabel.
 const SOURCE_KEY = Object.fromEntries(L.ATTR.map((a) => [a, `o${a.replaceAll('-', '')}`]));
 const ATTR_SELECTOR = L.ATTR.map((a) => `[${a}]`).join(',');
@@ -116,6 +176,7 @@ export function tr(root) {
 export function trAll() {
   for (const node of textNodes(document.body)) delete node.__l;
   tr(document.body);
+  for (const el of document.querySelectorAll('[data-kept]')) showKept(el);
 }
 
 /** Takes the stored language at start; an old "lat" is moved to "uz"; marks the codes as version 2. */

@@ -10,6 +10,7 @@ import { S, bump } from '../core/state.js';
 import { fT, fTs } from '../core/time.js';
 import { fx } from '../market/instruments.js';
 import { ALERTS, HIST, LOG, ORD, OT, POS, accountChanged } from '../trading/records.js';
+import { entryText } from '../trading/messages.js';
 import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
 import { effectiveType } from '../trading/ops.js';
 import { setCell, setText } from '../ui/cells.js';
@@ -121,9 +122,8 @@ function alertRow(a) {
 // The message takes the rest of the width and may run past it, as the table scrolls sideways.
 const LOG_HEADS = [['Vaqt', 0, 'ltime'], ['Xabar']];
 
-// Journal texts are finished in the language of their moment; only the raw ones are translated now.
 function logRow(e) {
-  const text = esc(e.raw ? t(e.m) : e.m);
+  const text = esc(entryText(e));
   return `<tr>${cell(esc(fTs(e.t)))}<td data-notr${e.bad ? ' class="down"' : ''}>${text}</td></tr>`;
 }
 

@@ -106,10 +106,12 @@ function figures(k, lots) {
   setText('iDay', money(Math.max(0, dayLim() - Math.max(0, ACC.dayStart - equity()))));
 }
 
-// Whether the trading buttons were last set disabled; the tick sets them only when that changes.
+// Whether the trading buttons were last set disabled, and the strip; the tick sets them only when that changes.
 let buttonsClosed = null;
 
-// While the account is closed the trading buttons stay disabled; the fields stay editable.
+// While the account is closed the trading buttons stay disabled; the fields stay editable. The
+// chart's strip stays off during a bar replay too: it trades at, and shows, the live price that the
+// replay keeps hidden (the ticket's own buttons answer with the replay's refusal).
 function tradeButtons(ty) {
   const closed = Boolean(ACC.breached);
   const place = field('placeBtn');
@@ -119,9 +121,11 @@ function tradeButtons(ty) {
     setOwnText(place, `${t('Joylashtirish')} · ${t(ty.n)}`);
     place.disabled = closed;
   }
-  if (closed === buttonsClosed) return;
-  buttonsClosed = closed;
-  for (const b of $$('#mktBox button, #qt button')) b.disabled = closed;
+  const state = `${closed} ${Boolean(S.rp)}`;
+  if (state === buttonsClosed) return;
+  buttonsClosed = state;
+  for (const b of $$('#mktBox button')) b.disabled = closed;
+  for (const b of $$('#qt button')) b.disabled = closed || Boolean(S.rp);
 }
 
 /** Refreshes every ticket figure, hint and button; `live` (the market tick) leaves `S.ver` alone. */

@@ -100,7 +100,8 @@ function countdown(W) {
 
 function axisLayer(k, W, H, cp) {
   let out = '';
-  if (cp.ask) {
+  // A replay's chart ends in the past: the live ask's tag would tell where it is going.
+  if (cp.ask && !S.rp) {
     const y = yOf(ask(k));
     if (y != null && y > 0 && y < H) out += tag(y, fx(k, ask(k)), askColour());
   }

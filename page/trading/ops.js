@@ -14,7 +14,7 @@ import { chkPend, chkRules, chkSLTP, riskMessage } from './checks.js';
 import { cents } from './numbers.js';
 import { log } from './messages.js';
 import { showFrozen } from './view.js';
-import { t, fm } from '../core/i18n.js';
+import { fm, t, tLow } from '../core/i18n.js';
 
 export const BY_HAND = "Qo'lda yopildi";
 export const CANCELLED = 'Bekor qilindi';
@@ -134,7 +134,7 @@ export function cancelOrd(id, reason) {
   const i = ORD.findIndex((o) => o.id === id);
   if (i < 0) return;
   ORD.splice(i, 1);
-  const text = fm('Order #{0} {1}', id, t(reason).toLowerCase());
+  const text = fm('Order #{0} {1}', id, tLow(reason));
   log(text);
   toast(text);
   changed();
@@ -197,7 +197,7 @@ export function breach(reason) {
   if (ACC.breached) return;
   ACC.breached = reason;
   accountChanged();
-  const text = `${t('Hisob yopildi')}: ${t(reason)}`;
+  const text = fm('{0}: {1}', t('Hisob yopildi'), t(reason));
   notifyDesk(text);
   for (const p of [...POS]) closePos(p.id, BREACH_CLOSE);
   for (const o of [...ORD]) cancelOrd(o.id, CANCELLED);

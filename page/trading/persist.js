@@ -10,7 +10,7 @@ import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, REV, SINOV, accountChanged } fro
 import { readSaved, toSaved } from './saved.js';
 import { log } from './messages.js';
 import { showFrozen } from './view.js';
-import { t, fm } from '../core/i18n.js';
+import { fm } from '../core/i18n.js';
 
 export const SAVE_MS = 2000;
 
@@ -89,7 +89,7 @@ export function loadState() {
     return false;
   }
   applySaved(s);
-  LOG.push({ t: CLOCK.now(), m: t('Hisob holati tiklandi (oxirgi saqlangan holat).'), raw: 1 });
+  LOG.push({ t: CLOCK.now(), m: 'Hisob holati tiklandi (oxirgi saqlangan holat).', raw: 1 });
   if (s.dropped) {
     // The store still holds the records that were dropped: the next interval writes the account.
     accountChanged();

@@ -3,7 +3,7 @@
 // document (node tests) every write is skipped.
 import { writeText } from '../core/dom.js';
 import { fTs } from '../core/time.js';
-import { t } from '../core/i18n.js';
+import { keepText, sourceOf, t, textOf } from '../core/i18n.js';
 
 const byId = (id) => (typeof document === 'undefined' ? null : document.getElementById(id));
 
@@ -12,13 +12,17 @@ function setText(id, text) {
   if (el) writeText(el, text);
 }
 
-export const showStatus = (m) => setText('stMsg', m);
+/** The status line's message, kept with its source so that it follows a language switch. */
+export function showStatus(m) {
+  const el = byId('stMsg');
+  if (el) keepText(el, m);
+}
 
 /** The ticket's message line, in the success colour when ok. */
 export function showTicketMsg(m, ok) {
   const el = byId('msg');
   if (!el) return;
-  el.textContent = m;
+  keepText(el, m);
   el.className = ok ? 'msg ok' : 'msg';
 }
 
@@ -45,4 +49,13 @@ export const showClock = (n) => setText('clock', fTs(n));
 export function showDay(text) {
   const el = byId('stDay');
   if (el) writeText(el.querySelector('[data-notr]') ?? el, text);
+  dayShown = sourceOf(text);
+}
+
+// How the countdown shown last was made, so that a language switch writes it again at once,
+// the same figure in the new language (a closed account's countdown stands still).
+let dayShown = null;
+
+export function showDayAgain() {
+  if (dayShown) showDay(textOf(dayShown));
 }

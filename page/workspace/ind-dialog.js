@@ -29,8 +29,10 @@ function kindRow(kind) {
   const D = IND[kind];
   const count = S.inds.filter((inst) => inst.k === kind).length;
   const note = [count ? `✓ ${count}` : '', D.pane ? t('alohida panel') : ''].filter(Boolean).join(' · ');
-  return `<button type="button" data-iadd="${esc(kind)}"><span><b>${esc(D.n)}</b>`
-    + ` <span data-notr>${esc(t(D.s))}</span></span><span class="rt" data-notr>${esc(note)}</span></button>`;
+  // A short name that reads as the name itself ("Hajm") is not said twice.
+  const short = t(D.s) === t(D.n) ? '' : ` <span data-notr>${esc(t(D.s))}</span>`;
+  return `<button type="button" data-iadd="${esc(kind)}"><span><b>${esc(D.n)}</b>${short}</span>`
+    + `<span class="rt" data-notr>${esc(note)}</span></button>`;
 }
 
 /** Redraws the categories and the list of kinds that match the search or the category. */

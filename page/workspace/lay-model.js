@@ -8,6 +8,17 @@ import { isSavedInd } from '../chart/ind-model.js';
 export const FIRST_NAME = 'Nomsiz';
 export const FIRST_LAYOUT = Object.freeze({ id: 1, name: FIRST_NAME });
 
+/** The name a new layout gets: kept in the source language, so it shows in whatever language is current. */
+export const newLayName = (id) => `${FIRST_NAME} ${id}`;
+
+const GIVEN_NAME = new RegExp(`^${FIRST_NAME}( \\d+)?$`);
+
+/** A layout's name as shown: a name the terminal gave in `translate`'s language, a trader's own as typed. */
+export function shownLayName(name, translate) {
+  const m = GIVEN_NAME.exec(name);
+  return m ? translate(FIRST_NAME) + (m[1] ?? '') : name;
+}
+
 /**
  * A checked copy of one stored layout, or null when it has no whole-number id. A missing name
  * takes the first layout's, and a long one is cut to the length a name keeps; a field that fails

@@ -16,7 +16,7 @@ import { isType, loadChart } from '../chart/chart.js';
 import { clearInds, layoutPanes, restoreInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
 import { drawCounter } from '../draw/records.js';
-import { FIRST_LAYOUT, nextId, readLayouts } from './lay-model.js';
+import { FIRST_LAYOUT, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
 import { clearHistory } from '../draw/history.js';
 import { menuUnder } from '../ui/menu.js';
 import { openGen } from '../ui/gen.js';
@@ -57,10 +57,13 @@ export function curLay() {
   return list.find((l) => l.id === CUR) ?? list[0];
 }
 
+/** A layout's name as the trader sees it. */
+export const layLabel = (l) => shownLayName(l.name, t);
+
 /** Writes the current layout's name into the top bar, marked while it has unsaved changes. */
 export function renderLayName() {
   const el = $('#layName');
-  if (el) el.textContent = curLay().name + (DIRTY ? ' •' : '');
+  if (el) el.textContent = layLabel(curLay()) + (DIRTY ? ' •' : '');
 }
 
 /** Marks the current layout changed; the next automatic save stores it. */
@@ -109,7 +112,7 @@ export function saveLay(silent = false) {
   // The store lacks the chart as it stands until a save is taken.
   DIRTY = !taken;
   renderLayName();
-  if (!silent || (!taken && !REFUSED)) toastSaved(taken, fm('Tartib saqlandi: {0}', curLay().name));
+  if (!silent || (!taken && !REFUSED)) toastSaved(taken, fm('Tartib saqlandi: {0}', layLabel(curLay())));
   REFUSED = !taken;
   return taken;
 }
@@ -153,7 +156,7 @@ export function layLoad(id) {
   if (!l) return;
   setCur(id);
   applyLay(l);
-  toast(fm('Tartib ochildi: {0}', l.name));
+  toast(fm('Tartib ochildi: {0}', layLabel(l)));
 }
 
 /** Deletes the layout named by id; the current one stays. */
@@ -193,19 +196,19 @@ function addLayout(name) {
 
 const LAY_ACTS = {
   save: () => saveLay(),
-  rename: () => askName("Nomini o'zgartirish", curLay().name, (name) => {
+  rename: () => askName("Nomini o'zgartirish", layLabel(curLay()), (name) => {
     const id = curLay().id;
     commit((list) => { entry(list, id).name = name; });
     toastSaved(saveLay(true), fm('Tartib saqlandi: {0}', name));
   }),
   // The copy takes the chart as it stands; the layout it came from keeps its last save.
-  copy: () => askName('Nusxa sifatida saqlash', `${curLay().name} 2`, (name) => {
+  copy: () => askName('Nusxa sifatida saqlash', `${layLabel(curLay())} 2`, (name) => {
     addLayout(() => name);
     saveLay();
   }),
   new: () => {
     if (!keepChanges()) return;
-    addLayout((id) => `${t('Nomsiz')} ${id}`);
+    addLayout(newLayName);
     applyLay({ sym: S.sym, tf: S.tf });
     saveLay(true);
   },
@@ -221,7 +224,7 @@ function listRow(l, cur) {
   const del = id === cur ? ''
     : `<span class="tst" data-laydel="${id}" title="O'chirish">${ic('i-x')}</span>`;
   return `<button type="button" data-layload="${id}"${id === cur ? ' aria-current="true"' : ''}>`
-    + `<span data-notr>${esc(l.name)}</span><span class="rt" data-notr>${l.saved ? fT(Math.floor(l.saved / 1000)) : ''}</span>`
+    + `<span data-notr>${esc(layLabel(l))}</span><span class="rt" data-notr>${l.saved ? fT(Math.floor(l.saved / 1000)) : ''}</span>`
     + `${del}</button>`;
 }
 
@@ -231,7 +234,7 @@ export function layMenu(el) {
   syncLay();
   const cur = curLay();
   const act = (a, label) => `<button type="button" data-lay="${a}"><span>${esc(label)}</span></button>`;
-  let html = `<div class="mh" data-notr>${esc(cur.name)}</div>`
+  let html = `<div class="mh" data-notr>${esc(layLabel(cur))}</div>`
     + `<button type="button" data-lay="save">${ic('i-floppy-disk')}<span>Tartibni saqlash</span>`
     + '<span class="rt" data-notr>Ctrl+S</span></button>'
     + act('rename', "Nomini o'zgartirish") + act('copy', 'Nusxa sifatida saqlash') + act('new', 'Yangi tartib');

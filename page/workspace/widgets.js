@@ -16,6 +16,7 @@ import { KEYS, SY, fx, pipOf, tick } from '../market/instruments.js';
 import { ask, bid } from '../market/price.js';
 import { CLOCK } from '../trading/clock.js';
 import { ALERTS, LOG, NEWS, OT } from '../trading/records.js';
+import { entryText } from '../trading/messages.js';
 import { indTitle } from '../chart/ind-instances.js';
 import { TOOLS } from '../draw/catalogue.js';
 import { LIVE_WIDS, WID, calendar, countdown, domBook, hotLists } from './wid-model.js';
@@ -133,7 +134,7 @@ function calBody() {
 }
 
 function notifRow(e) {
-  const text = e.raw ? t(e.m) : e.m;
+  const text = entryText(e);
   return `<div class="wrow2"><span${e.bad ? ' class="down"' : ''}>${esc(text)}</span><small>${esc(fTs(e.t))}</small></div>`;
 }
 

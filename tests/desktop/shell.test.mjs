@@ -130,12 +130,20 @@ test('a press on the drag region moves the window; a press on a control inside d
     control.textContent = 'x';
     control.style.cssText = 'position:absolute;left:0;top:5px;width:40px;height:30px';
     region.append(control);
-    document.body.append(region);`);
+    document.body.append(region);
+    window.__pressed = 0;
+    addEventListener('mousedown', () => { window.__pressed += 1; }, true);`);
   // A native move needs the real pointer: WebDriver's pointer stays inside the page.
   const drag = async (fromX, fromY) => {
     const env = display.env;
     const start = await xwindow(display, xid);
+    const pressed = await program.script('return window.__pressed');
     await run('xdotool', ['mousemove', String(start.x + fromX), String(start.y + fromY), 'mousedown', '1'], env);
+    // The shell moves the window only while the press is held, and the page asks for the move
+    // after it has the press: the pointer moves on once the page has had the press and the shell
+    // has answered a call made after the page's request.
+    await until(WAIT_MS, 'the page pressed', async () => (await program.script('return window.__pressed')) > pressed);
+    await program.invoke('app:version', {});
     for (let i = 1; i <= 10; i++) {
       await run('xdotool', ['mousemove', String(start.x + fromX + i * 10), String(start.y + fromY + i * 5)], env);
     }

@@ -2,7 +2,8 @@
 // the chart's time labels and the feed label into that language, and the choice is kept.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, settle } from './lib/page.mjs';
+import { TR } from '../../page/core/dict/index.js';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 // Wide enough for the top bar to show its language buttons.
@@ -83,6 +84,132 @@ test('the trading-day title, the chart tab row\'s label and the chart\'s window 
   }
   // The tab labels are symbols and stay as they are.
   assert.match(await page.textContent('#ctabs [data-cti="0"]'), /^[A-Z0-9]+,[A-Z]+\d+$/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// The Uzbek texts that a page in `lang` must not show: every dictionary text whose translation
+// differs, as a whole text, and the longer pieces (several words, a template's fixed part) inside
+// a text. Apostrophes are compared in their plain form.
+const plainApo = (s) => s.replace(/[\u02BB\u02BC\u2018\u2019`]/g, "'");
+function uzbekFinder(lang) {
+  const ix = lang === 'ru' ? 0 : 1;
+  const whole = new Set();
+  const pieces = [];
+  for (const [src, tr] of TR) {
+    if (tr[ix] === src) continue;
+    const fixed = src.split(/\{\d\}/).map((p) => p.trim()).filter((p) => p.length >= 8 && /[a-z]{3}/.test(p));
+    if (src.includes('{0}')) pieces.push(...fixed);
+    else if (src.includes(' ') && src.length >= 8) pieces.push(src);
+    else whole.add(src);
+  }
+  return (text) => {
+    const s = plainApo(text).trim();
+    const bare = s.replace(/( •|:|\s\d+)$/, '').trim();
+    if (whole.has(bare) || whole.has(s)) return s;
+    // A name inside a sentence may stand in lower case.
+    return pieces.find((p) => s.toLowerCase().includes(p.toLowerCase())) ?? null;
+  };
+}
+
+// Every visible text node and translated attribute of the page, as [where, text].
+const screenTexts = (page) => page.evaluate(() => {
+  const shown = (el) => el.getClientRects().length > 0 && el.checkVisibility({ visibilityProperty: true });
+  const out = [];
+  const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+    const el = n.parentElement;
+    if (el && !el.closest('script, style') && n.nodeValue.trim() && shown(el)) out.push([el.id || el.className?.baseVal || el.className || el.tagName, n.nodeValue]);
+  }
+  for (const el of document.querySelectorAll('[title], [placeholder], [aria-label]')) {
+    if (!shown(el)) continue;
+    for (const a of ['title', 'placeholder', 'aria-label']) if (el.getAttribute(a)) out.push([`${el.id || el.tagName}[${a}]`, el.getAttribute(a)]);
+  }
+  return out;
+});
+
+/** The Uzbek texts left on the screen in `lang`, the trader's own names taken out first. */
+async function uzbekLeft(page, lang, own) {
+  const find = uzbekFinder(lang);
+  const left = [];
+  for (const [where, text] of await screenTexts(page)) {
+    const hit = find(own.reduce((s, name) => s.replaceAll(name, ''), text));
+    if (hit) left.push(`${where}: ${text} (${hit})`);
+  }
+  return left;
+}
+
+const menuRow = async (page, button, row) => {
+  await page.click(button);
+  await page.click(`#menu ${row}`);
+};
+
+/**
+ * A Buy Limit from the ticket, some way under the price, with a near stop loss that keeps its risk
+ * small: its message stands in the ticket's line.
+ */
+async function placeBuyLimit(page) {
+  await page.click('#tkMode [data-mode="pending"]');
+  await page.selectOption('#pType', 'buy_limit');
+  const price = await page.evaluate(() => window.__t.ask('XAUUSD') * 0.97);
+  await page.fill('#pPrice', price.toFixed(2));
+  await page.fill('#sl', (price - 1).toFixed(2));
+  await page.click('#placeBtn');
+}
+
+test('after a switch to ru and then en nothing Uzbek is left on the screen, but the trader\'s own names', async () => {
+  const OWN = 'Mening rejam';
+  const page = await s.openSettled(T, { qzlang: 'uz', qzt_mlMode: '"l4"' });
+  // Messages before the switch, on a grid of four charts with indicators: a drawing added (its
+  // tool's name in the journal), the ticket's line, a layout the terminal names, a replay started
+  // (the status line) and left (the toast), the journal in view.
+  await page.evaluate(() => { window.__t.addInd('rsi'); window.__t.addInd('bb'); window.__t.setTool('hline'); });
+  const chart = await page.locator('#cw').boundingBox();
+  await page.mouse.click(chart.x + 200, chart.y + 150);
+  assert.match(await page.evaluate(() => window.__t.LOG[0].m), /^Chizma qoʻshildi: Gorizontal chiziq$/);
+  await placeBuyLimit(page);
+  // A second order, cancelled: its reason stands in the journal in lower case.
+  await placeBuyLimit(page);
+  await page.evaluate(() => window.__t.cancelOrd(window.__t.ORD.at(-1).id, 'Bekor qilindi'));
+  assert.match(await page.evaluate(() => window.__t.LOG[0].m), /^Order #\d+ bekor qilindi$/);
+  await menuRow(page, '#layBtn', '[data-lay="rename"]');
+  await page.fill('#gName', OWN);
+  await page.click('#gOk');
+  await menuRow(page, '#layBtn', '[data-lay="new"]');
+  await page.evaluate(() => window.__t.replayStart(300));
+  await page.click('#rpExit');
+  await page.click('[data-tab="log"]');
+  assert.match(await page.textContent('#msg'), /^Joylashtirildi: Limitli sotib olish /);
+  assert.equal(await page.textContent('#stMsg'), 'Bozor simulyatori ishga tushdi');
+  assert.equal(await page.textContent('#layName'), 'Nomsiz 2');
+  for (const [lang, row, placed, layout] of [
+    ['ru', 'Русский', /^Размещён: Лимитная покупка /, 'Без названия 2'],
+    ['en', 'English', /^Placed: Buy Limit /, 'Untitled 2'],
+  ]) {
+    await page.click('#setBtn');
+    await page.click(`#menu [data-l="${lang}"]`);
+    // The overlay draws its labels again on its next frame.
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), lang, row);
+    assert.match(await page.textContent('#msg'), placed, `${lang}: the ticket's line placed before`);
+    assert.equal(await page.textContent('#layName'), layout, `${lang}: the layout the terminal named`);
+    assert.deepEqual(await uzbekLeft(page, lang, [OWN]), [], `${lang}: Uzbek left after the switch`);
+    // Messages after the switch, and the indicator list, read in the language too.
+    await placeBuyLimit(page);
+    assert.match(await page.textContent('#msg'), placed, `${lang}: the ticket's line placed after`);
+    await page.click('#indBtn');
+    await settle(page);
+    assert.deepEqual(await uzbekLeft(page, lang, [OWN]), [], `${lang}: Uzbek left with the indicator list`);
+    const doubled = await page.$$eval('#ilist [data-iadd] > span:first-child', (rows) => rows.map((r) => r.textContent)
+      .filter((text) => /^(\S+) \1$/.test(text)));
+    assert.deepEqual(doubled, [], `${lang}: an indicator's name said twice`);
+    await page.keyboard.press('Escape');
+    const labels = await page.$$eval('#acBar > span[data-notr]', (items) => items.map((i) => i.textContent)
+      .filter((text) => (text.match(/:/g) ?? []).length > 1));
+    assert.deepEqual(labels, [], `${lang}: an account bar label with a colon of its own`);
+  }
+  await page.click('#layBtn');
+  assert.ok((await page.textContent('#menu')).includes(OWN), 'the trader\'s own name stays as typed');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -117,22 +117,23 @@ test('the layout menu saves, copies, creates, renames, loads and deletes layouts
   await page.click('#layBtn');
   assert.equal(await page.$$eval('#menu [data-layload]', (b) => b.length), 0, 'one layout: no list');
   await page.click('#menu [data-lay="save"]');
-  assert.equal(await toastText(page), 'Layout saved: Nomsiz');
+  assert.equal(await toastText(page), 'Layout saved: Untitled', 'the name the terminal gave, in the language shown');
   assert.equal((await stored(page)).list[0].draw.length, 1);
 
   await menuAct(page, '[data-lay="copy"]');
   await waitPrompt(page);
-  assert.equal(await page.$eval('#gName', (el) => el.value), 'Nomsiz 2');
+  assert.equal(await page.$eval('#gName', (el) => el.value), 'Untitled 2');
   await page.click('#gOk');
   assert.equal(await page.$eval('#genM', (el) => el.hidden), true);
   let st = await stored(page);
-  assert.deepEqual([st.list.map((l) => [l.id, l.name]), st.cur], [[[1, 'Nomsiz'], [2, 'Nomsiz 2']], 2]);
+  assert.deepEqual([st.list.map((l) => [l.id, l.name]), st.cur], [[[1, 'Nomsiz'], [2, 'Untitled 2']], 2]);
   assert.equal(st.list[1].draw.length, 1, 'the copy takes the chart as it stands');
 
   await page.evaluate(() => window.__t.S.draw.push({ id: 50, sym: 'XAUUSD', type: 'hline', pts: [{ t: 1, p: 2400 }], st: {} }));
   await menuAct(page, '[data-lay="new"]');
   st = await stored(page);
-  assert.deepEqual(st.list.map((l) => [l.id, l.name]), [[1, 'Nomsiz'], [2, 'Nomsiz 2'], [3, 'Untitled 3']]);
+  // A new layout's name is stored as the terminal's own, so it reads in any language.
+  assert.deepEqual(st.list.map((l) => [l.id, l.name]), [[1, 'Nomsiz'], [2, 'Untitled 2'], [3, 'Nomsiz 3']]);
   assert.equal(st.cur, 3);
   assert.deepEqual(await page.evaluate(() => [window.__t.S.draw.length, window.__t.S.inds.map((i) => i.k)]),
     [0, ['vol', 'ema']], 'a new layout has no drawings, a volume and an EMA');
@@ -156,10 +157,10 @@ test('the layout menu saves, copies, creates, renames, loads and deletes layouts
   await page.click('#layBtn');
   const rows = await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => [b.dataset.layload,
     b.getAttribute('aria-current'), Boolean(b.querySelector('[data-laydel]')), b.querySelector('span').textContent]));
-  assert.deepEqual(rows, [['1', null, true, 'Nomsiz'], ['2', null, true, 'Nomsiz 2'], ['3', 'true', false, 'Gold <b>']],
+  assert.deepEqual(rows, [['1', null, true, 'Untitled'], ['2', null, true, 'Untitled 2'], ['3', 'true', false, 'Gold <b>']],
     'the current layout carries no delete mark');
   await page.click('#menu [data-layload="1"]');
-  assert.equal(await toastText(page), 'Layout opened: Nomsiz');
+  assert.equal(await toastText(page), 'Layout opened: Untitled');
   assert.deepEqual(await page.evaluate(() => window.__t.S.draw.map((d) => d.id)), [1]);
   assert.deepEqual(await history(page), { draws: 1, undo: 0, redo: 0, undoOff: true, redoOff: true });
 
@@ -284,7 +285,7 @@ test('a stored id past the exact integers is renumbered: a new layout never take
   assert.equal(await layName(page), 'A');
   await menuAct(page, '[data-lay="new"]');
   const st = await stored(page);
-  assert.deepEqual(st.list.map((l) => [l.id, l.name, l.draw?.length ?? 0]), [[1, 'A', 1], [2, 'B', 0], [3, 'Untitled 3', 0]]);
+  assert.deepEqual(st.list.map((l) => [l.id, l.name, l.draw?.length ?? 0]), [[1, 'A', 1], [2, 'B', 0], [3, 'Nomsiz 3', 0]]);
   assert.equal(st.cur, 3);
   assert.deepEqual(page.errors, []);
   await page.context().close();

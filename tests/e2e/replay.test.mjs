@@ -240,10 +240,11 @@ test('the ticket refuses market and pending orders while a replay runs', async (
   const page = await openReplay();
   await page.evaluate(() => window.__t.replayStart(300));
   const before = await page.evaluate(() => [window.__t.POS.length, window.__t.ORD.length]);
-  for (const sel of ['#ticket .buy', '#ticket .sell', '#qt .b']) {
+  for (const sel of ['#ticket .buy', '#ticket .sell']) {
     await page.click(sel);
     assert.equal(await toastText(page), 'Trading is off in replay mode. Exit replay first.', sel);
   }
+  assert.deepEqual(await page.$$eval('#qt button', (bs) => bs.map((b) => b.disabled)), [true, true], 'the chart\'s strip is off');
   await page.click('#ticket [data-mode="pending"]');
   await page.click('#placeBtn');
   assert.equal(await toastText(page), 'Trading is off in replay mode. Exit replay first.', 'pending');
@@ -306,5 +307,79 @@ test('the bar\'s pick button pauses a playing replay and a chart press moves its
   await settle(page);
   assert.deepEqual(await rp(page), { idx: 280, play: false, n: 281, full: BARS });
   assert.equal(await page.evaluate(() => window.__t.S.tool), 'cursor');
+  assert.deepEqual(page.errors, []);
+});
+
+// Each built small chart's bars as the kit holds them: [instrument, timeframe, count, last bar's start].
+const miniBars = (page) => page.evaluate(() => window.__t.MINI.filter(Boolean).map((m) => {
+  let n = 0;
+  while (m.cs.dataByIndex(n) !== null) n += 1;
+  const volumes = m.vs.dataByIndex(100000, -1);
+  return { sym: m.sym, tf: m.tf, n, last: m.cs.dataByIndex(n - 1)?.time ?? null, vol: volumes?.time ?? null };
+}));
+
+// Whether the overlay draws the ask's tag: a text on the price axis that reads the live ask.
+const askTag = (page) => page.evaluate(() => {
+  const { ask, S } = window.__t;
+  const text = ask(S.sym).toFixed(2);
+  return [...document.querySelectorAll('#ov text')].some((el) => el.textContent === text);
+});
+
+test('during a replay no small chart shows a bar past the replay\'s bar, the strip is off, the ask tag gone and chart-menu orders refused; the exit brings all back', async () => {
+  const cells = [{ sym: 'XAUUSD', tf: '15m' }, { sym: 'EURUSD', tf: '1h' }, { sym: 'US30', tf: '4h' }];
+  const page = await openReplay({ qzt_mlMode: '"l4"', qzt_mlCells: JSON.stringify(cells) });
+  await page.evaluate(() => { window.__t.CP.ask = true; window.__t.applyCP(); });
+  await settle(page);
+  assert.equal(await askTag(page), true, 'the ask tag shows on the live chart');
+  const live = await miniBars(page);
+  const TF_S = { '15m': 900, '1h': 3600, '4h': 14400 };
+  const replayEnd = () => page.evaluate(() => {
+    const rp = window.__t.S.rp;
+    return rp.full[rp.idx].time + 3600;
+  });
+  const checkMinis = async (what) => {
+    const end = await replayEnd();
+    const shown = await miniBars(page);
+    assert.deepEqual(shown.map((m) => [m.sym, m.tf]), cells.map((c) => [c.sym, c.tf]), what);
+    for (const m of shown) {
+      assert.ok(m.n > 10, `${what}: ${m.sym} ${m.tf} shows its past`);
+      assert.ok(m.last + TF_S[m.tf] <= end, `${what}: ${m.sym} ${m.tf} ends at ${m.last} past the replay's bar ending ${end}`);
+      assert.ok(m.last + 2 * TF_S[m.tf] > end, `${what}: ${m.sym} ${m.tf} shows every bar closed by then`);
+      assert.equal(m.vol, m.last, `${what}: ${m.sym} volumes end with the bars`);
+    }
+    return shown;
+  };
+  await page.evaluate(() => window.__t.replayStart(500));
+  await settle(page);
+  const started = await checkMinis('at the start');
+  for (let i = 0; i < 4; i++) await shiftKey(page, 'ArrowRight');
+  await settle(page);
+  const stepped = await checkMinis('after four steps');
+  assert.ok(stepped[0].last > started[0].last, 'the small charts follow the steps');
+  await page.clock.runFor(3000);
+  assert.deepEqual(await miniBars(page), stepped, 'the market tick leaves the small charts alone');
+  assert.deepEqual(await page.$$eval('#qt button', (bs) => bs.map((b) => b.disabled)), [true, true], 'the strip is off');
+  assert.equal(await askTag(page), false, 'no ask tag during the replay');
+
+  // The chart menu's quick orders are refused with the ticket's toast.
+  const orders = () => page.evaluate(() => window.__t.ORD.length);
+  const before = await orders();
+  const box = await page.locator('#cw').boundingBox();
+  const y = await page.evaluate(() => window.__t.yOf(window.__t.S.bars.at(-1).close));
+  await page.mouse.click(box.x + 200, box.y + y, { button: 'right' });
+  await page.click('#menu [data-q]');
+  assert.equal(await toastText(page), 'Trading is off in replay mode. Exit replay first.');
+  assert.equal(await orders(), before);
+
+  await page.click('#rpExit');
+  await settle(page);
+  const after = await miniBars(page);
+  for (const [i, m] of after.entries()) assert.ok(m.last >= live[i].last, `${m.sym}: the live bars again`);
+  assert.deepEqual(await page.$$eval('#qt button', (bs) => bs.map((b) => b.disabled)), [false, false], 'the strip is on again');
+  assert.equal(await askTag(page), true, 'the ask tag is back');
+  const liveY = await page.evaluate(() => window.__t.yOf(window.__t.bid(window.__t.S.sym) * 0.997));
+  await page.mouse.click(box.x + 200, box.y + liveY, { button: 'right' });
+  await page.click('#menu [data-q]');
+  assert.equal(await orders(), before + 1, 'a chart-menu order goes through after the exit');
   assert.deepEqual(page.errors, []);
 });

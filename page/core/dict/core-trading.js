@@ -87,7 +87,7 @@ export default {
   "Namuna hisobni tiklash": { ru: "Сбросить демонстрационный счёт", en: "Reset sample account" },
   "Marja": { ru: "Маржа", en: "Margin" },
   "Marja darajasi": { ru: "Уровень маржи", en: "Margin level" },
-  "Kunlik limit qoldig'i": { ru: "Дневной лимит: остаток", en: "Daily limit remaining" },
+  "Kunlik limit qoldig'i": { ru: "Остаток дневного лимита", en: "Daily limit remaining" },
   "Umumiy limitgacha": { ru: "До общего лимита", en: "To overall limit" },
   "Ochiq risk": { ru: "Открытый риск", en: "Open risk" },
   "Sinov hisobini tiklash": { ru: "Сбросить тестовый счёт", en: "Reset test account" },

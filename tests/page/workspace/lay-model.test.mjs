@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { nextId, readLayout, readLayouts } from '../../../page/workspace/lay-model.js';
+import { FIRST_NAME, newLayName, nextId, readLayout, readLayouts, shownLayName } from '../../../page/workspace/lay-model.js';
 
 const CHECKS = {
   sym: (v) => v === 'XAUUSD',
@@ -71,4 +71,13 @@ test('the next id lies above every list given, or is the smallest free one past 
   assert.equal(nextId([]), 1);
   assert.equal(nextId([{ id: 1e15 - 1 }]), 1e15);
   assert.equal(nextId([{ id: 1 }, { id: 2 }], [{ id: 1e15 }, { id: 4 }]), 3);
+});
+
+test('a name the terminal gave reads in the language of the moment; a trader\'s own name as typed', () => {
+  const ru = (s) => ({ Nomsiz: 'Без названия' })[s] ?? s;
+  const cases = [
+    [FIRST_NAME, 'Без названия'], [newLayName(3), 'Без названия 3'],
+    ['Nomsiz reja', 'Nomsiz reja'], ['Oltin 2', 'Oltin 2'], ['Nomsiz 2 copy', 'Nomsiz 2 copy'],
+  ];
+  for (const [name, shown] of cases) assert.equal(shownLayName(name, ru), shown, name);
 });
