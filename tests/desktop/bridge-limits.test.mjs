@@ -106,10 +106,10 @@ test('a window whose web process is killed loads its page again and says so in a
   const before = webProcessPids(xdg);
   assert.ok(before.length > 0, 'a web process is running');
   for (const pid of before) process.kill(pid, 'SIGKILL');
-  const second = await until(30_000, 'a new web process', () => webProcessPids(xdg).some((p) => !before.includes(p)))
+  const second = await until(WAIT_MS, 'a new web process', () => webProcessPids(xdg).some((p) => !before.includes(p)))
     .then(() => attach(program));
   try {
-    const text = await until(30_000, 'page reloaded with its toast', () => second.driver.executeScript(`
+    const text = await until(WAIT_MS, 'page reloaded with its toast', () => second.driver.executeScript(`
       const toast = document.getElementById('toast');
       return window.__beforeCrash === undefined && !!window.__TVK__ && toast?.classList.contains('show') && toast.textContent;`)
       .catch(() => null), 200);

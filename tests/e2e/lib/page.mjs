@@ -6,7 +6,9 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { ENTRIES } from '../../../page/build.mjs';
 
-export { WAIT_MS } from '../../lib/wait.mjs';
+import { WAIT_MS } from '../../lib/wait.mjs';
+
+export { WAIT_MS };
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const PAGE_FILE = path.join(ROOT, 'dist/index.html');
@@ -74,9 +76,21 @@ export function keepTicks() {
   };
 }
 
+/**
+ * A browser context whose every navigation, action and wait is bounded by the suite's one bound
+ * instead of Playwright's own 30 s, so a slow machine makes a test slower, never red. Every
+ * context of the page tests is made here.
+ */
+export async function boundContext(browser, opts = {}) {
+  const context = await browser.newContext(opts);
+  context.setDefaultTimeout(WAIT_MS);
+  context.setDefaultNavigationTimeout(WAIT_MS);
+  return context;
+}
+
 /** A context of the size, language and time zone that every page test assumes. */
 export function newContext(browser, { viewport = { width: 1440, height: 900 }, ...opts } = {}) {
-  return browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC', ...opts });
+  return boundContext(browser, { viewport, locale: 'en-US', timezoneId: 'UTC', ...opts });
 }
 
 /** Every call a lower room makes upward has one room to answer it, as the start-up found. */
@@ -138,7 +152,7 @@ export async function session() {
   }
   /** The built page as its markup stands, with no script run. */
   async function openStatic(viewport = { width: 1440, height: 900 }) {
-    const context = await browser.newContext({ javaScriptEnabled: false, viewport });
+    const context = await boundContext(browser, { javaScriptEnabled: false, viewport });
     contexts.push(context);
     const page = await context.newPage();
     await page.goto(srv.url);
