@@ -3,6 +3,7 @@ import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { beforeEach, afterEach } from 'node:test';
 import { chromium } from 'playwright-core';
 import { ENTRIES } from '../../../page/build.mjs';
 
@@ -76,6 +77,21 @@ export function keepTicks() {
   };
 }
 
+// The contexts made during the running test, or null between tests. A page left open keeps its
+// timers and frames running (one on a running clock takes most of a core), which on a small
+// machine starves every test after it; so a context made in a test ends with that test, and one
+// made before the tests (a page that several tests read) ends with its session.
+let testContexts = null;
+// Only a test run has tests to follow; a benchmark that opens pages here has none.
+if (process.env.NODE_TEST_CONTEXT) {
+  beforeEach(() => { testContexts = []; });
+  afterEach(async () => {
+    const ending = testContexts;
+    testContexts = null;
+    await Promise.all(ending.map((c) => c.close().catch(() => {})));
+  });
+}
+
 /**
  * A browser context whose every navigation, action and wait is bounded by the suite's one bound
  * instead of Playwright's own 30 s, so a slow machine makes a test slower, never red. Every
@@ -83,6 +99,7 @@ export function keepTicks() {
  */
 export async function boundContext(browser, opts = {}) {
   const context = await browser.newContext(opts);
+  testContexts?.push(context);
   context.setDefaultTimeout(WAIT_MS);
   context.setDefaultNavigationTimeout(WAIT_MS);
   return context;
