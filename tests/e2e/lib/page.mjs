@@ -45,7 +45,7 @@ export async function servePage(headers = {}) {
 }
 
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS });
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS, timeout: WAIT_MS });
 }
 
 /** Lets a held clock run a few frames (the chart kit applies options and sizes on its next frame). */
