@@ -10,7 +10,12 @@ let display, xdg, program;
 
 before(async () => ({ display, xdg, program } = await startProgram()));
 
-after(() => endProgram({ display, xdg, program }));
+// The last test's page takes the first WebDriver session with it, so a quit would go unanswered:
+// the program ends by its PIDs.
+after(async () => {
+  await program?.kill();
+  await endProgram({ display, xdg });
+});
 
 /** Runs `body` in the page, where `call(name, args)` gives { ok } or { err } of one bridge call. */
 const inPage = (body) => program.driver.executeAsyncScript(`
