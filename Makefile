@@ -66,21 +66,34 @@ host: page deps-apt $(BUILD_DIR)/CMakeCache.txt
 
 build: deps host
 
-# The test layers, each runnable alone; `make test` builds once and runs them all.
+# The test layers, each runnable alone; `make test` builds once and runs them all. The Chromium
+# layer runs as many test files at once as there are cores; the node layers end with their
+# slowest files.
 LAYERS := test-host test-page test-e2e test-desktop
+FILE_TIMES := --test-reporter=spec --test-reporter-destination=stdout \
+  --test-reporter=./tests/lib/file-times.mjs --test-reporter-destination=stdout
 RUN_test-host := ctest --test-dir $(BUILD_DIR) --output-on-failure
-RUN_test-page := node --test tests/page
-RUN_test-e2e := node --test --test-concurrency=2 tests/e2e
+RUN_test-page := node --test $(FILE_TIMES) tests/page
+RUN_test-e2e := node --test --test-concurrency=$(JOBS) $(FILE_TIMES) tests/e2e
 # A desktop test file ends once its tests have, whatever it left open.
-RUN_test-desktop := node --test --test-concurrency=1 --test-force-exit tests/desktop
+RUN_test-desktop := node --test --test-concurrency=1 --test-force-exit $(FILE_TIMES) tests/desktop
+
+# Runs one layer and prints its result and wall time at its end; a failure sets `status`, and the
+# line is kept in `times` for the summary.
+define run_layer
+start=$$SECONDS; result=passed; \
+$(RUN_$(1)) || { result=FAILED; status=1; }; \
+line="=== $(1) $$result in $$((SECONDS - start)) s"; echo "$$line"; times+="$$line"$$'\n';
+endef
 
 $(LAYERS): build
-	$(RUN_$@)
+	@status=0; times=; $(call run_layer,$@) exit $$status
 
 # Every layer runs even when an earlier one fails; the run fails when any did.
 test: build
-	@status=0; \
-	$(foreach layer,$(LAYERS),echo "=== $(layer)"; $(RUN_$(layer)) || { echo "=== $(layer) FAILED"; status=1; };) \
+	@status=0; times=; \
+	$(foreach layer,$(LAYERS),echo "=== $(layer)"; $(call run_layer,$(layer))) \
+	printf '=== layer times\n%s' "$$times"; \
 	exit $$status
 
 bench: build

@@ -10,7 +10,12 @@ let display, xdg, program;
 
 before(async () => ({ display, xdg, program } = await startProgram()));
 
-after(() => endProgram({ display, xdg, program }));
+// The last test's page takes the first WebDriver session with it, so a quit would go unanswered:
+// the program ends by its PIDs.
+after(async () => {
+  await program?.kill();
+  await endProgram({ display, xdg });
+});
 
 /** Runs `body` in the page, where `call(name, args)` gives { ok } or { err } of one bridge call. */
 const inPage = (body) => program.driver.executeAsyncScript(`
@@ -106,10 +111,10 @@ test('a window whose web process is killed loads its page again and says so in a
   const before = webProcessPids(xdg);
   assert.ok(before.length > 0, 'a web process is running');
   for (const pid of before) process.kill(pid, 'SIGKILL');
-  const second = await until(30_000, 'a new web process', () => webProcessPids(xdg).some((p) => !before.includes(p)))
+  const second = await until(WAIT_MS, 'a new web process', () => webProcessPids(xdg).some((p) => !before.includes(p)))
     .then(() => attach(program));
   try {
-    const text = await until(30_000, 'page reloaded with its toast', () => second.driver.executeScript(`
+    const text = await until(WAIT_MS, 'page reloaded with its toast', () => second.driver.executeScript(`
       const toast = document.getElementById('toast');
       return window.__beforeCrash === undefined && !!window.__TVK__ && toast?.classList.contains('show') && toast.textContent;`)
       .catch(() => null), 200);

@@ -153,7 +153,7 @@ test('four slow downloads leave new_window answering', async () => {
   await until(WAIT_MS, 'four downloads under way', () => service.stalled() === 4);
   assert.deepEqual(await program.invoke('new_window', {}), { ok: 'term-1' });
   service.releaseStalled();
-  const answers = await until(30_000, 'downloads answered', () =>
+  const answers = await until(WAIT_MS, 'downloads answered', () =>
     program.script('return Promise.all(window.__slow).then((all) => all)'));
   assert.deepEqual(answers, ['refused', 'refused', 'refused', 'refused']);
   assert.deepEqual(leftFolders(), []);

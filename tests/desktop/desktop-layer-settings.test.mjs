@@ -58,7 +58,8 @@ test('an export writes every setting of storage into the chosen file in the file
   assert.deepEqual(Object.keys(saved), ['app', 'format', 'version', 'saved', 'data']);
   assert.deepEqual([saved.app, saved.format, saved.version], ['TELVAROK Terminal', 1, '1.4.3']);
   assert.match(saved.saved, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
-  assert.ok(Math.abs(Date.parse(saved.saved) - started) < 60_000);
+  const savedAt = Date.parse(saved.saved);
+  assert.ok(savedAt >= started - 1000 && savedAt <= Date.now(), `saved ${saved.saved}`);
   const stored = await storedSettings(program);
   assert.deepEqual(Object.keys(saved.data).sort(), Object.keys(stored).sort());
   assert.deepEqual(withoutAccount(saved.data), withoutAccount(stored));

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
-import { launchBrowser, setClock } from './lib/page.mjs';
+import { boundContext, launchBrowser, setClock } from './lib/page.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const ORIGIN = 'http://localhost:8765';
@@ -39,7 +39,7 @@ before(async () => {
 after(() => browser?.close());
 
 async function open({ clock } = {}) {
-  const context = await browser.newContext({ locale: 'en-US', timezoneId: 'UTC' });
+  const context = await boundContext(browser, { locale: 'en-US', timezoneId: 'UTC' });
   // Held still, so that only runFor moves the page's time.
   if (clock !== undefined) await setClock(context, clock, { held: true });
   const page = await context.newPage();

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { session } from './lib/page.mjs';
+import { boundContext, session } from './lib/page.mjs';
 
 const SOURCE = readFileSync(new URL('../../page/core/markup.js', import.meta.url), 'utf8');
 
@@ -11,7 +11,7 @@ let s;
 let page;
 before(async () => {
   s = await session();
-  page = await s.browser.newPage();
+  page = await (await boundContext(s.browser)).newPage();
   await page.setContent('<!doctype html><div id="box"></div><svg id="ov"></svg>');
   await page.addScriptTag({ type: 'module', content: `${SOURCE}\nwindow.setHtml = setHtml;\nwindow.setHtmlAfter = setHtmlAfter;` });
   await page.waitForFunction(() => window.setHtml);

@@ -6,7 +6,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
-import { launchBrowser, setClock, WAIT_MS } from './lib/page.mjs';
+import { boundContext, launchBrowser, setClock, WAIT_MS } from './lib/page.mjs';
 import { until as waitUntil } from '../lib/wait.mjs';
 import { startQuoteServer } from '../servers/quote-server/index.mjs';
 
@@ -73,7 +73,7 @@ after(async () => {
  * given `href`, answered by the browser context as if it came from that site.
  */
 async function open({ storage = {}, href } = {}) {
-  const context = await browser.newContext();
+  const context = await boundContext(browser);
   if (href) await context.route(href, (route) => route.fulfill({ contentType: 'text/html; charset=utf-8', body: html }));
   await setClock(context, T, { held: true });
   const page = await context.newPage();

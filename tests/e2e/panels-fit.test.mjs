@@ -39,9 +39,14 @@ test('interface text is drawn in embedded faces only, Cyrillic letters in the Cy
     // Uzbek Cyrillic letters outside the Russian alphabet (Ҳ in "Ҳажм").
     ['cyr', '#ticket > .f:has(> .lot) > span', 'Commissioner'],
   ];
+  // One page a language: reading its faces changes nothing.
+  const pages = new Map();
   for (const [lang, selector, face] of cases) {
-    const page = await s.open({ storage: inLang(lang) });
-    await ready(page);
+    if (!pages.has(lang)) {
+      pages.set(lang, await s.open({ storage: inLang(lang) }));
+      await ready(pages.get(lang));
+    }
+    const page = pages.get(lang);
     await page.evaluate(async (sel) => {
       await document.fonts.load('600 13px Figtree', document.querySelector(sel).textContent);
       await document.fonts.ready;
@@ -52,7 +57,6 @@ test('interface text is drawn in embedded faces only, Cyrillic letters in the Cy
     const what = `${lang} ${selector} "${text}": ${drawn}`;
     assert.ok(drawn.some((f) => f.startsWith(face)), what);
     assert.ok(drawn.every((f) => EMBEDDED.some((e) => f.startsWith(e))), what);
-    await page.close();
   }
 });
 

@@ -45,7 +45,7 @@ test('every icon of the markup refers to a symbol of the sprite', async () => {
 
 test('every icon refers to a symbol of the sprite after the start-up filled the page', async () => {
   const live = await s.open({ viewport: { width: 1920, height: 1080 } });
-  await live.waitForFunction(() => document.querySelectorAll('#tools use, #tfs button').length > 0, null, { timeout: 10000 }).catch(() => {});
+  await live.waitForFunction(() => document.querySelectorAll('#tools use, #tfs button').length > 0);
   assert.deepEqual(await missingSymbols(live), []);
 });
 

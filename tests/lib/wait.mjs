@@ -1,8 +1,12 @@
 // Bounded waits shared by the Chromium and the real-program tests. A bound only guards against a
 // hang: it is generous, so a slow or busy machine still reaches the condition.
 
-/** The bound of a wait for something a process, a server or a window does in real time. */
-export const WAIT_MS = 30_000;
+/**
+ * The bound of a wait for something a process, a server or a window does in real time, and of
+ * every navigation, action and wait in the browser. Two busy cores can take well over 30 s to load
+ * the page in one browser while the other test files load theirs.
+ */
+export const WAIT_MS = 120_000;
 
 /** Resolves after ms: a process's grace period or a polling gap, never a wait for a condition. */
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));

@@ -3,7 +3,7 @@
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { WebDriver, Capabilities } from 'selenium-webdriver';
-import { programPids, until, within, freePort, driverExecutor, driverListening } from './program.mjs';
+import { programPids, until, within, freePort, driverExecutor, driverListening, WAIT_MS } from './program.mjs';
 
 /** Opens a session on the running program of `program`; gives { driver, end }. */
 export async function attach(program) {
@@ -17,9 +17,9 @@ export async function attach(program) {
   };
   try {
     const url = `http://127.0.0.1:${port}`;
-    await until(10_000, 'second WebKitWebDriver listening', () => driverListening(url));
+    await until(WAIT_MS, 'second WebKitWebDriver listening', () => driverListening(url));
     const driver = WebDriver.createSession(driverExecutor(url), new Capabilities({}));
-    await within(30_000, 'second WebDriver session', driver.getSession());
+    await within(WAIT_MS, 'second WebDriver session', driver.getSession());
     return { driver, end };
   } catch (e) {
     await end();

@@ -183,8 +183,11 @@ export async function launch(display, xdg, { args = [], binary = BINARY, env = {
    * the network process before it has written local storage out.
    */
   program.kill = async () => {
-    killAll(programPids(xdg));
-    await endEngine(xdg);
+    const found = programPids(xdg);
+    killAll(found);
+    // A program never found (a start that failed before its process could be told apart) has no
+    // storage at stake, and its engine would wait for it in vain: both end with the driver's group.
+    if (found.length || program.pids) await endEngine(xdg);
     await endGroup(program.driverProc);
     // Whatever else the program started for these folders (a handler it opened, say).
     killAll(folderPids(xdg));

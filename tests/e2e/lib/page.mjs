@@ -3,10 +3,13 @@ import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { beforeEach, afterEach } from 'node:test';
 import { chromium } from 'playwright-core';
 import { ENTRIES } from '../../../page/build.mjs';
 
-export { WAIT_MS } from '../../lib/wait.mjs';
+import { WAIT_MS } from '../../lib/wait.mjs';
+
+export { WAIT_MS };
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const PAGE_FILE = path.join(ROOT, 'dist/index.html');
@@ -42,7 +45,7 @@ export async function servePage(headers = {}) {
 }
 
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS });
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS, timeout: WAIT_MS });
 }
 
 /** Lets a held clock run a few frames (the chart kit applies options and sizes on its next frame). */
@@ -74,9 +77,37 @@ export function keepTicks() {
   };
 }
 
+// The contexts made during the running test, or null between tests. A page left open keeps its
+// timers and frames running (one on a running clock takes most of a core), which on a small
+// machine starves every test after it; so a context made in a test ends with that test, and one
+// made before the tests (a page that several tests read) ends with its session.
+let testContexts = null;
+// Only a test run has tests to follow; a benchmark that opens pages here has none.
+if (process.env.NODE_TEST_CONTEXT) {
+  beforeEach(() => { testContexts = []; });
+  afterEach(async () => {
+    const ending = testContexts;
+    testContexts = null;
+    await Promise.all(ending.map((c) => c.close().catch(() => {})));
+  });
+}
+
+/**
+ * A browser context whose every navigation, action and wait is bounded by the suite's one bound
+ * instead of Playwright's own 30 s, so a slow machine makes a test slower, never red. Every
+ * context of the page tests is made here.
+ */
+export async function boundContext(browser, opts = {}) {
+  const context = await browser.newContext(opts);
+  testContexts?.push(context);
+  context.setDefaultTimeout(WAIT_MS);
+  context.setDefaultNavigationTimeout(WAIT_MS);
+  return context;
+}
+
 /** A context of the size, language and time zone that every page test assumes. */
 export function newContext(browser, { viewport = { width: 1440, height: 900 }, ...opts } = {}) {
-  return browser.newContext({ viewport, locale: 'en-US', timezoneId: 'UTC', ...opts });
+  return boundContext(browser, { viewport, locale: 'en-US', timezoneId: 'UTC', ...opts });
 }
 
 /** Every call a lower room makes upward has one room to answer it, as the start-up found. */
@@ -138,7 +169,7 @@ export async function session() {
   }
   /** The built page as its markup stands, with no script run. */
   async function openStatic(viewport = { width: 1440, height: 900 }) {
-    const context = await browser.newContext({ javaScriptEnabled: false, viewport });
+    const context = await boundContext(browser, { javaScriptEnabled: false, viewport });
     contexts.push(context);
     const page = await context.newPage();
     await page.goto(srv.url);

@@ -1,4 +1,5 @@
 // Pages for the layout and template tests: held at a time, waited for until the layout name shows.
+import { newContext } from './page.mjs';
 
 const started = (page) => page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
 
@@ -21,8 +22,7 @@ export async function heldWindow(context, url, time) {
   return page;
 }
 
-export const newWindowContext = (s) => s.browser.newContext({ viewport: { width: 1440, height: 900 }, locale: 'en-US',
-  timezoneId: 'UTC' });
+export const newWindowContext = (s) => newContext(s.browser);
 
 /**
  * Waits until the window sees the stored value of `key` that `ok` accepts: the windows of one
