@@ -10,7 +10,7 @@ before(async () => { s = await session(); });
 after(() => s.close());
 
 test('after switches and ticks on a line chart, every type shows the current bars', async () => {
-  const page = await s.open({ clock: T - 1000, pauseAt: T });
+  const page = await s.open({ held: T });
   await page.waitForFunction(() => window.__t);
   // The tick reports a failing series update on the console and goes on: none may fail.
   const failures = [];

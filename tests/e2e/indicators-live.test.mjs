@@ -11,7 +11,7 @@ after(async () => { await s?.close(); });
 const T0 = Date.UTC(2026, 2, 4, 10, 0, 30);
 
 test('after 150 ticks on one-minute bars every kind equals a full calculation', async () => {
-  const page = await s.open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' }, clock: T0 - 1000, pauseAt: T0 });
+  const page = await s.open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' }, held: T0 });
   await page.waitForFunction(() => window.__t);
   await page.evaluate(() => {
     const t = window.__t;

@@ -23,9 +23,9 @@ const drawnRows = (page) => page.evaluate(() => {
 });
 
 async function openWith(count) {
-  const page = await s.open({ storage: { qzt_st1: stateWith(count) }, clock: T - 1000, pauseAt: T });
-  await page.waitForFunction(() => window.__t && document.querySelector('#tbl tbody tr'));
-  await page.evaluate(() => { window.__freeze = true; });
+  // Held and frozen from before the start: no tick may close a position while the table is read.
+  const page = await s.openSettled(T, { qzt_st1: stateWith(count) });
+  await page.waitForFunction(() => document.querySelector('#tbl tbody tr'));
   return page;
 }
 
