@@ -137,9 +137,27 @@ export function calcInd(inst) {
   styleInd(inst);
 }
 
-// The market tick's update: only the live bar's values are computed again, and only the live
-// bar's point of each line is handed to the chart; a new bar moves the shifted points, so then
-// every point is set again (from the values, not computed again).
+// Hands the points of values `from` to the last value of each line to the chart, oldest first.
+function updatePoints(inst, D, from) {
+  const last = S.bars.length - 1;
+  let fut = null;
+  const future = (k) => (fut ??= futT(FUTURE_BARS))[k];
+  D.L.forEach(([key, , , style], j) => {
+    for (let i = Math.max(0, from); i <= last; i++) {
+      const pt = pointAt(S.bars, future, inst.vals[key] ?? [], i, inst.sh[key] ?? 0, style);
+      if (pt) inst.series[j]?.update(pt);
+    }
+  });
+}
+
+// A line shifted forward stands partly on future times, which a new bar replaces.
+const standsAhead = (inst, D) => D.L.some(([key]) => (inst.sh[key] ?? 0) > 0);
+
+// The market tick's and the replay's update: only the live bar's values are computed again, and
+// only the points of the values computed again are handed to the chart (with a new bar, the bar
+// before it, whose values were recomputed from its final prices, and the new one). A new bar moves
+// the points of a line shifted forward, so then every point is set again (from the values, not
+// computed again).
 function tickInd(inst) {
   const { run, goesOn, grew } = runOf(inst, false);
   if (!goesOn) {
@@ -147,17 +165,8 @@ function tickInd(inst) {
     return;
   }
   const D = compute(inst, run);
-  if (grew) {
-    setAllPoints(inst, D);
-    return;
-  }
-  const i = S.bars.length - 1;
-  let fut = null;
-  const future = (k) => (fut ??= futT(FUTURE_BARS))[k];
-  D.L.forEach(([key, , , style], j) => {
-    const pt = pointAt(S.bars, future, inst.vals[key] ?? [], i, inst.sh[key] ?? 0, style);
-    if (pt) inst.series[j]?.update(pt);
-  });
+  if (grew && standsAhead(inst, D)) setAllPoints(inst, D);
+  else updatePoints(inst, D, S.bars.length - (grew ? 2 : 1));
 }
 
 // A calculation that fails (a script raising an error) stays with its instance, which keeps its
