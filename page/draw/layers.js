@@ -4,7 +4,9 @@
 // is written only when its text changed, so a frame in which the market alone moved leaves the
 // drawings' elements in place, and the browser neither parses nor lays them out again. A drawing
 // whose markup changed in its values alone (the view scrolled or zoomed, the drawing was dragged)
-// keeps its elements too and takes the new values.
+// keeps its elements too and takes the new values. A scroll of the time axis alone moves the
+// drawings' group by one transform, and a drawing whose markup was built at another place stands
+// back by the difference in a transform of its own.
 import { decode, setHtml, setHtmlAfter } from '../core/markup.js';
 import { n2 } from './geom.js';
 
@@ -41,14 +43,37 @@ function writeAxis(text) {
   setHtmlAfter(shown.ov, shown.plot, text);
 }
 
+const moveBy = (dx) => (dx ? `translate(${n2(dx)} 0)` : '');
+const moveAttr = (dx) => (dx ? ` transform="${moveBy(dx)}"` : '');
+
 function writeAllMarks(list) {
   const g = document.createElementNS(SVG_NS, 'g');
-  g.innerHTML = list.map((m) => `<g>${m.svg}</g>`).join('');
+  g.innerHTML = list.map((m) => `<g${moveAttr(m.dx)}>${m.svg}</g>`).join('');
   shown.marks.replaceWith(g);
   shown.marks = g;
+  shown.texts.move = '';
   const els = g.children;
   // A group per drawing, or none kept: the next write then parses the whole again.
-  shown.drawn = els.length === list.length ? list.map((m, i) => ({ id: m.d.id, svg: m.svg, el: els[i] })) : [];
+  shown.drawn = els.length === list.length
+    ? list.map((m, i) => ({ id: m.d.id, svg: m.svg, move: moveBy(m.dx), el: els[i] })) : [];
+}
+
+// The drawings' group moved as a whole, and each drawing's own move within it.
+function writeMoves(dx, list) {
+  const move = moveBy(dx);
+  if (shown.texts.move !== move) {
+    shown.texts.move = move;
+    if (move) shown.marks.setAttribute('transform', move);
+    else shown.marks.removeAttribute('transform');
+  }
+  list.forEach((m, i) => {
+    const was = shown.drawn[i];
+    const own = moveBy(m.dx);
+    if (!was || was.move === own) return;
+    was.move = own;
+    if (own) was.el.setAttribute('transform', own);
+    else was.el.removeAttribute('transform');
+  });
 }
 
 // A drawing's markup cut at its quotes: every attribute value is quoted and escaped, so the odd
@@ -110,6 +135,11 @@ function writeMarks(list) {
     writeAllMarks(list);
     return;
   }
+  writeGroups(list);
+}
+
+function writeGroups(list) {
+  const { drawn } = shown;
   const moved = [];
   const redrawn = [];
   list.forEach((m, i) => {
@@ -129,7 +159,7 @@ function writeMarks(list) {
 
 /**
  * Writes the overlay of a plot W × H: `under`, `over` and `axis` as SVG texts, `marks` as the
- * shown drawings in order, each {d: its record, svg: its text}.
+ * shown drawings in order, `list` each {d: its record, svg: its text, dx: its own move}, moved by `dx`.
  */
 export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
   if (!shown || shown.ov !== ov || shown.plot.parentNode !== ov) shown = frame(ov);
@@ -140,7 +170,8 @@ export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
     shown.box.setAttribute('height', n2(H));
   }
   writePart('under', shown.under, under);
-  writeMarks(marks);
+  writeMarks(marks.list);
+  writeMoves(marks.dx, marks.list);
   writePart('over', shown.over, over);
   writeAxis(axis);
 }

@@ -180,6 +180,26 @@ const CHANGES = [
   ['the language switched', () => { window.__t.setLang('en'); }],
 ];
 
+// The changes after which the overlay may show the drawings it kept moved by a transform.
+const MOVES = new Set(['the view scrolled']);
+// Attributes that place an element: a transform may stand in for them.
+const PLACING = new Set(['x', 'y', 'x1', 'y1', 'x2', 'y2', 'cx', 'cy', 'd', 'points', 'transform']);
+
+/** Every element of the overlay in order: its tag, attributes that do not place it, text and box on the page. */
+const picture = (page) => page.evaluate((placing) => [...document.querySelectorAll('#ov *')].map((el) => {
+  const r = el.getBoundingClientRect();
+  const attrs = [...el.attributes].filter((a) => !placing.includes(a.name)).map((a) => `${a.name}=${a.value}`);
+  return { what: `${el.tagName} ${attrs.join(' ')} ${el.children.length ? '' : el.textContent}`,
+    box: [r.left, r.top, r.width, r.height] };
+}), [...PLACING]);
+
+function assertSamePicture(got, want, what) {
+  assert.deepEqual(got.map((e) => e.what), want.map((e) => e.what), `${what}: the same elements`);
+  got.forEach((e, i) => e.box.forEach((v, j) => {
+    assert.ok(Math.abs(v - want[i].box[j]) < 0.05, `${what}: ${e.what} at ${e.box} where afresh ${want[i].box}`);
+  }));
+}
+
 test('a drawing kept from an earlier frame is drawn anew once it, its style, the selection or the view changed', async () => {
   const page = await open();
   await page.evaluate(() => {
@@ -214,7 +234,14 @@ test('a drawing kept from an earlier frame is drawn anew once it, its style, the
     await frames(page);
     const kept = await marks();
     assert.ok(kept !== before, `${what}: the overlay shows it`);
-    assert.ok(kept === await afresh(), `${what}: drawn as from scratch`);
+    if (!MOVES.has(what)) {
+      assert.ok(kept === await afresh(), `${what}: drawn as from scratch`);
+      continue;
+    }
+    // A scroll may move the kept markup by a transform: the picture is the same, not the text.
+    const moved = await picture(page);
+    await afresh();
+    assertSamePicture(moved, await picture(page), what);
   }
   assert.deepEqual(page.errors, []);
   await page.context().close();
