@@ -8,6 +8,8 @@
 // is not in it. Beside the call, the painted frame after a scroll by one bar: the main-thread time
 // of the scroll up to its painted frame (the kit's drawing, the overlay, style, layout, paint), from
 // a trace, with the 200 drawings against the same frames without drawings (goal: at most 16 ms more).
+// Last, a pan by the mouse across a chart with 2,000 drawings spread over all its bars: the 95th
+// percentile of its frames (goal under 100 ms), beside the same pan with none.
 import { session } from '../tests/e2e/lib/page.mjs';
 import { mainTasks } from './lib/trace.mjs';
 
@@ -15,6 +17,9 @@ const RUNS = 41;
 const GOALS = { 200: 8, idle: 0.2, scroll: 16 };
 const SCROLLS = 30;
 const SCROLL_ROUNDS = 5;
+const PAN_GOAL_MS = 100;
+const PAN_DRAWINGS = 2000;
+const PAN_STEPS = 60;
 // The lines, shapes, texts and Gann tools; then every tool, the Fibonacci, pattern and position ones too.
 const BASIC = ['trend', 'ray', 'ext', 'arrow', 'hline', 'hray', 'vline', 'chan', 'pitch', 'rect', 'ell', 'tri', 'text',
   'emoji', 'path', 'brush', 'gbox', 'gsq', 'gfan', 'range'];
@@ -36,6 +41,40 @@ function defineDrawings({ anchors }) {
     return window.__t.readDraws([{ id: 1000 + i, sym: S.sym, type, pts }]).draws[0];
   };
   window.__mixed = (count, kinds, shift = 0) => Array.from({ length: count }, (_, i) => drawing(i, kinds, shift));
+  // Spread over all the bars: drawing i stands near bar i × 600 / count.
+  window.__spread = (count, kinds) => Array.from({ length: count }, (_, i) => {
+    const type = kinds[i % kinds.length];
+    const at = Math.floor((i * (n - 20)) / count);
+    const pts = Array.from({ length: anchors[type] ?? 3 }, (_, k) => ({ t: tOfLg(at + ((i + k * 5) % 16)),
+      p: S.bars[at + ((i * 3 + k) % 16)].close }));
+    return window.__t.readDraws([{ id: 5000 + i, sym: S.sym, type, pts }]).draws[0];
+  });
+}
+
+// The frames of a pan by the mouse from the right of the plot to its left, as the durations of the
+// page's main-thread tasks that drew a frame, from a trace.
+async function panFrames(s, page, count, types) {
+  const box = await page.evaluate(([n, kinds]) => {
+    window.__t.S.draw = n ? window.__spread(n, kinds) : [];
+    window.__t.S.sel = null;
+    window.__t.render();
+    const r = document.querySelector('#cw').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: window.__t.chart.paneSize().width, h: window.__t.chart.paneSize().height };
+  }, [count, types]);
+  const y = box.y + box.h * 0.5;
+  await page.mouse.move(box.x + box.w * 0.9, y);
+  await s.browser.startTracing(page, { categories: ['devtools.timeline', 'toplevel'] });
+  await page.mouse.down();
+  for (let i = 1; i <= PAN_STEPS; i++) await page.mouse.move(box.x + box.w * (0.9 - (0.8 * i) / PAN_STEPS), y);
+  await page.mouse.up();
+  await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+  const trace = JSON.parse((await s.browser.stopTracing()).toString());
+  const events = trace.traceEvents ?? trace;
+  const tasks = mainTasks(events);
+  const key = tasks.length ? `${tasks[0].pid}:${tasks[0].tid}` : '';
+  const drew = events.filter((e) => e.ph === 'X' && e.name === 'FireAnimationFrame' && `${e.pid}:${e.tid}` === key);
+  const frames = tasks.filter((t) => drew.some((e) => e.ts >= t.ts && e.ts <= t.ts + t.dur)).map((t) => t.dur / 1000);
+  return frames.sort((a, b) => a - b)[Math.floor(frames.length * 0.95)] ?? 0;
 }
 
 // Scrolls the chart by one bar, one way then back, `count` times, each up to the frame after its
@@ -79,6 +118,7 @@ try {
     scroll.with.push(await tracedScrolls(s, page, true, TYPES));
     scroll.without.push(await tracedScrolls(s, page, false, TYPES));
   }
+  const pan = { with: await panFrames(s, page, PAN_DRAWINGS, TYPES), without: await panFrames(s, page, 0, TYPES) };
   const figures = await page.evaluate(({ runs, types, basic }) => {
     const { S, render } = window.__t;
     const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -133,6 +173,8 @@ try {
   console.log(`overlay.scroll_frame_no_drawings ${median(scroll.without).toFixed(2)} ms`);
   console.log(`overlay.scroll_frame_200_drawings ${median(scroll.with).toFixed(2)} ms`);
   console.log(`overlay.scroll_frame_200_drawings.added ${added.toFixed(2)} ms (goal ${GOALS.scroll} ms, ratio ${(added / GOALS.scroll).toFixed(2)})`);
+  console.log(`overlay.pan_2000_drawings.p95_frame ${pan.with.toFixed(1)} ms (goal under ${PAN_GOAL_MS} ms, ratio ${(pan.with / PAN_GOAL_MS).toFixed(2)})`);
+  console.log(`overlay.pan_no_drawings.p95_frame ${pan.without.toFixed(1)} ms (ratio of 2,000 drawings to none ${(pan.with / pan.without).toFixed(2)})`);
   console.log(`overlay.idle_frame ${figures.idle.toFixed(4)} ms (goal ${GOALS.idle} ms, ratio ${(figures.idle / GOALS.idle).toFixed(2)})`);
 } finally {
   await s.close();

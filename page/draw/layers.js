@@ -46,16 +46,58 @@ function writeAxis(text) {
 const moveBy = (dx) => (dx ? `translate(${n2(dx)} 0)` : '');
 const moveAttr = (dx) => (dx ? ` transform="${moveBy(dx)}"` : '');
 
+const groupText = (m) => `<g${moveAttr(m.dx)}>${m.svg}</g>`;
+const entryOf = (m, el) => ({ id: m.d.id, svg: m.svg, move: moveBy(m.dx), el });
+
 function writeAllMarks(list) {
   const g = document.createElementNS(SVG_NS, 'g');
-  g.innerHTML = list.map((m) => `<g${moveAttr(m.dx)}>${m.svg}</g>`).join('');
+  g.innerHTML = list.map(groupText).join('');
   shown.marks.replaceWith(g);
   shown.marks = g;
   shown.texts.move = '';
   const els = g.children;
   // A group per drawing, or none kept: the next write then parses the whole again.
-  shown.drawn = els.length === list.length
-    ? list.map((m, i) => ({ id: m.d.id, svg: m.svg, move: moveBy(m.dx), el: els[i] })) : [];
+  shown.drawn = els.length === list.length ? list.map((m, i) => entryOf(m, els[i])) : [];
+}
+
+// The groups of `list` parsed at once, one a drawing; null when the markup does not give one each.
+function parseGroups(list) {
+  const g = document.createElementNS(SVG_NS, 'g');
+  g.innerHTML = list.map(groupText).join('');
+  return g.children.length === list.length ? [...g.children] : null;
+}
+
+/**
+ * Brings the shown groups to the drawings of `list`: the groups of drawings no longer shown go,
+ * those of drawings newly shown come in their place; the others stay. False when the drawings
+ * shown before changed their order or share an id: then the whole is written again.
+ */
+function followList(list) {
+  const { drawn } = shown;
+  const at = new Map(drawn.map((was, i) => [was.id, i]));
+  const ids = new Set(list.map((m) => m.d.id));
+  if (at.size !== drawn.length || ids.size !== list.length) return false;
+  let last = -1;
+  for (const m of list) {
+    const i = at.get(m.d.id);
+    if (i === undefined) continue;
+    if (i < last) return false;
+    last = i;
+  }
+  const fresh = list.filter((m) => !at.has(m.d.id));
+  const els = parseGroups(fresh);
+  if (!els) return false;
+  for (const was of drawn) if (!ids.has(was.id)) was.el.remove();
+  const made = new Map(fresh.map((m, i) => [m.d.id, entryOf(m, els[i])]));
+  const next = list.map((m) => made.get(m.d.id) ?? drawn[at.get(m.d.id)]);
+  // Each new group goes before the group that follows it.
+  let after = null;
+  for (let i = next.length - 1; i >= 0; i--) {
+    if (made.has(next[i].id)) shown.marks.insertBefore(next[i].el, after);
+    after = next[i].el;
+  }
+  shown.drawn = next;
+  return true;
 }
 
 // The drawings' group moved as a whole, and each drawing's own move within it.
@@ -131,7 +173,11 @@ function writeGroup(was, svg) {
 
 function writeMarks(list) {
   const { drawn } = shown;
-  if (drawn.length !== list.length || list.some((m, i) => drawn[i].id !== m.d.id)) {
+  const same = drawn.length === list.length && list.every((m, i) => drawn[i].id === m.d.id);
+  // Many drawings new to the overlay: one parse of the whole.
+  const had = same ? null : new Set(drawn.map((was) => was.id));
+  const fresh = same ? 0 : list.filter((m) => !had.has(m.d.id)).length;
+  if (!same && (fresh > WHOLE_SHARE * list.length || !followList(list))) {
     writeAllMarks(list);
     return;
   }

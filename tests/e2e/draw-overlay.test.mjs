@@ -215,18 +215,10 @@ test('a drawing kept from an earlier frame is drawn anew once it, its style, the
   });
   await frames(page);
   const marks = () => page.evaluate(() => document.querySelector('#ov').innerHTML);
-  // The same state drawn from equal copies of the records into an overlay that showed no drawing
-  // just before, so that no frame has kept anything: neither markup nor elements.
-  const afresh = () => page.evaluate(() => {
-    const { S, render } = window.__t;
-    S.draw = S.draw.map((d) => structuredClone(d));
-    const hidden = S.hideDraw;
-    S.hideDraw = true;
-    render();
-    S.hideDraw = hidden;
-    render();
-    return document.querySelector('#ov').innerHTML;
-  });
+  const afresh = async () => {
+    await drawAfresh(page);
+    return marks();
+  };
   for (const [what, change] of CHANGES) {
     const before = await marks();
     await page.evaluate(change);
@@ -243,6 +235,62 @@ test('a drawing kept from an earlier frame is drawn anew once it, its style, the
     await afresh();
     assertSamePicture(moved, await picture(page), what);
   }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// The same state drawn from equal copies of the records into an overlay that showed no drawing
+// just before, so that no frame has kept anything: neither markup nor elements.
+const drawAfresh = (page) => page.evaluate(() => {
+  const { S, render } = window.__t;
+  S.draw = S.draw.map((d) => structuredClone(d));
+  const hidden = S.hideDraw;
+  S.hideDraw = true;
+  render();
+  S.hideDraw = hidden;
+  render();
+});
+
+test('drawings scrolled out of the plot are left out, and come back where a fresh frame draws them, with the changes made meanwhile', async () => {
+  const page = await open();
+  const ids = await page.evaluate(() => {
+    const { S, readDraws, tOfLg } = window.__t;
+    const n = S.bars.length;
+    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
+    const list = [['rect', [at(40, 0), at(30, 6)]], ['text', [at(26, 4)]], ['xabcd', [at(40, 0), at(34, 6), at(28, 2), at(22, 8), at(16, 3)]],
+      ['long', [at(30, 0), at(18, 6), at(18, -3)]], ['fibci', [at(30, 0), at(26, 3)]], ['hline', [at(20, 2)]],
+      ['trend', [at(36, 0), at(24, 0)]]];
+    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 400 + i, sym: S.sym, type, pts }))).draws;
+    // Level, extended to the left: it crosses the plot wherever the view goes back in time.
+    S.draw.at(-1).st.lx = true;
+    S.sel = 403;
+    S.ver++;
+    window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
+    window.__view = window.__t.chart.timeScale().getVisibleLogicalRange();
+    return S.draw.map((d) => d.id);
+  });
+  await frames(page);
+  const drawnIds = () => page.evaluate((list) => list.filter((id) => document.querySelector(`#ov [data-sel="${id}"]`)), ids);
+  assert.deepEqual(await drawnIds(), ids, 'all drawn at first');
+  await page.evaluate(() => window.__t.chart.timeScale().scrollToPosition(-400, false));
+  await frames(page);
+  // The horizontal line and the trend line extended to the left still cross the plot; the rest lie far right.
+  assert.deepEqual(await drawnIds(), [405, 406]);
+  await page.evaluate(() => {
+    const { S } = window.__t;
+    S.draw[0].st.c = '#2EC4C4';
+    S.draw[1].st.txt = 'Kirish\nChiqish';
+    S.draw[2].pts[4].p += 3;
+    S.sel = 400;
+    S.ver++;
+  });
+  await frames(page);
+  await page.evaluate(() => window.__t.chart.timeScale().setVisibleLogicalRange(window.__view));
+  await frames(page);
+  assert.deepEqual(await drawnIds(), ids, 'all back');
+  const back = await picture(page);
+  await drawAfresh(page);
+  assertSamePicture(back, await picture(page), 'scrolled back');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
