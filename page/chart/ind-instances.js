@@ -243,10 +243,14 @@ export function toggleInd(id) {
   saveInds();
 }
 
-/** Removes every instance (applying a layout or template, the trash menu). */
-export function clearInds() {
+/**
+ * Removes every instance (applying a layout or template, the trash menu). With `relayout` false
+ * the panes, the stored list and the legend are left for the caller, which restores a list next.
+ */
+export function clearInds(relayout = true) {
   if (!S.inds.length) return;
   for (const inst of S.inds.splice(0)) for (const s of inst.series) chart.removeSeries(s);
+  if (!relayout) return;
   layoutPanes();
   saveInds();
   renderILegend();
