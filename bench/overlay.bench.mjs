@@ -11,7 +11,7 @@
 // Last, a pan by the mouse across a chart with 2,000 drawings spread over all its bars: the 95th
 // percentile of its frames (goal under 100 ms), beside the same pan with none.
 import { session } from '../tests/e2e/lib/page.mjs';
-import { mainTasks } from './lib/trace.mjs';
+import { mainTasks } from './trace.mjs';
 
 const RUNS = 41;
 const GOALS = { 200: 8, idle: 0.2, scroll: 16 };
