@@ -9,7 +9,7 @@
 // of the scroll up to its painted frame (the kit's drawing, the overlay, style, layout, paint), from
 // a trace, with the 200 drawings against the same frames without drawings (goal: at most 16 ms more).
 // Last, a pan by the mouse across a chart with 2,000 drawings spread over all its bars: the 95th
-// percentile of its frames (goal under 100 ms), beside the same pan with none.
+// percentile of its frames in main-thread time (goal under 100 ms), beside the same pan with none.
 import { session } from '../tests/e2e/lib/page.mjs';
 import { mainTasks } from './trace.mjs';
 
@@ -73,7 +73,9 @@ async function panFrames(s, page, count, types) {
   const tasks = mainTasks(events);
   const key = tasks.length ? `${tasks[0].pid}:${tasks[0].tid}` : '';
   const drew = events.filter((e) => e.ph === 'X' && e.name === 'FireAnimationFrame' && `${e.pid}:${e.tid}` === key);
-  const frames = tasks.filter((t) => drew.some((e) => e.ts >= t.ts && e.ts <= t.ts + t.dur)).map((t) => t.dur / 1000);
+  // The thread's own time (`tdur`): a busy machine that holds the thread off the CPU is not the page's work.
+  const frames = tasks.filter((t) => drew.some((e) => e.ts >= t.ts && e.ts <= t.ts + t.dur))
+    .map((t) => (t.tdur ?? t.dur) / 1000);
   return frames.sort((a, b) => a - b)[Math.floor(frames.length * 0.95)] ?? 0;
 }
 
