@@ -2,7 +2,7 @@
 // its menu row up to the painted frame that shows it (the chart kit's drawing and the overlay
 // included), against its goal of 100 ms.
 import { session } from '../tests/e2e/lib/page.mjs';
-import { FRAME_PROBE } from './lib/frame.mjs';
+import { FRAME_PROBE } from './frame.mjs';
 
 const RUNS = 15;
 const GOAL_MS = 100;

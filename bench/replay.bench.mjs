@@ -2,7 +2,7 @@
 // 16 ms), and the steps a second that automatic play keeps with nine indicators (goal 28, the
 // timer asking 30), each with its ratio to the goal.
 import { session } from '../tests/e2e/lib/page.mjs';
-import { FRAME_PROBE } from './lib/frame.mjs';
+import { FRAME_PROBE } from './frame.mjs';
 
 const STEPS = 61;
 const STEP_GOAL_MS = 16;

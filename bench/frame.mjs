@@ -1,3 +1,4 @@
+// Not a benchmark itself: the runner takes only the *.bench.mjs files.
 // A probe run in the page before its scripts: `window.__frameOf(change)` answers the main-thread
 // time from a change to the end of the frame that paints it, in ms: the change's own call, then
 // the frame (the chart kit's and the overlay's frame callbacks, style, layout and paint). It starts
