@@ -60,6 +60,8 @@ function addLevels(inst) {
 
 // While a stored list is added, the panes are laid out and the list is stored once, after the last.
 let restoring = false;
+// While a stored list is added for a chart about to be loaded, whose loading computes them all.
+let deferred = false;
 
 /**
  * Adds an indicator of that kind (or a script definition) with optional parameters, colours and
@@ -73,7 +75,7 @@ export function addInd(kind, p, c, w, def = null) {
   addSeries(inst);
   addLevels(inst);
   S.inds.push(inst);
-  tryCalc(inst);
+  if (!deferred) tryCalc(inst);
   if (!restoring) {
     layoutPanes();
     saveInds();
@@ -274,16 +276,19 @@ function scriptDef(rec) {
 
 /**
  * Adds the instances of a stored list (start-up, layouts, templates); records of unknown kinds
- * and scripts that do not compile are skipped, and every field is checked.
+ * and scripts that do not compile are skipped, and every field is checked. With `computed` false
+ * the instances are left for the chart load that follows, which computes every instance.
  */
-export function restoreInds(list) {
+export function restoreInds(list, computed = true) {
   if (!isArr(list)) return;
   let added = 0;
   restoring = true;
+  deferred = !computed;
   try {
     for (const rec of list) if (restoreOne(rec)) added++;
   } finally {
     restoring = false;
+    deferred = false;
   }
   if (!added) return;
   layoutPanes();

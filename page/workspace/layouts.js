@@ -137,16 +137,16 @@ export function applyLay(l) {
     S.tf = l.tf;
     showSeconds(S.tf);
   }
-  clearHistory();
-  renderTop();
-  loadChart();
-  // On the new chart's bars, so each instance is computed once; the panes are laid out and the
-  // list stored once, after the last.
-  restoreInds(isArr(l.inds) && l.inds.length ? l.inds : DEFAULT_INDS);
+  // Computed once, by the chart load on the new chart's bars; the panes are laid out and the list
+  // stored once, after the last.
+  restoreInds(isArr(l.inds) && l.inds.length ? l.inds : DEFAULT_INDS, false);
   if (!S.inds.length) {
     layoutPanes();
     saveInds();
   }
+  clearHistory();
+  renderTop();
+  loadChart();
   // What was just loaded is what the store holds.
   DIRTY = false;
   renderLayName();
