@@ -60,6 +60,8 @@ function addLevels(inst) {
 
 // While a stored list is added, the panes are laid out and the list is stored once, after the last.
 let restoring = false;
+// While a stored list is added for a chart about to be loaded, whose loading computes them all.
+let deferred = false;
 
 /**
  * Adds an indicator of that kind (or a script definition) with optional parameters, colours and
@@ -73,7 +75,7 @@ export function addInd(kind, p, c, w, def = null) {
   addSeries(inst);
   addLevels(inst);
   S.inds.push(inst);
-  tryCalc(inst);
+  if (!deferred) tryCalc(inst);
   if (!restoring) {
     layoutPanes();
     saveInds();
@@ -137,9 +139,27 @@ export function calcInd(inst) {
   styleInd(inst);
 }
 
-// The market tick's update: only the live bar's values are computed again, and only the live
-// bar's point of each line is handed to the chart; a new bar moves the shifted points, so then
-// every point is set again (from the values, not computed again).
+// Hands the points of values `from` to the last value of each line to the chart, oldest first.
+function updatePoints(inst, D, from) {
+  const last = S.bars.length - 1;
+  let fut = null;
+  const future = (k) => (fut ??= futT(FUTURE_BARS))[k];
+  D.L.forEach(([key, , , style], j) => {
+    for (let i = Math.max(0, from); i <= last; i++) {
+      const pt = pointAt(S.bars, future, inst.vals[key] ?? [], i, inst.sh[key] ?? 0, style);
+      if (pt) inst.series[j]?.update(pt);
+    }
+  });
+}
+
+// A line shifted forward stands partly on future times, which a new bar replaces.
+const standsAhead = (inst, D) => D.L.some(([key]) => (inst.sh[key] ?? 0) > 0);
+
+// The market tick's and the replay's update: only the live bar's values are computed again, and
+// only the points of the values computed again are handed to the chart (with a new bar, the bar
+// before it, whose values were recomputed from its final prices, and the new one). A new bar moves
+// the points of a line shifted forward, so then every point is set again (from the values, not
+// computed again).
 function tickInd(inst) {
   const { run, goesOn, grew } = runOf(inst, false);
   if (!goesOn) {
@@ -147,17 +167,8 @@ function tickInd(inst) {
     return;
   }
   const D = compute(inst, run);
-  if (grew) {
-    setAllPoints(inst, D);
-    return;
-  }
-  const i = S.bars.length - 1;
-  let fut = null;
-  const future = (k) => (fut ??= futT(FUTURE_BARS))[k];
-  D.L.forEach(([key, , , style], j) => {
-    const pt = pointAt(S.bars, future, inst.vals[key] ?? [], i, inst.sh[key] ?? 0, style);
-    if (pt) inst.series[j]?.update(pt);
-  });
+  if (grew && standsAhead(inst, D)) setAllPoints(inst, D);
+  else updatePoints(inst, D, S.bars.length - (grew ? 2 : 1));
 }
 
 // A calculation that fails (a script raising an error) stays with its instance, which keeps its
@@ -234,10 +245,14 @@ export function toggleInd(id) {
   saveInds();
 }
 
-/** Removes every instance (applying a layout or template, the trash menu). */
-export function clearInds() {
+/**
+ * Removes every instance (applying a layout or template, the trash menu). With `relayout` false
+ * the panes, the stored list and the legend are left for the caller, which restores a list next.
+ */
+export function clearInds(relayout = true) {
   if (!S.inds.length) return;
   for (const inst of S.inds.splice(0)) for (const s of inst.series) chart.removeSeries(s);
+  if (!relayout) return;
   layoutPanes();
   saveInds();
   renderILegend();
@@ -261,16 +276,19 @@ function scriptDef(rec) {
 
 /**
  * Adds the instances of a stored list (start-up, layouts, templates); records of unknown kinds
- * and scripts that do not compile are skipped, and every field is checked.
+ * and scripts that do not compile are skipped, and every field is checked. With `computed` false
+ * the instances are left for the chart load that follows, which computes every instance.
  */
-export function restoreInds(list) {
+export function restoreInds(list, computed = true) {
   if (!isArr(list)) return;
   let added = 0;
   restoring = true;
+  deferred = !computed;
   try {
     for (const rec of list) if (restoreOne(rec)) added++;
   } finally {
     restoring = false;
+    deferred = false;
   }
   if (!added) return;
   layoutPanes();

@@ -4,7 +4,9 @@
 // is written only when its text changed, so a frame in which the market alone moved leaves the
 // drawings' elements in place, and the browser neither parses nor lays them out again. A drawing
 // whose markup changed in its values alone (the view scrolled or zoomed, the drawing was dragged)
-// keeps its elements too and takes the new values.
+// keeps its elements too and takes the new values. A scroll of the time axis alone moves the
+// drawings' group by one transform, and a drawing whose markup was built at another place stands
+// back by the difference in a transform of its own.
 import { decode, setHtml, setHtmlAfter } from '../core/markup.js';
 import { n2 } from './geom.js';
 
@@ -41,14 +43,79 @@ function writeAxis(text) {
   setHtmlAfter(shown.ov, shown.plot, text);
 }
 
+const moveBy = (dx) => (dx ? `translate(${n2(dx)} 0)` : '');
+const moveAttr = (dx) => (dx ? ` transform="${moveBy(dx)}"` : '');
+
+const groupText = (m) => `<g${moveAttr(m.dx)}>${m.svg}</g>`;
+const entryOf = (m, el) => ({ id: m.d.id, svg: m.svg, move: moveBy(m.dx), el });
+
 function writeAllMarks(list) {
   const g = document.createElementNS(SVG_NS, 'g');
-  g.innerHTML = list.map((m) => `<g>${m.svg}</g>`).join('');
+  g.innerHTML = list.map(groupText).join('');
   shown.marks.replaceWith(g);
   shown.marks = g;
+  shown.texts.move = '';
   const els = g.children;
   // A group per drawing, or none kept: the next write then parses the whole again.
-  shown.drawn = els.length === list.length ? list.map((m, i) => ({ id: m.d.id, svg: m.svg, el: els[i] })) : [];
+  shown.drawn = els.length === list.length ? list.map((m, i) => entryOf(m, els[i])) : [];
+}
+
+// The groups of `list` parsed at once, one a drawing; null when the markup does not give one each.
+function parseGroups(list) {
+  const g = document.createElementNS(SVG_NS, 'g');
+  g.innerHTML = list.map(groupText).join('');
+  return g.children.length === list.length ? [...g.children] : null;
+}
+
+/**
+ * Brings the shown groups to the drawings of `list`: the groups of drawings no longer shown go,
+ * those of drawings newly shown come in their place; the others stay. False when the drawings
+ * shown before changed their order or share an id: then the whole is written again.
+ */
+function followList(list) {
+  const { drawn } = shown;
+  const at = new Map(drawn.map((was, i) => [was.id, i]));
+  const ids = new Set(list.map((m) => m.d.id));
+  if (at.size !== drawn.length || ids.size !== list.length) return false;
+  let last = -1;
+  for (const m of list) {
+    const i = at.get(m.d.id);
+    if (i === undefined) continue;
+    if (i < last) return false;
+    last = i;
+  }
+  const fresh = list.filter((m) => !at.has(m.d.id));
+  const els = parseGroups(fresh);
+  if (!els) return false;
+  for (const was of drawn) if (!ids.has(was.id)) was.el.remove();
+  const made = new Map(fresh.map((m, i) => [m.d.id, entryOf(m, els[i])]));
+  const next = list.map((m) => made.get(m.d.id) ?? drawn[at.get(m.d.id)]);
+  // Each new group goes before the group that follows it.
+  let after = null;
+  for (let i = next.length - 1; i >= 0; i--) {
+    if (made.has(next[i].id)) shown.marks.insertBefore(next[i].el, after);
+    after = next[i].el;
+  }
+  shown.drawn = next;
+  return true;
+}
+
+// The drawings' group moved as a whole, and each drawing's own move within it.
+function writeMoves(dx, list) {
+  const move = moveBy(dx);
+  if (shown.texts.move !== move) {
+    shown.texts.move = move;
+    if (move) shown.marks.setAttribute('transform', move);
+    else shown.marks.removeAttribute('transform');
+  }
+  list.forEach((m, i) => {
+    const was = shown.drawn[i];
+    const own = moveBy(m.dx);
+    if (!was || was.move === own) return;
+    was.move = own;
+    if (own) was.el.setAttribute('transform', own);
+    else was.el.removeAttribute('transform');
+  });
 }
 
 // A drawing's markup cut at its quotes: every attribute value is quoted and escaped, so the odd
@@ -106,10 +173,19 @@ function writeGroup(was, svg) {
 
 function writeMarks(list) {
   const { drawn } = shown;
-  if (drawn.length !== list.length || list.some((m, i) => drawn[i].id !== m.d.id)) {
+  const same = drawn.length === list.length && list.every((m, i) => drawn[i].id === m.d.id);
+  // Many drawings new to the overlay: one parse of the whole.
+  const had = same ? null : new Set(drawn.map((was) => was.id));
+  const fresh = same ? 0 : list.filter((m) => !had.has(m.d.id)).length;
+  if (!same && (fresh > WHOLE_SHARE * list.length || !followList(list))) {
     writeAllMarks(list);
     return;
   }
+  writeGroups(list);
+}
+
+function writeGroups(list) {
+  const { drawn } = shown;
   const moved = [];
   const redrawn = [];
   list.forEach((m, i) => {
@@ -129,7 +205,7 @@ function writeMarks(list) {
 
 /**
  * Writes the overlay of a plot W × H: `under`, `over` and `axis` as SVG texts, `marks` as the
- * shown drawings in order, each {d: its record, svg: its text}.
+ * shown drawings in order, `list` each {d: its record, svg: its text, dx: its own move}, moved by `dx`.
  */
 export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
   if (!shown || shown.ov !== ov || shown.plot.parentNode !== ov) shown = frame(ov);
@@ -140,7 +216,8 @@ export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
     shown.box.setAttribute('height', n2(H));
   }
   writePart('under', shown.under, under);
-  writeMarks(marks);
+  writeMarks(marks.list);
+  writeMoves(marks.dx, marks.list);
   writePart('over', shown.over, over);
   writeAxis(axis);
 }

@@ -1,51 +1,89 @@
-// The markup of each shown drawing, kept from frame to frame while its record, its selection and
-// the view stay the same: most frames follow a tick of the market, which moves none of them.
+// The markup of each drawing, kept from frame to frame while its record, its selection and the
+// view stay the same: most frames follow a tick of the market, which moves none of them. A scroll
+// of the time axis alone moves every drawing by the same distance: a drawing's markup is then kept
+// as it was built and the whole lot is moved by one transform, except for the drawings whose markup
+// reads the plot's edges, which are built again. A drawing whose box lies wholly outside the plot
+// is left out of the frame and built only once it can show.
 import { TH } from '../core/colors.js';
 import { LANG } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { lotVal } from '../desk/ticket-fields.js';
 import { lc, yOf } from '../chart/chart.js';
-import { MF, tw } from './prims.js';
+import { MF, P2, tw } from './prims.js';
 import { shapeSVG } from './shapes.js';
+import { canShow, extentOf, shiftedExtent } from './extent.js';
 
 /**
- * Everything outside its record that a drawing's markup reads: the plot, the pixels of the bars
- * and prices (two logical indices fix the time axis, three prices the price axis in any of its
+ * Everything outside its record that a drawing's markup reads, but the time axis's offset: the
+ * plot, the bar spacing and the pixels of the prices (three prices fix the price axis in any of its
  * modes), the bars' times, the language, the theme, the lock, the ticket's volume (the long and
  * short boxes count money at it) and the widths of the two label fonts (they change once the
  * fonts have loaded).
  */
-function viewKey(k, W, H) {
+function shapeKey(k, W, H, x0) {
   const bars = S.bars;
   const p = bars[0].close;
-  return [k, S.tf, S.type, W, H, bars.length, bars[0].time, bars[bars.length - 1].time, lc(0), lc(1),
+  return [k, S.tf, S.type, W, H, bars.length, bars[0].time, bars[bars.length - 1].time, (lc(1) - x0).toFixed(6),
     yOf(p), yOf(p * 1.01), yOf(p * 2), LANG, TH.bg, TH.lbg, TH.txt, S.lockDraw, lotVal(), tw('0', MF), tw('0')]
     .join('|');
 }
 
-let view = '';
-// The marks of the last frame by record; each frame keeps only the drawings it shows.
+// Drawings whose markup reaches to an edge of the plot or leaves out what lies beyond it: a scroll
+// changes more than their position.
+const EDGE_BOUND = new Set(['hline', 'hray', 'fibt']);
+const readsEdges = (d) => EDGE_BOUND.has(d.type) || ((d.type === 'fibr' || d.type === 'fibe') && (d.st?.lx || d.st?.rx));
+
+let shape = '';
+// The time axis's offset (the x of bar 0) the kept markups were built at, or keep their place from.
+let base = 0;
+// The marks of the last frame by record, shown or not.
 let kept = new Map();
 
-/** The drawings of a plot W × H in order, each as {d: its record, svg: its markup}. */
+const keyOf = (d, sel) => `${sel ? 1 : 0}${JSON.stringify(d)}`;
+
+// Where the drawing can show at the view of this frame; null (always drawn) when it can show
+// anywhere or an anchor has no pixel position (its markup is then empty).
+function extentAt(d, W, H) {
+  const q = P2(d);
+  if (q.some((p) => p.x == null || p.y == null)) return null;
+  return extentOf(d.type, d.st ?? {}, q, W, H, d.pts.map((pt) => pt.p), yOf);
+}
+
+// The mark of a drawing for this frame at offset x0: kept while its record and selection are the
+// same and its markup reads no edge, else made anew, its markup built once it can show.
+function markOf(last, d, sel, x0, W, H) {
+  const m = last.get(d);
+  const key = keyOf(d, sel);
+  if (m && m.key === key && !readsEdges(d)) return m;
+  return { d, key, at: x0, ext: extentAt(d, W, H), svg: null };
+}
+
+/**
+ * The drawings of a plot W × H that can show on it, in order, each as {d: its record, svg: its
+ * markup, dx: how far it stands from where its markup puts it}, and `dx`: how far every drawing's
+ * markup is moved.
+ */
 export function drawingMarks(list, k, W, H) {
-  const next = viewKey(k, W, H);
-  const last = next === view ? kept : new Map();
-  view = next;
+  const x0 = lc(0) ?? 0;
+  const next = shapeKey(k, W, H, x0);
+  const last = next === shape ? kept : new Map();
+  if (next !== shape) base = x0;
+  shape = next;
   kept = new Map();
-  return list.map((d) => {
+  const marks = [];
+  for (const d of list) {
     const sel = d.id === S.sel;
-    let m = last.get(d);
-    if (m) {
-      // The record in full: drags, the style dialog and the bar change it in place.
-      const key = `${sel ? 1 : 0}${JSON.stringify(d)}`;
-      if (m.key !== key) m = { d, key, svg: shapeSVG(d, sel) };
-    } else {
-      // A drawing new to the view, or a view new to the drawings (every frame of a scroll), is
-      // keyed once it comes back in the same view: a frame that moves the view reads no record whole.
-      m = { d, key: null, svg: shapeSVG(d, sel) };
-    }
+    const m = markOf(last, d, sel, x0, W, H);
     kept.set(d, m);
-    return m;
-  });
+    const ext = shiftedExtent(m.ext, x0 - m.at);
+    if (!canShow(ext, W, H)) continue;
+    if (m.svg === null) {
+      m.ext = ext;
+      m.at = x0;
+      m.svg = shapeSVG(d, sel);
+    }
+    // Inside the moved group, a markup built at another offset stands back by the difference.
+    marks.push({ d, svg: m.svg, dx: m.at === base ? 0 : base - m.at });
+  }
+  return { dx: x0 - base, list: marks };
 }

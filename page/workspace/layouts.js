@@ -13,7 +13,7 @@ import { fT } from '../core/time.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { CNT } from '../trading/records.js';
 import { isType, loadChart } from '../chart/chart.js';
-import { clearInds, layoutPanes, restoreInds } from '../chart/ind-instances.js';
+import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
 import { drawCounter } from '../draw/records.js';
 import { FIRST_LAYOUT, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
@@ -126,22 +126,27 @@ function keepChanges() {
 
 /** Loads a layout into the main chart: drawings, indicators, chart type, instrument and timeframe. */
 export function applyLay(l) {
-  clearInds();
+  clearInds(false);
   S.draw = isArr(l.draw) ? layoutDraws(l.draw) : [];
   CNT.DID = drawCounter(CNT.DID, S.draw);
   S.sel = null;
   S.tmp = null;
-  restoreInds(isArr(l.inds) && l.inds.length ? l.inds : DEFAULT_INDS);
   if (isType(l.type)) S.type = l.type;
   if (isSym(l.sym)) S.sym = l.sym;
   if (isTF(l.tf)) {
     S.tf = l.tf;
     showSeconds(S.tf);
   }
+  // Computed once, by the chart load on the new chart's bars; the panes are laid out and the list
+  // stored once, after the last.
+  restoreInds(isArr(l.inds) && l.inds.length ? l.inds : DEFAULT_INDS, false);
+  if (!S.inds.length) {
+    layoutPanes();
+    saveInds();
+  }
   clearHistory();
   renderTop();
   loadChart();
-  layoutPanes();
   // What was just loaded is what the store holds.
   DIRTY = false;
   renderLayName();

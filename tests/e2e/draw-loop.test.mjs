@@ -160,7 +160,22 @@ test('a tick, a handle drag, a wheel zoom, a price-scale drag, a kinetic scroll 
     assert.notEqual(shown, before, `${what}: the overlay changed`);
     assert.equal(shown, await redrawn(page), `${what}: the overlay is the one a full redraw gives`);
   }
-  // The handle sits where the kit places the drawing's point, after all those changes of the view.
+  // The kinetic scroll has carried the trend line wholly out of the plot: it is left out. Scrolled
+  // back into view, its handle sits where the kit places the drawing's point, after all those
+  // changes of the view.
+  const away = await page.evaluate(() => {
+    const { S, xOf } = window.__t;
+    return { x: xOf(S.draw.at(-1).pts[0].t), W: window.__t.chart.paneSize().width,
+      drawn: document.querySelectorAll(`#ov [data-sel="${S.draw.at(-1).id}"]`).length };
+  });
+  assert.ok(away.x > away.W + 250, JSON.stringify(away));
+  assert.equal(away.drawn, 0, 'a drawing wholly outside the plot is left out');
+  await page.evaluate(() => {
+    const { S, lgOf } = window.__t;
+    const [a, b] = S.draw.at(-1).pts.map((pt) => lgOf(pt.t));
+    window.__t.chart.timeScale().setVisibleLogicalRange({ from: a - 30, to: b + 10 });
+  });
+  await frames(page);
   const placed = await page.evaluate(() => {
     const { S, xOf, yOf } = window.__t;
     const d = S.draw.at(-1);

@@ -180,6 +180,26 @@ const CHANGES = [
   ['the language switched', () => { window.__t.setLang('en'); }],
 ];
 
+// The changes after which the overlay may show the drawings it kept moved by a transform.
+const MOVES = new Set(['the view scrolled']);
+// Attributes that place an element: a transform may stand in for them.
+const PLACING = new Set(['x', 'y', 'x1', 'y1', 'x2', 'y2', 'cx', 'cy', 'd', 'points', 'transform']);
+
+/** Every element of the overlay in order: its tag, attributes that do not place it, text and box on the page. */
+const picture = (page) => page.evaluate((placing) => [...document.querySelectorAll('#ov *')].map((el) => {
+  const r = el.getBoundingClientRect();
+  const attrs = [...el.attributes].filter((a) => !placing.includes(a.name)).map((a) => `${a.name}=${a.value}`);
+  return { what: `${el.tagName} ${attrs.join(' ')} ${el.children.length ? '' : el.textContent}`,
+    box: [r.left, r.top, r.width, r.height] };
+}), [...PLACING]);
+
+function assertSamePicture(got, want, what) {
+  assert.deepEqual(got.map((e) => e.what), want.map((e) => e.what), `${what}: the same elements`);
+  got.forEach((e, i) => e.box.forEach((v, j) => {
+    assert.ok(Math.abs(v - want[i].box[j]) < 0.05, `${what}: ${e.what} at ${e.box} where afresh ${want[i].box}`);
+  }));
+}
+
 test('a drawing kept from an earlier frame is drawn anew once it, its style, the selection or the view changed', async () => {
   const page = await open();
   await page.evaluate(() => {
@@ -195,18 +215,10 @@ test('a drawing kept from an earlier frame is drawn anew once it, its style, the
   });
   await frames(page);
   const marks = () => page.evaluate(() => document.querySelector('#ov').innerHTML);
-  // The same state drawn from equal copies of the records into an overlay that showed no drawing
-  // just before, so that no frame has kept anything: neither markup nor elements.
-  const afresh = () => page.evaluate(() => {
-    const { S, render } = window.__t;
-    S.draw = S.draw.map((d) => structuredClone(d));
-    const hidden = S.hideDraw;
-    S.hideDraw = true;
-    render();
-    S.hideDraw = hidden;
-    render();
-    return document.querySelector('#ov').innerHTML;
-  });
+  const afresh = async () => {
+    await drawAfresh(page);
+    return marks();
+  };
   for (const [what, change] of CHANGES) {
     const before = await marks();
     await page.evaluate(change);
@@ -214,8 +226,71 @@ test('a drawing kept from an earlier frame is drawn anew once it, its style, the
     await frames(page);
     const kept = await marks();
     assert.ok(kept !== before, `${what}: the overlay shows it`);
-    assert.ok(kept === await afresh(), `${what}: drawn as from scratch`);
+    if (!MOVES.has(what)) {
+      assert.ok(kept === await afresh(), `${what}: drawn as from scratch`);
+      continue;
+    }
+    // A scroll may move the kept markup by a transform: the picture is the same, not the text.
+    const moved = await picture(page);
+    await afresh();
+    assertSamePicture(moved, await picture(page), what);
   }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// The same state drawn from equal copies of the records into an overlay that showed no drawing
+// just before, so that no frame has kept anything: neither markup nor elements.
+const drawAfresh = (page) => page.evaluate(() => {
+  const { S, render } = window.__t;
+  S.draw = S.draw.map((d) => structuredClone(d));
+  const hidden = S.hideDraw;
+  S.hideDraw = true;
+  render();
+  S.hideDraw = hidden;
+  render();
+});
+
+test('drawings scrolled out of the plot are left out, and come back where a fresh frame draws them, with the changes made meanwhile', async () => {
+  const page = await open();
+  const ids = await page.evaluate(() => {
+    const { S, readDraws, tOfLg } = window.__t;
+    const n = S.bars.length;
+    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
+    const list = [['rect', [at(40, 0), at(30, 6)]], ['text', [at(26, 4)]], ['xabcd', [at(40, 0), at(34, 6), at(28, 2), at(22, 8), at(16, 3)]],
+      ['long', [at(30, 0), at(18, 6), at(18, -3)]], ['fibci', [at(30, 0), at(26, 3)]], ['hline', [at(20, 2)]],
+      ['trend', [at(36, 0), at(24, 0)]]];
+    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 400 + i, sym: S.sym, type, pts }))).draws;
+    // Level, extended to the left: it crosses the plot wherever the view goes back in time.
+    S.draw.at(-1).st.lx = true;
+    S.sel = 403;
+    S.ver++;
+    window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
+    window.__view = window.__t.chart.timeScale().getVisibleLogicalRange();
+    return S.draw.map((d) => d.id);
+  });
+  await frames(page);
+  const drawnIds = () => page.evaluate((list) => list.filter((id) => document.querySelector(`#ov [data-sel="${id}"]`)), ids);
+  assert.deepEqual(await drawnIds(), ids, 'all drawn at first');
+  await page.evaluate(() => window.__t.chart.timeScale().scrollToPosition(-400, false));
+  await frames(page);
+  // The horizontal line and the trend line extended to the left still cross the plot; the rest lie far right.
+  assert.deepEqual(await drawnIds(), [405, 406]);
+  await page.evaluate(() => {
+    const { S } = window.__t;
+    S.draw[0].st.c = '#2EC4C4';
+    S.draw[1].st.txt = 'Kirish\nChiqish';
+    S.draw[2].pts[4].p += 3;
+    S.sel = 400;
+    S.ver++;
+  });
+  await frames(page);
+  await page.evaluate(() => window.__t.chart.timeScale().setVisibleLogicalRange(window.__view));
+  await frames(page);
+  assert.deepEqual(await drawnIds(), ids, 'all back');
+  const back = await picture(page);
+  await drawAfresh(page);
+  assertSamePicture(back, await picture(page), 'scrolled back');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

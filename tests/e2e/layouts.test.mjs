@@ -190,6 +190,34 @@ test('loading a layout saved without indicators with undo steps pending empties 
   await page.context().close();
 });
 
+test('a layout of another instrument and timeframe loads its indicators computed on its own bars, stored once', async () => {
+  const lays = [{ id: 1, name: 'A', draw: [hline(1)] },
+    { id: 2, name: 'B', sym: 'EURUSD', tf: '15m', inds: [{ k: 'sma' }, { k: 'ichi' }, { k: 'macd' }, { k: 'nope' }] }];
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  await page.evaluate(() => {
+    window.__writes = 0;
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'qzt_inds') window.__writes += 1;
+      return set.call(this, key, value);
+    };
+  });
+  await page.click('#layBtn');
+  await page.click('#menu [data-layload="2"]');
+  const got = await page.evaluate(() => {
+    const { S, IND } = window.__t;
+    const fresh = (inst) => Object.entries(IND[inst.k].f(S.bars, inst.p)).every(([key, list]) => list.length === S.bars.length
+      && list.every((v, i) => (v == null ? inst.vals[key][i] == null : Math.abs(v - inst.vals[key][i]) < 1e-9)));
+    const last = (inst) => inst.series[0].dataByIndex(100000, -1)?.time >= S.bars.at(-1).time;
+    return { sym: S.sym, tf: S.tf, inds: S.inds.map((inst) => [inst.k, fresh(inst), last(inst)]), writes: window.__writes,
+      stored: JSON.parse(localStorage.getItem('qzt_inds')).map((r) => r.k) };
+  });
+  assert.deepEqual(got, { sym: 'EURUSD', tf: '15m', inds: [['sma', true, true], ['ichi', true, true], ['macd', true, true]],
+    writes: 1, stored: ['sma', 'ichi', 'macd'] });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a marked layout is stored within 4 s without a toast, and a drawing made just before leaving survives', async () => {
   const page = await openHeld();
   assert.equal(await layName(page), 'Nomsiz');

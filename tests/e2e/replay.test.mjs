@@ -5,6 +5,7 @@ import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session, settle } from './lib/page.mjs';
 import { heikin } from '../../page/chart/bars.js';
+import { linePoints } from '../../page/chart/ind-model.js';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 const BARS = 600;
@@ -157,6 +158,45 @@ test('indicators follow the replayed bars as if computed afresh on them', async 
     });
   });
   assert.deepEqual(check, [['ema', true, true], ['rsi', true, true], ['macd', true, true], ['bb', true, true]]);
+  assert.deepEqual(page.errors, []);
+});
+
+// Each line of each instance as the kit holds it up to the last bar, and as a fresh computation
+// on the shown bars places it (its values with their shift; the style's colours included).
+const kitAndFresh = (page) => page.evaluate(() => {
+  const { S, IND } = window.__t;
+  const FUTURE = 80;
+  const end = S.bars.at(-1).time;
+  return S.inds.map((inst) => IND[inst.k].L.map(([key, , , style], j) => {
+    const held = [];
+    for (let i = 0; i < S.bars.length + FUTURE; i++) {
+      const pt = inst.series[j].dataByIndex(i);
+      if (pt && pt.time <= end) held.push(pt);
+    }
+    const vals = IND[inst.k].f(S.bars, inst.p)[key];
+    return { k: `${inst.k}.${key}`, held, vals, shift: inst.sh[key] ?? 0, style };
+  }));
+});
+
+test('every replay step leaves each indicator line in the kit as a fresh computation on the shown bars draws it', async () => {
+  const page = await openReplay();
+  await page.evaluate(() => {
+    for (const k of ['sma', 'macd', 'vol', 'ichi', 'stoch']) window.__t.addInd(k);
+    window.__t.replayStart(250);
+  });
+  // An instance whose update the kit refused is computed afresh at the next step, with a warning.
+  const warned = [];
+  page.on('console', (m) => { if (m.type() === 'warning') warned.push(m.text()); });
+  for (let step = 0; step < 4; step++) {
+    const bars = await page.evaluate(() => window.__t.S.bars.map(({ time, open, close }) => ({ time, open, close })));
+    for (const line of (await kitAndFresh(page)).flat()) {
+      // The kit answers no point for a time without a value.
+      const want = linePoints(bars, [], line.vals, line.shift, line.style).filter((pt) => 'value' in pt);
+      assert.deepEqual(line.held, want, `${line.k} after ${step} steps`);
+    }
+    await page.evaluate(() => window.__t.replayStep());
+  }
+  assert.deepEqual(warned, []);
   assert.deepEqual(page.errors, []);
 });
 

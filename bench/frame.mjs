@@ -1,0 +1,28 @@
+// Not a benchmark itself: the runner takes only the *.bench.mjs files.
+// A probe run in the page before its scripts: `window.__frameOf(change)` answers the main-thread
+// time from a change to the end of the frame that paints it, in ms: the change's own call, then
+// the frame (the chart kit's and the overlay's frame callbacks, style, layout and paint). It starts
+// at a frame boundary, and its frame callback is asked for before the change, so it runs first in
+// that frame and the wait for the frame is not counted.
+export const FRAME_PROBE = () => {
+  const nextTask = () => new Promise((ok) => {
+    const ch = new MessageChannel();
+    ch.port1.onmessage = () => ok();
+    ch.port2.postMessage(0);
+  });
+  window.__frameOf = async (change) => {
+    await new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+    let start = 0;
+    const framed = new Promise((ok) => requestAnimationFrame(() => {
+      start = performance.now();
+      ok();
+    }));
+    const t0 = performance.now();
+    change();
+    const call = performance.now() - t0;
+    await framed;
+    // A task queued inside the frame runs once the frame's rendering is done.
+    await nextTask();
+    return call + (performance.now() - start);
+  };
+};
