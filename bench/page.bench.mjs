@@ -298,29 +298,29 @@ async function openKit(markup, ready = () => true) {
 
 const settleMs = (page) => page.waitForTimeout(1500);
 
-async function idleFigures() {
-  // The page at rest with the market live, beside the kit with the same bars and the same live bar.
-  const own = await openPage();
-  const kit = await openKit(kitTickPage(await own.page.evaluate(chartSpec)), () => window.kitTick);
+// The page at rest and the kit's page beside it, traced side by side: each one's runs.
+async function restRuns({ stopTicks, kitMarkup, ready }) {
+  const own = await openPage({ stopTicks });
+  const kit = await openKit(kitMarkup(await own.page.evaluate(chartSpec)), ready);
   await settleMs(own.page);
-  const [live, kitLive] = await tracedRuns([own.page, kit.page], IDLE_RUNS, IDLE_SECONDS);
+  const runs = await tracedRuns([own.page, kit.page], IDLE_RUNS, IDLE_SECONDS);
   await own.context.close();
   await kit.context.close();
-  console.log(`page.rest ${median(live.map((r) => r.perSecond)).toFixed(2)} ms/s`);
-  console.log(`page.rest.kit_live_bar ${median(kitLive.map((r) => r.perSecond)).toFixed(2)} ms/s`);
-  console.log(`page.rest.vs_kit_live_bar ${withGoal(runRatio(live, kitLive), GOALS.rest)}`);
+  return runs;
+}
 
+async function idleFigures() {
+  const perSecond = (list) => median(list.map((r) => r.perSecond));
+  // The page at rest with the market live, beside the kit with the same bars and the same live bar.
+  const [live, kitLive] = await restRuns({ stopTicks: false, kitMarkup: kitTickPage, ready: () => window.kitTick });
+  console.log(`page.rest ${perSecond(live).toFixed(2)} ms/s`);
+  console.log(`page.rest.kit_live_bar ${perSecond(kitLive).toFixed(2)} ms/s`);
+  console.log(`page.rest.vs_kit_live_bar ${withGoal(runRatio(live, kitLive), GOALS.rest)}`);
   // With the market ticks stopped, beside the kit showing the same bars.
-  const still = await openPage({ stopTicks: true });
-  const kitStill = await openKit(kitChartPage(await still.page.evaluate(chartSpec)), () => window.lines);
-  await settleMs(still.page);
-  const [idle, kitIdle] = await tracedRuns([still.page, kitStill.page], IDLE_RUNS, IDLE_SECONDS);
-  await still.context.close();
-  await kitStill.context.close();
-  console.log(`page.idle_ticks_stopped ${median(idle.map((r) => r.perSecond)).toFixed(2)} ms/s`);
-  console.log(`page.idle_ticks_stopped.kit_alone ${median(kitIdle.map((r) => r.perSecond)).toFixed(2)} ms/s`);
-  console.log(`page.idle_ticks_stopped.vs_kit_alone ${ratio(median(idle.map((r) => r.perSecond)),
-    median(kitIdle.map((r) => r.perSecond)))} ratio`);
+  const [idle, kitIdle] = await restRuns({ stopTicks: true, kitMarkup: kitChartPage, ready: () => window.lines });
+  console.log(`page.idle_ticks_stopped ${perSecond(idle).toFixed(2)} ms/s`);
+  console.log(`page.idle_ticks_stopped.kit_alone ${perSecond(kitIdle).toFixed(2)} ms/s`);
+  console.log(`page.idle_ticks_stopped.vs_kit_alone ${runRatio(idle, kitIdle).toFixed(3)} ratio`);
 }
 
 // Two measurements taken in turn, runs times each: the lists of their results.
