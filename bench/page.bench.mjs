@@ -127,6 +127,9 @@ const fresh = async () => {
 
 
 const TRACE = { categories: ['devtools.timeline', 'toplevel'] };
+// BENCH_BREAKDOWN=1 prints, for each page traced side by side, where its main thread's time went.
+const BREAKDOWN = process.env.BENCH_BREAKDOWN === '1';
+const BREAKDOWN_TRACE = { categories: [...TRACE.categories, 'disabled-by-default-devtools.timeline'] };
 
 const traceEvents = async () => {
   const trace = JSON.parse((await browser.stopTracing()).toString());
@@ -155,14 +158,27 @@ const busyOf = (tasks) => ({
  * all of them alike.
  */
 async function traceSideBySide(pages, seconds) {
-  await browser.startTracing(pages[0], TRACE);
+  await browser.startTracing(pages[0], BREAKDOWN ? BREAKDOWN_TRACE : TRACE);
   await Promise.all(pages.map((p, i) => p.evaluate((mark) => console.timeStamp(mark), `tvk-bench-${i}`)));
   await pages[0].waitForTimeout(seconds * 1000);
   const events = await traceEvents();
   return pages.map((_, i) => {
-    const { busy, longest } = busyOf(tasksOf(events, marked(events, `tvk-bench-${i}`).thread));
+    const { thread } = marked(events, `tvk-bench-${i}`);
+    if (BREAKDOWN) printBreakdown(events, thread, seconds, i);
+    const { busy, longest } = busyOf(tasksOf(events, thread));
     return { perSecond: busy / seconds, longest };
   });
+}
+
+// The events of a thread summed by name (nested ones inside their parents' time too), ms per second.
+function printBreakdown(events, thread, seconds, i) {
+  const byName = new Map();
+  for (const e of events) {
+    if (e.ph !== 'X' || `${e.pid}:${e.tid}` !== thread) continue;
+    byName.set(e.name, (byName.get(e.name) ?? 0) + (e.tdur ?? e.dur ?? 0) / 1000);
+  }
+  const top = [...byName].sort((a, b) => b[1] - a[1]).slice(0, 14);
+  console.log(`  [page ${i}] ${top.map(([name, ms]) => `${name} ${(ms / seconds).toFixed(2)}`).join(' · ')}`);
 }
 
 /** `runs` side-by-side traces of the pages: for each page its list of results, in run order. */
