@@ -367,17 +367,26 @@ async function startFigures() {
 // Waits for the frame after the one a change asked for to have been painted.
 const FRAME = 'new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)))';
 
-// The time of `fn` up to its painted frame, in the page.
-const timedSwitch = (page, fn, arg) => page.evaluate(async ({ src, frameSrc, arg: a }) => {
+// The time of `fn` up to its painted frame, in the page, with marks around it in the trace.
+const timedSwitch = (page, fn, arg, mark) => page.evaluate(async ({ src, frameSrc, arg: a, mark: m }) => {
+  console.timeStamp(`${m}-a`);
   const t0 = performance.now();
   (0, eval)(src)(a);
   await (0, eval)(frameSrc);
-  return performance.now() - t0;
-}, { src: fn.toString(), frameSrc: FRAME, arg });
+  const ms = performance.now() - t0;
+  console.timeStamp(`${m}-b`);
+  return ms;
+}, { src: fn.toString(), frameSrc: FRAME, arg, mark });
+
+// The main thread's time of the tasks that ran between a switch's two marks.
+function switchBusy(events, mark) {
+  const [a, b] = [marked(events, `${mark}-a`), marked(events, `${mark}-b`)];
+  return busyOf(tasksOf(events, a.thread).filter((e) => e.ts <= b.ts && e.ts + (e.dur ?? 0) >= a.ts)).busy;
+}
 
 async function switchFigures() {
   // Two chart tabs with four indicators, one per pair, clicked in turn; the kit's reference sets each
-  // of the same series with its data for the pair.
+  // of the same series with its data for the pair. Both are traced: the figure is main-thread time.
   const { context, page } = await openPage();
   await page.evaluate(() => { for (const k of ['sma', 'bb', 'rsi', 'macd']) window.__t.addInd(k); });
   const shapes = [];
@@ -394,24 +403,32 @@ async function switchFigures() {
   await kit.page.evaluate((data) => { window.switchData = data; }, shapes.map((s) => ({ bars: s.bars, lines: s.lines.map((l) => l.data) })));
   const seriesCount = 1 + shapes[0].lines.length;
   const [tabSwitch, kitSwitch] = [[], []];
+  await browser.startTracing(page, TRACE);
   for (let i = 0; i < SWITCHES; i++) {
     // Tab 0 shows the second pair, tab 1 (open) the first: each click shows the other pair.
-    tabSwitch.push(await timedSwitch(page, (cti) => document.querySelector(`#ctabs [data-cti="${cti}"]`).click(), i % 2));
+    tabSwitch.push(await timedSwitch(page, (cti) => document.querySelector(`#ctabs [data-cti="${cti}"]`).click(), i % 2,
+      `tvk-sw-page-${i}`));
     kitSwitch.push(await timedSwitch(kit.page, (pair) => {
       const { bars, lines } = window.switchData[pair];
       window.series.setData(bars);
       window.lines.forEach((l, j) => l.s.setData(lines[j]));
-    }, (i + 1) % 2));
+    }, (i + 1) % 2, `tvk-sw-kit-${i}`));
   }
+  const events = await traceEvents();
   await kit.context.close();
+  const busy = (who) => tabSwitch.map((_, i) => switchBusy(events, `tvk-sw-${who}-${i}`));
+  const [pageBusy, kitBusy] = [busy('page'), busy('kit')];
+  console.log(`page.switch_tab_symbol_and_timeframe.main_thread ${median(pageBusy).toFixed(1)} ms`);
+  console.log(`page.switch.kit_setData_${seriesCount}_series.main_thread ${median(kitBusy).toFixed(1)} ms`);
+  console.log(`page.switch.vs_kit_setData ${withGoal(median(pageBusy.map((v, i) => v / kitBusy[i])), GOALS.switch)}`);
   console.log(`page.switch_tab_symbol_and_timeframe ${median(tabSwitch).toFixed(1)} ms`);
   console.log(`page.switch.kit_setData_${seriesCount}_series ${median(kitSwitch).toFixed(1)} ms`);
-  console.log(`page.switch.vs_kit_setData ${withGoal(median(tabSwitch.map((v, i) => v / kitSwitch[i])), GOALS.switch)}`);
+  console.log(`page.switch.wall.vs_kit_setData ${ratio(median(tabSwitch), median(kitSwitch))} ratio`);
 
   // The two calls one after the other: each switches the chart and sets every series.
   const calls = [];
   for (let i = 0; i < SWITCHES; i++) {
-    calls.push(await timedSwitch(page, ([sym, tf]) => { window.__t.setSym(sym); window.__t.setTF(tf); }, PAIRS[i % 2]));
+    calls.push(await timedSwitch(page, ([sym, tf]) => { window.__t.setSym(sym); window.__t.setTF(tf); }, PAIRS[i % 2], `tvk-call-${i}`));
   }
   console.log(`page.switch_symbol_then_timeframe ${median(calls).toFixed(1)} ms`);
 
