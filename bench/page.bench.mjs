@@ -146,10 +146,12 @@ function marked(events, mark) {
 const tasksOf = (events, thread) => events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && `${e.pid}:${e.tid}` === thread);
 
 // Busy time of tasks as the thread's own CPU time (`tdur`), so a busy machine that holds the thread
-// off the CPU does not count as the page's work, and the longest task as the wall time a trader waits.
+// off the CPU does not count as the page's work; the longest task as the wall time a trader waits,
+// and as its own CPU time (on a loaded machine the wall time is mostly the wait for a core).
 const busyOf = (tasks) => ({
   busy: tasks.reduce((sum, e) => sum + (e.tdur ?? e.dur ?? 0), 0) / 1000,
   longest: Math.max(0, ...tasks.map((e) => (e.dur ?? 0) / 1000)),
+  longestCpu: Math.max(0, ...tasks.map((e) => (e.tdur ?? e.dur ?? 0) / 1000)),
 });
 
 /**
@@ -165,8 +167,8 @@ async function traceSideBySide(pages, seconds) {
   return pages.map((_, i) => {
     const { thread } = marked(events, `tvk-bench-${i}`);
     if (BREAKDOWN) printBreakdown(events, thread, seconds, i);
-    const { busy, longest } = busyOf(tasksOf(events, thread));
-    return { perSecond: busy / seconds, longest };
+    const { busy, longest, longestCpu } = busyOf(tasksOf(events, thread));
+    return { perSecond: busy / seconds, longest, longestCpu };
   });
 }
 
@@ -477,7 +479,9 @@ async function tickFigures() {
     console.log(`page.tick.${name}.engine_call ${engineMs.toFixed(2)} ms`);
     if (!goal) {
       const longest = Math.max(...own.map((r) => r.longest));
+      const longestCpu = Math.max(...own.map((r) => r.longestCpu));
       console.log(`page.tick.${name}.longest_task ${longest.toFixed(1)} ms (goal at most ${GOALS.longTaskMs} ms)`);
+      console.log(`page.tick.${name}.longest_task.cpu ${longestCpu.toFixed(1)} ms (goal at most ${GOALS.longTaskMs} ms)`);
     }
   }
 }
