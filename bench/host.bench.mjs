@@ -20,6 +20,7 @@ const WATCH_SECONDS = 6;
 const SAMPLE_MS = 500;
 const SETTLE_SAMPLES = 4;
 const SETTLE_LIMIT_MS = 60_000;
+const GOALS = { paint: 1.05, pss: 1.1 };
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const print = (name, value, unit) => console.log(`${name} ${value} ${unit}`);
@@ -62,7 +63,8 @@ function family(root) {
 
 const familyPss = (root) => family(root).reduce((sum, pid) => { try { return sum + pss(pid); } catch { return sum; } }, 0);
 
-// PSS in kB of one window of a program with its web processes, once the figure has settled.
+// PSS in kB of one window of a program with its web processes, once the figure has settled; a figure
+// that does not settle within the limit is the median of its last readings, marked unsettled.
 async function settledPss(root) {
   const readings = [];
   const end = Date.now() + SETTLE_LIMIT_MS;
@@ -70,10 +72,11 @@ async function settledPss(root) {
     // A window has its web process once the page is loading; before that there is nothing to weigh.
     if (family(root).length > 2) readings.push(familyPss(root));
     const last = readings.slice(-SETTLE_SAMPLES);
-    if (last.length === SETTLE_SAMPLES && Math.max(...last) <= Math.min(...last) * 1.02) return median(last);
+    if (last.length === SETTLE_SAMPLES && Math.max(...last) <= Math.min(...last) * 1.02) return { kb: median(last) };
     await sleep(SAMPLE_MS);
   }
-  throw new Error(`memory of ${root} did not settle in ${SETTLE_LIMIT_MS} ms`);
+  if (!readings.length) throw new Error(`${root} started no web process in ${SETTLE_LIMIT_MS} ms`);
+  return { kb: median(readings.slice(-SETTLE_SAMPLES)), unsettled: true };
 }
 
 const windowMemory = (display, [program, ...args]) => withFolders(async (xdg) => {
@@ -88,26 +91,34 @@ const windowMemory = (display, [program, ...args]) => withFolders(async (xdg) =>
   }
 });
 
-// Median of `runs` measurements of the program and of the bare window, taken in turns.
+// `runs` measurements of the program and of the bare window, taken in turns: the two lists.
 async function sideBySide(measure, runs = RUNS) {
   const program = [], bare = [];
   for (let i = 0; i < runs; i++) {
     program.push(await measure([BINARY]));
     bare.push(await measure(BARE));
   }
-  return [median(program), median(bare)];
+  return [program, bare];
 }
+
+// The median of the per-run ratios of the program's figure to the bare window's.
+const runRatio = (program, bare) => median(program.map((v, i) => v / bare[i]));
 
 const display = await startDisplay();
 try {
   const [paint, barePaint] = await sideBySide((cmd) => firstPaint(display, cmd));
-  print('host.first_paint', paint, 'ms');
-  print('host.first_paint_bare_webkit', barePaint, 'ms');
-  print('host.first_paint_ratio', (paint / barePaint).toFixed(2), 'x');
+  print('host.first_paint', median(paint), 'ms');
+  print('host.first_paint_bare_webkit', median(barePaint), 'ms');
+  print('host.first_paint_ratio', runRatio(paint, barePaint).toFixed(3), `x (goal at most ${GOALS.paint})`);
   const [memory, bareMemory] = await sideBySide((cmd) => windowMemory(display, cmd), MEMORY_RUNS);
-  print('host.window_pss', Math.round(memory / 1024), 'MiB');
-  print('host.window_pss_bare_webkit', Math.round(bareMemory / 1024), 'MiB');
-  print('host.window_pss_ratio', (memory / bareMemory).toFixed(2), 'x');
+  const kb = (list) => list.map((m) => m.kb);
+  const unsettled = [...memory, ...bareMemory].filter((m) => m.unsettled).length;
+  // A window whose memory kept moving still gives its figure, with how many of the runs did not settle.
+  const note = unsettled ? ` (${unsettled} of ${memory.length + bareMemory.length} windows did not settle in ${SETTLE_LIMIT_MS} ms:`
+    + ' their last readings)' : '';
+  print('host.window_pss', Math.round(median(kb(memory)) / 1024), 'MiB');
+  print('host.window_pss_bare_webkit', Math.round(median(kb(bareMemory)) / 1024), 'MiB');
+  print('host.window_pss_ratio', runRatio(kb(memory), kb(bareMemory)).toFixed(3), `x (goal at most ${GOALS.pss})${note}`);
   const sizes = (file) => ENTRIES.reduce((sum, f) => sum + statSync(file(f)).size, 0);
   print('host.page_stored', sizes((f) => path.join(BUILD, 'generated/page', `${f}.br`)), 'bytes');
   print('host.page_raw', sizes((f) => path.join(ROOT, 'dist', f)), 'bytes');

@@ -1,13 +1,18 @@
 // Stored size of the built page: every file the program embeds, brotli at quality 11 (as the
 // program stores them), the embedded faces counted apart from the rest, each file on its own line,
-// and the raw size.
+// and the raw size. The page without its faces is also given by its parts, each compressed on its
+// own: code, dictionaries, chart kit, styles, sprite and markup (the code is the page's scripts less
+// the dictionaries, which are bundled alone to be weighed).
 import { readFileSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
+import { build } from 'esbuild';
 import { ENTRIES } from '../page/build.mjs';
 
-const DIST = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../dist');
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const DIST = path.join(ROOT, 'dist');
+const KIT = path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js');
 if (!ENTRIES.every((f) => existsSync(path.join(DIST, f)))) {
   console.error('dist/ lacks a page file: build the page first (node page/build.mjs)');
   process.exit(1);
@@ -36,3 +41,25 @@ const figures = [
   ['page.raw.fonts', Buffer.byteLength(fontText)],
 ];
 for (const [name, bytes] of figures) console.log(`${name} ${bytes} bytes`);
+
+// The page's parts, cut out of the built page without its faces.
+const page = rest[0][1];
+const styles = (page.match(/<style>([\s\S]*?)<\/style>/) ?? ['', ''])[1];
+const spriteAt = page.indexOf('<svg xmlns="http://www.w3.org/2000/svg" class="sprite"');
+const sprite = spriteAt < 0 ? '' : page.slice(spriteAt, page.indexOf('</svg>', page.lastIndexOf('</symbol>')) + 6);
+const kitText = readFileSync(KIT, 'utf8');
+const scripts = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
+const code = scripts.filter((text) => text !== kitText.replace(/<\/script/gi, '<\\/script')).join('\n');
+const dictionaries = (await build({ entryPoints: [path.join(ROOT, 'page/core/dict/index.js')], bundle: true, format: 'esm',
+  minify: true, charset: 'utf8', legalComments: 'none', write: false })).outputFiles[0].text;
+const markup = [styles, sprite, ...scripts].reduce((text, part) => text.replace(part, ''), page);
+const parts = [
+  ['code', brotli(code) - brotli(dictionaries)],
+  ['dictionaries', brotli(dictionaries)],
+  ['kit', brotli(kitText)],
+  ['styles', brotli(styles)],
+  ['sprite', brotli(sprite)],
+  ['markup', brotli(markup)],
+];
+for (const [name, bytes] of parts) console.log(`page.stored.brotli.without-fonts.part.${name} ${bytes} bytes`);
+console.log(`page.stored.brotli.without-fonts.parts_sum ${sum(parts.map(([, bytes]) => bytes))} bytes`);

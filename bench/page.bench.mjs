@@ -1,17 +1,20 @@
-// The page in Chromium, each figure the median of interleaved runs beside its reference:
-// - start to the first painted chart, against a page with the chart kit alone painting the same bars;
-// - a switch of instrument and timeframe at once (a chart tab), against the kit's setData of the
-//   same series, each up to its painted frame; also the two calls setSym and setTF with four indicators;
-// - one market tick with its interface as main-thread time from a trace (the busy time it adds per
-//   tick over a run of ticks), with the sample account, 1,000 history rows on the history tab, 1,000 positions
-//   and 1,000 orders, and 10,000 of each (with the longest task), beside the engine's own call and beside
-//   the kit alone repainting the same chart (the same bars and indicator lines, the live bar and the
-//   lines' last points moved once a second);
+// The page in Chromium, each figure beside its reference, the two measured in the same run:
+// - start to the first painted chart, as main-thread time from a trace, against a page with the chart
+//   kit alone painting the same bars (the wall time beside it);
+// - a switch of instrument and timeframe at once (a chart tab) with four indicators, against the kit's
+//   setData of every series the page sets, each up to its painted frame; also the two calls setSym and
+//   setTF (two switches, each setting every series);
+// - the market tick with its interface, as main-thread time per second from one trace in which the page
+//   and the kit alone repainting the same chart (the same bars and indicator lines, the live bar and the
+//   lines' last points moved once a second) tick side by side: with the sample account, 1,000 history
+//   rows on the history tab, 1,000 positions and 1,000 orders, and 10,000 of each (with the longest
+//   task); the engine's own call beside it;
 // - one bar-replay step with four indicators: the call against the 4 ms it may take, and up to its
 //   painted frame against the 33 ms between two steps at 30×;
 // - one refresh of the depth-of-market widget;
-// - the page at rest: main-thread time per second from a trace with the market ticks stopped and
-//   nothing touched, beside the kit alone showing the same bars.
+// - the page at rest (nothing touched, the market live) beside the kit alone with the same live bar in
+//   the same trace; and with the market ticks stopped beside the kit alone showing the same bars.
+// Figures with a goal print it beside their ratio.
 // BENCH_ONLY (a comma-separated list of start, switch, tick, replay, idle) runs only those parts; unset,
 // all of them.
 import http from 'node:http';
@@ -19,13 +22,15 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { keepTicks, launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
-import { mainTasks } from './trace.mjs';
+import { TASKS } from './trace.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const KIT = readFileSync(path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js'));
 const STARTS = 7;
 const SWITCHES = 15;
-const TICKS = 8;
+// Each tick run traces the page and the kit side by side for TICK_SECONDS, TICK_RUNS times.
+const TICK_SECONDS = 6;
+const TICK_RUNS = 3;
 const WIDGET_RUNS = 51;
 const PAIRS = [['EURUSD', '15m'], ['XAUUSD', '1h']];
 const REPLAY_STEPS = 61;
@@ -42,6 +47,9 @@ if (unknown.length) throw new Error(`BENCH_ONLY names no part: ${unknown.join(',
 const runs = (part) => !ONLY?.length || ONLY.includes(part);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ratio = (a, b) => (a / b).toFixed(3);
+// A ratio with the goal it must stay under.
+const withGoal = (value, goal) => `${value.toFixed(3)} ratio (goal at most ${goal})`;
+const GOALS = { tick: 1.3, tickBooks: 1.5, longTaskMs: 50, rest: 1.3, start: 1.3, switch: 1.3 };
 
 // The kit alone in a page of the same size, painting the bars handed to it, with the page's options.
 const kitPage = (bars) => `<!doctype html><meta charset="utf-8"><style>html,body{margin:0;height:100%;background:#09152D}
@@ -71,7 +79,13 @@ const base = `http://localhost:${server.address().port}`;
 // the kit's global, whatever else their documents still parse.
 const MARK_PAINT = () => {
   const markFrame = () => {
-    if (window.__painted === undefined) requestAnimationFrame(() => { window.__painted ??= performance.now(); });
+    if (window.__painted !== undefined) return;
+    requestAnimationFrame(() => {
+      if (window.__painted !== undefined) return;
+      window.__painted = performance.now();
+      // The same moment in a trace: the main thread's work up to the painted frame ends in this task.
+      console.timeStamp('tvk-painted');
+    });
   };
   const withMark = (series) => {
     const setData = series.setData;
@@ -111,36 +125,89 @@ const fresh = async () => {
   return { context, page: await context.newPage() };
 };
 
-async function paintTime(url) {
+
+const TRACE = { categories: ['devtools.timeline', 'toplevel'] };
+// BENCH_BREAKDOWN=1 prints, for each page traced side by side, where its main thread's time went.
+const BREAKDOWN = process.env.BENCH_BREAKDOWN === '1';
+const BREAKDOWN_TRACE = { categories: [...TRACE.categories, 'disabled-by-default-devtools.timeline'] };
+
+const traceEvents = async () => {
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  return trace.traceEvents ?? trace;
+};
+
+// The main thread of the renderer that left `mark` in the trace (console.timeStamp), and the mark's time.
+function marked(events, mark) {
+  const e = events.find((ev) => ev.name === 'TimeStamp' && ev.args?.data?.message === mark);
+  if (!e) throw new Error(`the mark ${mark} is not in the trace`);
+  return { thread: `${e.pid}:${e.tid}`, ts: e.ts };
+}
+
+const tasksOf = (events, thread) => events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && `${e.pid}:${e.tid}` === thread);
+
+// Busy time of tasks as the thread's own CPU time (`tdur`), so a busy machine that holds the thread
+// off the CPU does not count as the page's work; the longest task as the wall time a trader waits,
+// and as its own CPU time (on a loaded machine the wall time is mostly the wait for a core).
+const busyOf = (tasks) => ({
+  busy: tasks.reduce((sum, e) => sum + (e.tdur ?? e.dur ?? 0), 0) / 1000,
+  longest: Math.max(0, ...tasks.map((e) => (e.dur ?? 0) / 1000)),
+  longestCpu: Math.max(0, ...tasks.map((e) => (e.tdur ?? e.dur ?? 0) / 1000)),
+});
+
+/**
+ * Main-thread time per second of each of `pages` over the same `seconds` of one trace, each page's
+ * thread found by a mark it leaves: the pages run side by side, so a load on the machine falls on
+ * all of them alike.
+ */
+async function traceSideBySide(pages, seconds) {
+  await browser.startTracing(pages[0], BREAKDOWN ? BREAKDOWN_TRACE : TRACE);
+  await Promise.all(pages.map((p, i) => p.evaluate((mark) => console.timeStamp(mark), `tvk-bench-${i}`)));
+  await pages[0].waitForTimeout(seconds * 1000);
+  const events = await traceEvents();
+  return pages.map((_, i) => {
+    const { thread } = marked(events, `tvk-bench-${i}`);
+    if (BREAKDOWN) printBreakdown(events, thread, seconds, i);
+    const { busy, longest, longestCpu } = busyOf(tasksOf(events, thread));
+    return { perSecond: busy / seconds, longest, longestCpu };
+  });
+}
+
+// The events of a thread summed by name (nested ones inside their parents' time too), ms per second.
+function printBreakdown(events, thread, seconds, i) {
+  const byName = new Map();
+  for (const e of events) {
+    if (e.ph !== 'X' || `${e.pid}:${e.tid}` !== thread) continue;
+    byName.set(e.name, (byName.get(e.name) ?? 0) + (e.tdur ?? e.dur ?? 0) / 1000);
+  }
+  const top = [...byName].sort((a, b) => b[1] - a[1]).slice(0, 14);
+  console.log(`  [page ${i}] ${top.map(([name, ms]) => `${name} ${(ms / seconds).toFixed(2)}`).join(' · ')}`);
+}
+
+/** `runs` side-by-side traces of the pages: for each page its list of results, in run order. */
+async function tracedRuns(pages, runs, seconds) {
+  const out = pages.map(() => []);
+  for (let r = 0; r < runs; r++) (await traceSideBySide(pages, seconds)).forEach((res, i) => out[i].push(res));
+  return out;
+}
+
+// The median of the per-run ratios of a page's figure to its reference's.
+const runRatio = (own, ref, key = 'perSecond') => median(own.map((o, i) => o[key] / ref[i][key]));
+
+// Start to the first painted chart: the main thread's time up to and with the task that painted it,
+// from a trace that begins before the navigation, and the wall time from the navigation's start.
+async function startTime(url) {
   const { context, page } = await fresh();
   await page.addInitScript(MARK_PAINT);
   await page.addInitScript(MARK_PARSED);
+  await browser.startTracing(page, TRACE);
   await page.goto(url);
   await page.waitForFunction(() => window.__painted !== undefined && window.__parsedFrame !== undefined);
   const ms = await page.evaluate(() => ({ painted: window.__painted, parsed: window.__parsedFrame }));
+  const events = await traceEvents();
+  const end = marked(events, 'tvk-painted');
+  const { busy } = busyOf(tasksOf(events, end.thread).filter((e) => e.ts <= end.ts));
   await context.close();
-  return ms;
-}
-
-// Busy time of the page's main thread over `seconds`, and its longest task, from a trace. The busy
-// time is the thread's own CPU time (`tdur`), so a busy machine that holds the thread off the CPU does
-// not count as the page's work; the longest task is the wall time a trader waits for it.
-async function traceBusy(page, seconds) {
-  await browser.startTracing(page, { categories: ['devtools.timeline', 'toplevel'] });
-  await page.waitForTimeout(seconds * 1000);
-  const trace = JSON.parse((await browser.stopTracing()).toString());
-  const tasks = mainTasks(trace.traceEvents ?? trace);
-  const busy = tasks.reduce((sum, e) => sum + (e.tdur ?? e.dur ?? 0), 0) / 1000;
-  return { busy, longest: Math.max(0, ...tasks.map((e) => (e.dur ?? 0) / 1000)) };
-}
-
-// The tick's share of the main thread: the busy time of TICKS seconds with the ticks running, less
-// that of as long without them (the page's frames go on), per tick.
-async function traceTicks(page) {
-  const on = await traceBusy(page, TICKS);
-  await page.evaluate(() => { for (let id = 1; id < 10000; id++) clearInterval(id); });
-  const off = await traceBusy(page, TICKS);
-  return { perTick: Math.max(0, on.busy - off.busy) / TICKS, perSecond: on.busy / TICKS, longest: on.longest };
+  return { ...ms, busy };
 }
 
 // What the kit draws on the page's chart: the bars, and each indicator line with its options, data and
@@ -157,20 +224,24 @@ function chartSpec() {
   return { bars: t.S.bars, lines, margins: t.chart.priceScale('right').options().scaleMargins, width, height };
 }
 
-// The kit alone with that chart, of the same size (the kit page's `chart` and `series`), and a tick
-// of its own each second: the live bar's close and the lines' last points move, as the market tick
-// moves them.
-const kitTickPage = (shape) => `${kitPage(shape.bars)}
+// The kit alone with that chart, of the same size (the kit page's `chart` and `series`, and its
+// `lines`: each line's series and last point).
+const kitChartPage = (shape) => `${kitPage(shape.bars)}
 <style>#c{right:auto;bottom:auto;width:${shape.width}px;height:${shape.height}px}</style><script>
 const shape = ${JSON.stringify({ lines: shape.lines, margins: shape.margins })};
 chart.priceScale('right').applyOptions({ scaleMargins: shape.margins });
 const ADD = { Line: 'addLineSeries', Histogram: 'addHistogramSeries' };
-const lines = shape.lines.map((l) => {
+window.lines = shape.lines.map((l) => {
   const s = chart[ADD[l.type]](l.options);
   s.setData(l.data);
   chart.priceScale(l.options.priceScaleId ?? 'right').applyOptions({ scaleMargins: l.margins });
   return { s, last: l.data.filter((p) => p.value !== undefined).at(-1) };
 });
+</script>`;
+
+// The kit's chart with a tick of its own each second: the live bar's close and the lines' last points
+// move, as the market tick moves them.
+const kitTickPage = (shape) => `${kitChartPage(shape)}<script>
 const last = { ...window.series.data().at(-1) };
 let step = 0;
 window.kitTick = setInterval(() => {
@@ -179,16 +250,16 @@ window.kitTick = setInterval(() => {
   last.high = Math.max(last.high, last.close);
   last.low = Math.min(last.low, last.close);
   window.series.update(last);
-  for (const l of lines) if (l.last) l.s.update({ ...l.last, value: l.last.value + move });
+  for (const l of window.lines) if (l.last) l.s.update({ ...l.last, value: l.last.value + move });
 }, 1000);
 </script>`;
 
 // Books for the tick runs, added to the page's records; the capital keeps every limit far away.
 const BOOKS = [
-  ['sample', null],
-  ['hist_1000', { hist: 1000, tab: 'hist' }],
-  ['pos_1000_ord_1000', { pos: 1000, ord: 1000, tab: 'pos' }],
-  ['pos_10000_ord_10000', { pos: 10000, ord: 10000, tab: 'pos' }],
+  ['sample', null, GOALS.tick],
+  ['hist_1000', { hist: 1000, tab: 'hist' }, GOALS.tickBooks],
+  ['pos_1000_ord_1000', { pos: 1000, ord: 1000, tab: 'pos' }, GOALS.tickBooks],
+  ['pos_10000_ord_10000', { pos: 10000, ord: 10000, tab: 'pos' }, null],
 ];
 
 function fillBook({ hist = 0, pos = 0, ord = 0, tab }) {
@@ -221,31 +292,53 @@ async function loadKitPage() {
   await context.close();
 }
 
-// Main-thread time per second of a page at rest: the page with its ticks stopped, or the kit's page.
-async function restingBusy(url) {
-  const { context, page } = await fresh();
-  await page.addInitScript(keepTicks);
-  await page.goto(url);
-  if (url === `${base}/`) {
-    await page.waitForFunction(() => window.__t);
-    const stopped = await page.evaluate(() => window.__ticks.map((id) => clearInterval(id)).length);
+// The page opened fresh, with the start-up's work run out.
+async function openPage({ stopTicks = false } = {}) {
+  const opened = await fresh();
+  if (stopTicks) await opened.page.addInitScript(keepTicks);
+  await opened.page.goto(base);
+  await opened.page.waitForFunction(() => window.__t);
+  if (stopTicks) {
+    const stopped = await opened.page.evaluate(() => window.__ticks.map((id) => clearInterval(id)).length);
     if (!stopped) throw new Error('the market tick was not found');
   }
-  // What the start-up set going runs out first.
-  await page.waitForTimeout(1500);
-  const { busy } = await traceBusy(page, IDLE_SECONDS);
-  await context.close();
-  return busy / IDLE_SECONDS;
+  return opened;
+}
+
+// The kit's page served at `/kit-tick` with that markup, opened fresh.
+async function openKit(markup, ready = () => true) {
+  kitTickHtml = markup;
+  const opened = await fresh();
+  await opened.page.goto(`${base}/kit-tick`);
+  await opened.page.waitForFunction(ready);
+  return opened;
+}
+
+const settleMs = (page) => page.waitForTimeout(1500);
+
+// The page at rest and the kit's page beside it, traced side by side: each one's runs.
+async function restRuns({ stopTicks, kitMarkup, ready }) {
+  const own = await openPage({ stopTicks });
+  const kit = await openKit(kitMarkup(await own.page.evaluate(chartSpec)), ready);
+  await settleMs(own.page);
+  const runs = await tracedRuns([own.page, kit.page], IDLE_RUNS, IDLE_SECONDS);
+  await own.context.close();
+  await kit.context.close();
+  return runs;
 }
 
 async function idleFigures() {
-  await loadKitPage();
-  const [own, kit] = await interleaved(IDLE_RUNS, () => restingBusy(`${base}/`), () => restingBusy(`${base}/kit`));
-  const idle = median(own);
-  const kitIdle = median(kit);
-  console.log(`page.idle_ticks_stopped ${idle.toFixed(2)} ms/s`);
-  console.log(`page.idle_ticks_stopped.kit_alone ${kitIdle.toFixed(2)} ms/s`);
-  console.log(`page.idle_ticks_stopped.vs_kit_alone ${ratio(idle, kitIdle)} ratio`);
+  const perSecond = (list) => median(list.map((r) => r.perSecond));
+  // The page at rest with the market live, beside the kit with the same bars and the same live bar.
+  const [live, kitLive] = await restRuns({ stopTicks: false, kitMarkup: kitTickPage, ready: () => window.kitTick });
+  console.log(`page.rest ${perSecond(live).toFixed(2)} ms/s`);
+  console.log(`page.rest.kit_live_bar ${perSecond(kitLive).toFixed(2)} ms/s`);
+  console.log(`page.rest.vs_kit_live_bar ${withGoal(runRatio(live, kitLive), GOALS.rest)}`);
+  // With the market ticks stopped, beside the kit showing the same bars.
+  const [idle, kitIdle] = await restRuns({ stopTicks: true, kitMarkup: kitChartPage, ready: () => window.lines });
+  console.log(`page.idle_ticks_stopped ${perSecond(idle).toFixed(2)} ms/s`);
+  console.log(`page.idle_ticks_stopped.kit_alone ${perSecond(kitIdle).toFixed(2)} ms/s`);
+  console.log(`page.idle_ticks_stopped.vs_kit_alone ${runRatio(idle, kitIdle).toFixed(3)} ratio`);
 }
 
 // Two measurements taken in turn, runs times each: the lists of their results.
@@ -261,84 +354,85 @@ async function interleaved(runs, measure, reference) {
 
 async function startFigures() {
   await loadKitPage();
-  const [starts, kitStarts] = await interleaved(STARTS, () => paintTime(`${base}/`), () => paintTime(`${base}/kit`));
-  const st = median(starts.map((s) => s.painted));
-  const kst = median(kitStarts.map((s) => s.painted));
-  console.log(`page.start_to_first_chart ${st.toFixed(1)} ms`);
-  console.log(`page.start_to_first_chart.kit_alone ${kst.toFixed(1)} ms`);
-  console.log(`page.start_to_first_chart.vs_kit_alone ${ratio(st, kst)} ratio`);
-  const parsed = median(starts.map((s) => s.parsed));
-  const kitParsed = median(kitStarts.map((s) => s.parsed));
-  console.log(`page.start_to_parsed_frame ${parsed.toFixed(1)} ms`);
-  console.log(`page.start_to_parsed_frame.vs_kit_alone ${ratio(parsed, kitParsed)} ratio`);
+  const [starts, kitStarts] = await interleaved(STARTS, () => startTime(`${base}/`), () => startTime(`${base}/kit`));
+  const pick = (list, key) => median(list.map((s) => s[key]));
+  console.log(`page.start_to_first_chart.main_thread ${pick(starts, 'busy').toFixed(1)} ms`);
+  console.log(`page.start_to_first_chart.main_thread.kit_alone ${pick(kitStarts, 'busy').toFixed(1)} ms`);
+  console.log(`page.start_to_first_chart.main_thread.vs_kit_alone ${withGoal(runRatio(starts, kitStarts, 'busy'), GOALS.start)}`);
+  console.log(`page.start_to_first_chart ${pick(starts, 'painted').toFixed(1)} ms`);
+  console.log(`page.start_to_first_chart.kit_alone ${pick(kitStarts, 'painted').toFixed(1)} ms`);
+  console.log(`page.start_to_first_chart.vs_kit_alone ${ratio(pick(starts, 'painted'), pick(kitStarts, 'painted'))} ratio`);
+  console.log(`page.start_to_parsed_frame ${pick(starts, 'parsed').toFixed(1)} ms`);
+  console.log(`page.start_to_parsed_frame.vs_kit_alone ${ratio(pick(starts, 'parsed'), pick(kitStarts, 'parsed'))} ratio`);
+}
+
+// Waits for the frame after the one a change asked for to have been painted.
+const FRAME = 'new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)))';
+
+// The time of `fn` up to its painted frame, in the page, with marks around it in the trace.
+const timedSwitch = (page, fn, arg, mark) => page.evaluate(async ({ src, frameSrc, arg: a, mark: m }) => {
+  console.timeStamp(`${m}-a`);
+  const t0 = performance.now();
+  (0, eval)(src)(a);
+  await (0, eval)(frameSrc);
+  const ms = performance.now() - t0;
+  console.timeStamp(`${m}-b`);
+  return ms;
+}, { src: fn.toString(), frameSrc: FRAME, arg, mark });
+
+// The main thread's time of the tasks that ran between a switch's two marks.
+function switchBusy(events, mark) {
+  const [a, b] = [marked(events, `${mark}-a`), marked(events, `${mark}-b`)];
+  return busyOf(tasksOf(events, a.thread).filter((e) => e.ts <= b.ts && e.ts + (e.dur ?? 0) >= a.ts)).busy;
 }
 
 async function switchFigures() {
-  await loadKitPage();
-  // The combined switch: two chart tabs, one per pair, clicked in turn.
-  const { context, page } = await fresh();
-  await page.goto(base);
-  await page.waitForFunction(() => window.__t);
-  const series = await page.evaluate(async (pairs) => {
-    const t = window.__t;
-    const out = [];
-    for (const [sym, tf] of pairs) {
-      t.setSym(sym);
-      t.setTF(tf);
-      out.push(t.S.bars);
-    }
+  // Two chart tabs with four indicators, one per pair, clicked in turn; the kit's reference sets each
+  // of the same series with its data for the pair. Both are traced: the figure is main-thread time.
+  const { context, page } = await openPage();
+  await page.evaluate(() => { for (const k of ['sma', 'bb', 'rsi', 'macd']) window.__t.addInd(k); });
+  const shapes = [];
+  for (const [sym, tf] of PAIRS) {
+    await page.evaluate(([s, c]) => { window.__t.setSym(s); window.__t.setTF(c); }, [sym, tf]);
+    shapes.push(await page.evaluate(chartSpec));
+  }
+  await page.evaluate(([s, c]) => {
     document.querySelector('#ctAdd').click();
-    t.setSym(pairs[0][0]);
-    t.setTF(pairs[0][1]);
-    return out;
-  }, PAIRS);
-  const frame = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
-  const tabSwitch = await page.evaluate(async ({ runs, frameSrc }) => {
-    const frame = eval(frameSrc);
-    const times = [];
-    for (let i = 0; i < runs; i++) {
-      const tab = document.querySelector(`#ctabs [data-cti="${i % 2}"]`);
-      const t0 = performance.now();
-      tab.click();
-      await frame();
-      times.push(performance.now() - t0);
-    }
-    return times;
-  }, { runs: SWITCHES, frameSrc: frame.toString() });
-  const kit = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  await kit.goto(`${base}/kit`);
-  const kitSwitch = await kit.evaluate(async ({ runs, data, frameSrc }) => {
-    const frame = eval(frameSrc);
-    const times = [];
-    for (let i = 0; i < runs; i++) {
-      const t0 = performance.now();
-      window.series.setData(data[i % 2]);
-      await frame();
-      times.push(performance.now() - t0);
-    }
-    return times;
-  }, { runs: SWITCHES, data: series, frameSrc: frame.toString() });
-  await kit.close();
+    window.__t.setSym(s);
+    window.__t.setTF(c);
+  }, PAIRS[0]);
+  const kit = await openKit(kitChartPage(shapes[0]), () => window.lines);
+  await kit.page.evaluate((data) => { window.switchData = data; }, shapes.map((s) => ({ bars: s.bars, lines: s.lines.map((l) => l.data) })));
+  const seriesCount = 1 + shapes[0].lines.length;
+  const [tabSwitch, kitSwitch] = [[], []];
+  await browser.startTracing(page, TRACE);
+  for (let i = 0; i < SWITCHES; i++) {
+    // Tab 0 shows the second pair, tab 1 (open) the first: each click shows the other pair.
+    tabSwitch.push(await timedSwitch(page, (cti) => document.querySelector(`#ctabs [data-cti="${cti}"]`).click(), i % 2,
+      `tvk-sw-page-${i}`));
+    kitSwitch.push(await timedSwitch(kit.page, (pair) => {
+      const { bars, lines } = window.switchData[pair];
+      window.series.setData(bars);
+      window.lines.forEach((l, j) => l.s.setData(lines[j]));
+    }, (i + 1) % 2, `tvk-sw-kit-${i}`));
+  }
+  const events = await traceEvents();
+  await kit.context.close();
+  const busy = (who) => tabSwitch.map((_, i) => switchBusy(events, `tvk-sw-${who}-${i}`));
+  const [pageBusy, kitBusy] = [busy('page'), busy('kit')];
+  console.log(`page.switch_tab_symbol_and_timeframe.main_thread ${median(pageBusy).toFixed(1)} ms`);
+  console.log(`page.switch.kit_setData_${seriesCount}_series.main_thread ${median(kitBusy).toFixed(1)} ms`);
+  console.log(`page.switch.vs_kit_setData ${withGoal(median(pageBusy.map((v, i) => v / kitBusy[i])), GOALS.switch)}`);
   console.log(`page.switch_tab_symbol_and_timeframe ${median(tabSwitch).toFixed(1)} ms`);
-  console.log(`page.switch.kit_setData ${median(kitSwitch).toFixed(1)} ms`);
-  console.log(`page.switch.vs_kit_setData ${ratio(median(tabSwitch), median(kitSwitch))} ratio`);
+  console.log(`page.switch.kit_setData_${seriesCount}_series ${median(kitSwitch).toFixed(1)} ms`);
+  console.log(`page.switch.wall.vs_kit_setData ${ratio(median(tabSwitch), median(kitSwitch))} ratio`);
 
-  const calls = await page.evaluate(async ({ pairs, runs, frameSrc }) => {
-    const frame = eval(frameSrc);
-    const t = window.__t;
-    for (const k of ['sma', 'bb', 'rsi', 'macd']) t.addInd(k);
-    const times = [];
-    for (let i = 0; i < runs; i++) {
-      const [sym, tf] = pairs[i % pairs.length];
-      const t0 = performance.now();
-      t.setSym(sym);
-      t.setTF(tf);
-      await frame();
-      times.push(performance.now() - t0);
-    }
-    return times;
-  }, { pairs: PAIRS, runs: SWITCHES, frameSrc: frame.toString() });
-  console.log(`page.switch_symbol_and_timeframe ${median(calls).toFixed(1)} ms`);
+  // The two calls one after the other: each switches the chart and sets every series.
+  const calls = [];
+  for (let i = 0; i < SWITCHES; i++) {
+    calls.push(await timedSwitch(page, ([sym, tf]) => { window.__t.setSym(sym); window.__t.setTF(tf); }, PAIRS[i % 2], `tvk-call-${i}`));
+  }
+  console.log(`page.switch_symbol_then_timeframe ${median(calls).toFixed(1)} ms`);
 
   // One refresh of the open depth-of-market widget, as its 1500 ms timer runs it.
   const domTimes = await page.evaluate((runs) => {
@@ -358,14 +452,12 @@ async function switchFigures() {
 }
 
 async function tickFigures() {
-  for (const [name, book] of BOOKS) {
-    const { context: c, page: p } = await fresh();
-    await p.goto(base);
-    await p.waitForFunction(() => window.__t);
-    if (book) await p.evaluate(fillBook, book);
+  for (const [name, book, goal] of BOOKS) {
+    const { context, page } = await openPage();
+    if (book) await page.evaluate(fillBook, book);
     // Four indicators on the chart, as a trader keeps them.
-    await p.evaluate(() => { for (const k of ['sma', 'bb', 'rsi', 'macd']) window.__t.addInd(k); });
-    const engineMs = await p.evaluate(() => {
+    await page.evaluate(() => { for (const k of ['sma', 'bb', 'rsi', 'macd']) window.__t.addInd(k); });
+    const engineMs = await page.evaluate(() => {
       const times = [];
       for (let i = 0; i < 5; i++) {
         const t0 = performance.now();
@@ -374,23 +466,23 @@ async function tickFigures() {
       }
       return times.sort((a, b) => a - b)[2];
     });
-    kitTickHtml = kitTickPage(await p.evaluate(chartSpec));
-    const { perTick, perSecond, longest } = await traceTicks(p);
-    await c.close();
-    const { context: kc, page: kp } = await fresh();
-    await kp.goto(`${base}/kit-tick`);
-    await kp.waitForFunction(() => window.kitTick);
-    const kitAlone = await traceTicks(kp);
-    await kc.close();
-    console.log(`page.tick.${name} ${perTick.toFixed(2)} ms`);
-    console.log(`page.tick.${name}.kit_alone ${kitAlone.perTick.toFixed(2)} ms`);
-    console.log(`page.tick.${name}.vs_kit_alone ${ratio(perTick, kitAlone.perTick)} ratio`);
-    // The whole main thread's time per second with the ticks running, frames without a tick included.
-    console.log(`page.tick.${name}.busy_per_second ${perSecond.toFixed(2)} ms`);
-    console.log(`page.tick.${name}.busy_per_second.vs_kit_alone ${ratio(perSecond, kitAlone.perSecond)} ratio`);
+    const kit = await openKit(kitTickPage(await page.evaluate(chartSpec)), () => window.kitTick);
+    await settleMs(page);
+    const [own, ref] = await tracedRuns([page, kit.page], TICK_RUNS, TICK_SECONDS);
+    await context.close();
+    await kit.context.close();
+    const perSecond = median(own.map((r) => r.perSecond));
+    console.log(`page.tick.${name} ${perSecond.toFixed(2)} ms/s`);
+    console.log(`page.tick.${name}.kit_alone ${median(ref.map((r) => r.perSecond)).toFixed(2)} ms/s`);
+    const vsKit = runRatio(own, ref);
+    console.log(`page.tick.${name}.vs_kit_alone ${goal ? withGoal(vsKit, goal) : `${vsKit.toFixed(3)} ratio`}`);
     console.log(`page.tick.${name}.engine_call ${engineMs.toFixed(2)} ms`);
-    console.log(`page.tick.${name}.vs_engine_call ${ratio(perTick, engineMs)} ratio`);
-    if (name.startsWith('pos_10000')) console.log(`page.tick.${name}.longest_task ${longest.toFixed(1)} ms`);
+    if (!goal) {
+      const longest = Math.max(...own.map((r) => r.longest));
+      const longestCpu = Math.max(...own.map((r) => r.longestCpu));
+      console.log(`page.tick.${name}.longest_task ${longest.toFixed(1)} ms (goal at most ${GOALS.longTaskMs} ms)`);
+      console.log(`page.tick.${name}.longest_task.cpu ${longestCpu.toFixed(1)} ms (goal at most ${GOALS.longTaskMs} ms)`);
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 // The main-thread tasks of a page from a Chromium trace, for the benchmarks that time what a trader
 // waits for. Not a benchmark itself: the runner takes only the *.bench.mjs files.
 
-// Top-level tasks of a thread, by the names Chromium's trace gives them.
-const TASKS = ['RunTask', 'ThreadControllerImpl::RunTask'];
+/** Top-level tasks of a thread, by the names Chromium's trace gives them. */
+export const TASKS = ['RunTask', 'ThreadControllerImpl::RunTask'];
 
 // The top-level tasks of the busiest renderer main thread: the page's (its frames go on even with
 // the ticks stopped; other renderers of the browser sit idle).

@@ -246,6 +246,16 @@ export function toggleInd(id) {
 }
 
 /**
+/**
+ * Whether the shown instances are exactly those of a stored list, in its order: a look that brings
+ * the same indicators keeps them (new bars recompute them) instead of building them again.
+ */
+export function showsInds(list) {
+  return isArr(list) && list.length === S.inds.length
+    && list.every((rec, i) => JSON.stringify(rec) === JSON.stringify(savedOf(S.inds[i])));
+}
+
+/**
  * Removes every instance (applying a layout or template, the trash menu). With `relayout` false
  * the panes, the stored list and the legend are left for the caller, which restores a list next.
  */

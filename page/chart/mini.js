@@ -349,13 +349,20 @@ function tickMini(m, now) {
 }
 
 let runs = 0;
+// The tick's timer runs only while the grid shows a small chart (see `tickWhileShown`).
+let ticking = null;
 
 /** The live bar of every shown small chart, then its indicators when a bar was added or every fifth run. */
 export function miniTick(now = nowS()) {
   // The small charts hold still during a bar replay: the replay moves them.
   if (S.rp) return;
   runs++;
-  for (const m of shownMinis()) {
+  const shown = shownMinis();
+  if (!shown.length && ticking !== null) {
+    clearInterval(ticking);
+    ticking = null;
+  }
+  for (const m of shown) {
     try {
       tickMini(m, now);
       if (ML.cells[m.i]?.inds?.length && (m.bars.length !== m.nb || runs % IND_EVERY === 0)) miniInds(m);
@@ -365,8 +372,23 @@ export function miniTick(now = nowS()) {
   }
 }
 
+// A small chart whose current bar is not the next one after its last: it stood still for a while.
+function behind(m, now) {
+  const tf = TFM[m.tf];
+  const last = m.bars[m.bars.length - 1];
+  return Boolean(tf && last) && bStart(m.tf, now) > last.time + tf.s;
+}
+
+/**
+ * Starts the small charts' tick when the grid shows one (its first run with none shown stops it).
+ * A small chart that stood still while hidden is a bar or more behind: it catches up first.
+ */
+export function tickWhileShown(now = nowS()) {
+  for (const m of shownMinis()) if (behind(m, now)) loadMini(m);
+  if (ticking === null && shownMinis().length) ticking = setInterval(miniTick, TICK_MS);
+}
+
 chart.subscribeCrosshairMove(onMainCross);
 ts.subscribeVisibleTimeRangeChange(onMainRange);
-setInterval(miniTick, TICK_MS);
 
 provide({ loadMinis });

@@ -1,17 +1,15 @@
 // The account figures: the summary in the top bar, the floating result beside the bottom tabs,
 // and the account bar under the tables with the distance to each limit.
 import { $ } from '../core/dom.js';
-import { holdHeight } from '../core/figure.js';
+import { figHtml, holdHeight } from '../core/figure.js';
 import { esc, money, percent } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
+import { setHtml } from '../core/markup.js';
 import { ACC } from '../trading/records.js';
 import { dayLim, equity, floating, floor_, openRisk, riskLim, usedMargin } from '../trading/figures.js';
 import { setRise, setText } from '../ui/cells.js';
 import { plain } from './ticket-calc.js';
-
-// The account bar's markup as last written: it is rewritten only when this changes.
-let acSig = '';
 
 /** Writes the top-bar summary and the floating result, then the account bar. */
 export function updAcct() {
@@ -27,8 +25,10 @@ export function updAcct() {
 
 // Items carry their text in the interface language already; the document translation skips them.
 // `own` marks an item the bar may drop when short of room, because the screen shows it elsewhere.
+// Each figure sits in a box of its own and every value has its attribute, so the bar's form stays
+// the same and a tick writes only the figures and classes that moved.
 const item = (label, value, cls = '', own = '') => `<span data-notr${own ? ` class="${own}"` : ''}>`
-  + `${esc(t(label))}: <b${cls ? ` class="${cls}"` : ''}>${esc(value)}</b></span>`;
+  + `${esc(t(label))}: <b class="${cls}">${figHtml(esc(value))}</b></span>`;
 
 const fallIf = (low) => (low ? 'down' : '');
 
@@ -55,14 +55,10 @@ function acBarHtml(f, eq) {
   ].join('');
 }
 
-/** Rebuilds the account bar when its markup changed; f and eq default to the live figures. */
+/** Writes what changed in the account bar; f and eq default to the live figures. */
 export function updAcBar(f = floating(), eq = equity()) {
   const bar = $('#acBar');
-  if (!bar) return;
-  const html = acBarHtml(f, eq);
-  if (html === acSig) return;
-  acSig = html;
-  bar.innerHTML = html;
+  if (bar) setHtml(bar, acBarHtml(f, eq));
 }
 
 provide({ updAcct });

@@ -82,8 +82,19 @@ function lineTags(k, H) {
 // The close the chart shows for the last bar: Heikin-Ashi's own close on that chart type.
 const shownClose = (b) => (S.type === 'ha' ? (b.open + b.high + b.low + b.close) / 4 : b.close);
 
+// How long after a tick the countdown still counts from it: a tick and a half, so a late tick is waited for.
+const TICK_HOLD_S = 1.5;
+
+// The countdown's time: while the market ticks, that of the last tick, so the countdown turns in the
+// tick's own frame rather than in a frame of its own at the turn of the second; else the clock.
+function countdownNow() {
+  const now = CLOCK.now();
+  const at = CLOCK.tickAt;
+  return at !== null && now >= at && now - at < TICK_HOLD_S ? at : now;
+}
+
 // Whole seconds until the last bar closes.
-const secondsLeft = (last) => Math.max(0, Math.ceil(bNext(S.tf, last.time) - CLOCK.now()));
+const secondsLeft = (last) => Math.max(0, Math.ceil(bNext(S.tf, last.time) - countdownNow()));
 
 // The countdown's seconds while the overlay shows it (its text changes each second), else ''.
 const countdownSig = (last) => (last && !S.rp && props().cd ? secondsLeft(last) : '');

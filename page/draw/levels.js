@@ -11,18 +11,21 @@ import { pnl } from '../trading/figures.js';
 import { num } from '../trading/numbers.js';
 import { slLeft } from '../trading/tick.js';
 import { fieldValue } from '../desk/ticket-fields.js';
-import { yOf } from '../chart/chart.js';
-import { dragged, hl, lbl, plOf, tag } from './prims.js';
+import { paneH, yOf } from '../chart/chart.js';
+import { DRAG_HIT, dragged, hl, lbl, plOf, tag } from './prims.js';
 
 const SLTP_DASH = '3 4';
 const lots2 = (lots) => lots.toFixed(2);
 const sideColour = (dir) => (dir > 0 ? UP : DN);
 const isStopLimit = (o) => OT[o.type].k === 'sl';
 
-/** A level line at a price, or nothing where the price has no pixel. */
+// A line further outside the pane than its grip reaches can neither be seen nor grabbed.
+const offPane = (y) => y < -DRAG_HIT || y > paneH() + DRAG_HIT;
+
+/** A level line at a price, or nothing where the price has no pixel or the line lies outside the pane. */
 function lineAt(price, colour, dash, opacity, kind, id, title) {
   const y = price == null ? null : yOf(price);
-  return y == null ? '' : hl(y, colour, dash, opacity, kind, id, title);
+  return y == null || offPane(y) ? '' : hl(y, colour, dash, opacity, kind, id, title);
 }
 
 const liveAlerts = (k) => ALERTS.filter((a) => a.sym === k && !a.hit);

@@ -15,7 +15,8 @@ const PILL_H = 20;
 const PART_PAD = 14;
 const RIGHT_GAP = 64;
 const TAG_H = 18;
-const DRAG_HIT = 10;
+/** The width of a level line's grip, in pixels. */
+export const DRAG_HIT = 10;
 
 // One canvas context measures every label of the page.
 const measure = document.createElement('canvas').getContext('2d');

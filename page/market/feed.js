@@ -72,6 +72,7 @@ export function feedSet(live) {
     FEED.anch = {};
   }
   if (was !== live) emit(live);
+  watchWhileLive(live);
 }
 
 function takeStatus(m) {
@@ -167,8 +168,16 @@ export function feedCheck() {
   FEED.ws?.close();
 }
 
-/** Starts the staleness check, every 5 s from now. */
-export const feedWatch = () => setInterval(feedCheck, CHECK_MS);
+// The staleness check runs every 5 s while the feed is live; nothing can go stale otherwise.
+let watching = null;
+
+function watchWhileLive(live) {
+  if (live && watching === null) watching = setInterval(feedCheck, CHECK_MS);
+  if (!live && watching !== null) {
+    clearInterval(watching);
+    watching = null;
+  }
+}
 
 /** The next mid for the market tick: the live quote while the feed is live, else the jittered model. */
 export function pxNext(k, n) {

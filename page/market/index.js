@@ -5,7 +5,7 @@ import { nowS } from '../core/time.js';
 import { KEYS } from './instruments.js';
 import { initModel, readT0 } from './price.js';
 import './calendar.js';
-import { feedWatch } from './feed.js';
+import './feed.js';
 
 // The symbols are protected terms of the language system.
 provide({ instrumentKeys: () => KEYS });
@@ -22,4 +22,3 @@ function startModel(now) {
 }
 
 startModel(nowS());
-feedWatch();

@@ -5,4 +5,6 @@ import { nowS } from '../core/time.js';
 export const CLOCK = {
   /** Current Unix time in seconds, with fraction. */
   now: () => nowS(),
+  /** The time of the last market tick, in seconds, or null before the first. */
+  tickAt: null,
 };

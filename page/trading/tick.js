@@ -270,6 +270,7 @@ function tradeOrWatch(n) {
 
 /** One market tick at n (seconds). */
 export function engine(n = CLOCK.now()) {
+  CLOCK.tickAt = n;
   movePrices(n);
   // The quotes stand still for the rest of the tick.
   holdFigures(() => {

@@ -8,7 +8,7 @@ import { S, bump } from '../core/state.js';
 import { TFG, TFS, isSym, isTF } from '../market/instruments.js';
 import { IND } from '../chart/indicators.js';
 import { MINI } from '../chart/minis.js';
-import { MIND_OK, ML, buildMini, miniInds, nMini, reloadCell, saveCells, saveML } from '../chart/mini.js';
+import { MIND_OK, ML, buildMini, miniInds, nMini, reloadCell, saveCells, saveML, tickWhileShown } from '../chart/mini.js';
 import { CP, applyCP, saveCP } from '../chart/props.js';
 import { LAYS, closeCell, gridFor, isLay, shrinkMode, toggleKind, winState } from '../chart/multi-model.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
@@ -113,6 +113,7 @@ export function applyML() {
     if (!MINI[i]) buildMini(i);
     else if (stale(MINI[i], ML.cells[i])) reloadCell(i);
   }
+  tickWhileShown();
   saveML();
   applyWin();
   settle(GRID_SETTLE_MS);

@@ -7,7 +7,7 @@ import { t } from '../core/i18n.js';
 import { INST_WIN, S } from '../core/state.js';
 import { store } from '../core/store.js';
 import { isSym, isTF } from '../market/instruments.js';
-import { clearInds } from '../chart/ind-instances.js';
+import { clearInds, showsInds } from '../chart/ind-instances.js';
 import { MAX_TABS, clampTabi, closeTab, readTabi, readTabs, tabLabel } from './tabs-model.js';
 import { setSymTF } from './switch.js';
 import { tplApplyDefault, tplApply, tplSnap } from './templates.js';
@@ -119,8 +119,8 @@ export function openCT(i, noSave = false) {
   opening = true;
   try {
     // The tab's look brings its own indicators: the ones shown go before the new bars are built,
-    // so they are not computed on them only to be removed.
-    if (look) clearInds();
+    // so they are not computed on them only to be removed; the same ones stay and are computed once.
+    if (look && !showsInds(look.inds)) clearInds();
     // Not the multi-chart wrapper: a tab switch moves only the main chart, never the mini charts.
     setSymTF(isSym(tab.s) ? tab.s : S.sym, tab.tf);
     if (look) tplApply(look, true);

@@ -8,7 +8,7 @@ import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
 import { applyType, isType, legend } from '../chart/chart.js';
-import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
+import { clearInds, layoutPanes, restoreInds, saveInds, showsInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
 import { CP, applyCP, saveCP, setCP } from '../chart/props.js';
 import { NAME_MAX, TPLB, putTemplate, readTemplates } from './tpl-model.js';
@@ -56,8 +56,10 @@ export function tplApply(tp, quiet = false) {
   if (!isObj(tp)) return;
   setCP(isObj(tp.cp) ? tp.cp : {});
   saveCP();
-  clearInds();
-  restoreInds(Array.isArray(tp.inds) ? tp.inds : []);
+  if (!showsInds(tp.inds)) {
+    clearInds();
+    restoreInds(Array.isArray(tp.inds) ? tp.inds : []);
+  }
   if (isType(tp.type) && tp.type !== S.type) {
     S.type = tp.type;
     applyType();

@@ -165,12 +165,24 @@ export function renderWid() {
   $('#widAct').innerHTML = '';
   setHtml($('#widBody'), `<div data-notr>${BODIES[id]()}</div>`);
   tr($('#secWid'));
+  refreshWhileLive();
 }
+
+// The refresh timer runs only while a live widget is shown: rendering one starts it, and its first
+// run with no live widget shown stops it.
+let refreshing = null;
 
 function refresh() {
-  if (LIVE_WIDS.includes(S.wid)) renderWid();
+  if (LIVE_WIDS.includes(S.wid)) {
+    renderWid();
+    return;
+  }
+  clearInterval(refreshing);
+  refreshing = null;
 }
 
-setInterval(refresh, REFRESH_MS);
+function refreshWhileLive() {
+  if (refreshing === null && LIVE_WIDS.includes(S.wid)) refreshing = setInterval(refresh, REFRESH_MS);
+}
 
 provide({ renderWid });

@@ -210,6 +210,29 @@ test("a small chart's legend keeps the bar under the synced crosshair through th
   assert.deepEqual(page.errors, []);
 });
 
+test('a small chart ticks while shown, stands still while hidden and catches up when shown again', async () => {
+  const page = await open({ qzt_mlMode: '"l2h"', qzt_mlCells: JSON.stringify([{ sym: 'EURUSD', tf: '1m' }]) });
+  const bars = () => page.evaluate(() => {
+    const { MINI } = window.__t;
+    const now = Math.floor(Date.now() / 1000);
+    return { last: MINI[0].bars.at(-1).time, before: MINI[0].bars.at(-2).time, bucket: now - (now % 60) };
+  });
+  await page.clock.runFor(60_000);
+  let b = await bars();
+  assert.equal(b.last, b.bucket, 'shown: the live bar follows the clock');
+  await layout(page, 'l1');
+  await page.clock.runFor(180_000);
+  const hidden = await bars();
+  assert.equal(hidden.last, b.last, 'hidden: it stands still');
+  await layout(page, 'l2h');
+  b = await bars();
+  assert.deepEqual([b.last, b.before], [b.bucket, b.bucket - 60], 'shown again: caught up, with no gap');
+  await page.clock.runFor(60_000);
+  assert.equal((await bars()).last, b.bucket + 60, 'and ticking again');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('timeframe sync: the shown small charts follow the main chart, hidden ones keep theirs', async () => {
   const page = await open({ qzt_mlMode: '"l4"', qzt_mlSyncTF: 'true' });
   await layout(page, 'l2h');

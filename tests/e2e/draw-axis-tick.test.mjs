@@ -25,6 +25,22 @@ const column = (page) => page.evaluate(() => {
     html: els.map((e) => e.outerHTML).join('') };
 });
 
+test('a level line outside the pane is left out, and drawn once the pane shows its price again', async () => {
+  const page = await s.openFrozen(T, { qzt_st1: state(4000) });
+  await frames(page);
+  const stopLines = async (sl) => {
+    await page.evaluate((price) => {
+      window.__t.POS[0].sl = price;
+      window.__t.S.ver++;
+    }, sl);
+    await frames(page);
+    return page.$$eval('#ov [data-drag="ps"]', (els) => els.length);
+  };
+  const bid = await page.evaluate(() => window.__t.bid('XAUUSD'));
+  for (const [sl, lines] of [[bid - 15, 1], [bid / 2, 0], [bid - 10, 1]]) assert.equal(await stopLines(sl), lines, `stop at ${sl}`);
+  assert.deepEqual(page.errors, []);
+});
+
 test('a tick moves the axis tags in place: the same elements, the new figures, what a whole drawing shows', async () => {
   const page = await s.openFrozen(T, { qzt_st1: state(4000) });
   await frames(page);

@@ -60,6 +60,29 @@ test('with the ticks stopped and nothing touched, the page asks for no frame', a
   await page.context().close();
 });
 
+test('between two ticks the overlay stays as the tick drew it: the bar countdown turns with the tick', async () => {
+  // The ticks fall 900 ms after each turn of the second, so the clock's second turns between two ticks.
+  const page = await s.openSettled(T + 900);
+  const countdown = () => page.$$eval('#ov text.m', (els) => els.map((e) => e.textContent).join('|'));
+  await page.clock.runFor(1000);
+  await frames(page);
+  const atTick = await countdown();
+  assert.ok(atTick, 'the countdown is shown');
+  await page.evaluate(() => {
+    window.__ovWrites = 0;
+    new MutationObserver((list) => { window.__ovWrites += list.length; })
+      .observe(document.getElementById('ov'), { subtree: true, childList: true, attributes: true, characterData: true });
+  });
+  await page.clock.runFor(850);
+  assert.equal(await page.evaluate(() => window.__ovWrites), 0, 'nothing written between the ticks');
+  assert.equal(await countdown(), atTick);
+  await page.clock.runFor(150);
+  await frames(page);
+  assert.notEqual(await countdown(), atTick, 'the next tick turns it');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 // An hour line with its price tag and a trend line, selected so its handles show.
 function addDrawings() {
   const { S, newDraw, tOfLg } = window.__t;

@@ -143,6 +143,41 @@ test('in the first frame after a tab switch the overlay stands where the new cha
   assert.deepEqual(p.errors, []);
 });
 
+test('tabs with the same indicators keep their series across a switch; tabs with others swap them', async () => {
+  const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' } });
+  await page.evaluate(() => {
+    window.__t.addInd('sma');
+    document.querySelector('#ctAdd').click();
+    window.__t.setSym('EURUSD');
+  });
+  const shown = () => page.evaluate(() => {
+    const { S } = window.__t;
+    const series = S.inds.flatMap((i) => i.series);
+    const kept = series.length > 0 && series.every((s) => window.__kept?.includes(s));
+    window.__kept = series;
+    return { kinds: S.inds.map((i) => i.k), kept, sym: S.sym, last: series[0]?.data().at(-1)?.value };
+  });
+  const before = await shown();
+  await page.click('#ctabs [data-cti="0"]');
+  const back = await shown();
+  assert.deepEqual([back.kinds, back.kept, back.sym], [['sma'], true, 'XAUUSD'], 'the same series, on the other chart');
+  assert.ok(Math.abs(back.last - before.last) > 1, `the average of the new bars: ${before.last} then ${back.last}`);
+  // The second tab takes another indicator: a switch to it and back swaps the lists.
+  await page.click('#ctabs [data-cti="1"]');
+  await page.evaluate(() => {
+    const { S, removeInd, addInd } = window.__t;
+    removeInd(S.inds[0].id);
+    addInd('rsi');
+  });
+  await shown();
+  await page.click('#ctabs [data-cti="0"]');
+  const swapped = await shown();
+  assert.deepEqual([swapped.kinds, swapped.kept], [['sma'], false]);
+  await page.click('#ctabs [data-cti="1"]');
+  assert.deepEqual((await shown()).kinds, ['rsi']);
+  assert.deepEqual(page.errors, []);
+});
+
 test('typing a letter opens the picker with it and Enter picks the first match', async () => {
   const p = await open();
   await p.keyboard.press('x');

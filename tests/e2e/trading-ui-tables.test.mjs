@@ -182,13 +182,14 @@ test('each tab lists its records as the trader expects', async () => {
   await page.context().close();
 });
 
-test('the tick refreshes the live cells in place and rewrites the account bar only when it changed', async () => {
+test('the tick refreshes the live cells and the account bar figures in place', async () => {
   const page = await openAt(BOOK);
   await page.evaluate(() => {
     document.querySelector('#tbl table').__mark = 1;
     document.getElementById('pc_900002').__mark = 1;
     document.querySelector('#acBar span').__mark = 1;
     document.querySelector('.wrow[data-sym="XAUUSD"]').__mark = 1;
+    window.__barTexts = [...document.querySelectorAll('#acBar b')].map((b) => b.textContent);
     const { SY } = window.__t;
     SY.XAUUSD.prev = SY.XAUUSD.p;
   });
@@ -208,8 +209,12 @@ test('the tick refreshes the live cells in place and rewrites the account bar on
   });
   await page.clock.runFor(1000);
   const seen = await still();
-  assert.deepEqual([seen.table, seen.cell, seen.row, seen.px], [1, 1, 1, 'px up'], 'cells change in place');
-  assert.equal(seen.bar, undefined, 'the account bar was rewritten');
+  assert.deepEqual([seen.table, seen.cell, seen.row, seen.px, seen.bar], [1, 1, 1, 'px up', 1], 'cells change in place');
+  const bar = await page.evaluate(() => {
+    const now = [...document.querySelectorAll('#acBar b')].map((b) => b.textContent);
+    return { moved: now.filter((text, i) => text !== window.__barTexts[i]).length, count: now.length };
+  });
+  assert.ok(bar.moved > 0 && bar.moved < bar.count, `the account bar's moved figures were written (${bar.moved} of ${bar.count})`);
   const live = await page.evaluate(() => {
     const { ask, bid } = window.__t;
     return { ask: ask('XAUUSD'), bid: bid('XAUUSD'), pc: pc_900002.textContent, pp: pp_900002.textContent, cls: pp_900002.className,

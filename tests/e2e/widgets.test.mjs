@@ -201,6 +201,21 @@ test('only the three moving widgets are rebuilt by the 1500 ms refresh', async (
   await page.context().close();
 });
 
+test('a moving widget closed for a while is refreshed again once it is shown again', async () => {
+  const page = await openWid('dom');
+  const mark = () => page.$eval('#widBody', (el) => { el.insertAdjacentHTML('beforeend', '<i id="mark"></i>'); });
+  await page.click('nav.rail [data-wid="dom"]');
+  assert.equal(await page.evaluate(() => window.__t.S.wid), null, 'the second press closes it');
+  await page.clock.runFor(4500);
+  for (const wid of ['dom', 'hot']) {
+    await page.click(`nav.rail [data-wid="${wid}"]`);
+    await mark();
+    await page.clock.runFor(1500);
+    assert.equal(await page.$('#mark'), null, `${wid} refreshed`);
+  }
+  await page.context().close();
+});
+
 test('notifications: the 80 newest journal entries, escaped, errors marked, translated when raw', async () => {
   const page = await openWid('notif');
   await page.evaluate(() => {
