@@ -153,6 +153,8 @@ test('the settings reset removes only the saved state of the account in use and 
     await showMenu(page);
     await inject(page, '#menu', '<button type="button" id="rs" data-setx="reset">reset</button>');
     await Promise.all([page.waitForEvent('load'), page.click('#rs')]);
+    // The load event comes before the start-up has set its outside hook.
+    await page.waitForFunction(() => window.__t);
     const after = await page.evaluate((k) => ({ kept: localStorage.getItem(k),
       marked: window.__t.ALERTS.some((a) => a.price === 1234.5), kind: window.__t.ACC.kind }), kept);
     assert.deepEqual(after, { kept: other, marked: false, kind: sinov ? 'eval' : 'reward' }, own);
