@@ -74,7 +74,7 @@ test('the book: ten levels a side, best prices by the middle, steps exact at the
 
 test('an unrounded quote: the levels count from it at the digits, every step the same', () => {
   // Silver's live ask between two price steps: rounding each level on its own gave uneven steps.
-  for (const [k, bid, ask, best] of [['XAGUSD', 48.4528, 48.4576, [48.453, 48.458]], ['EURUSD', 1.164164, 1.164236,
+  for (const [k, bid, ask, best] of [['XAGUSD', 48.4525, 48.4575, [48.453, 48.458]], ['EURUSD', 1.164155, 1.164245,
     [1.16416, 1.16424]]]) {
     const book = domBook(quote(k, bid, ask), N);
     const { dg } = SY[k];
