@@ -9,7 +9,7 @@ import { SY, bNext, fx } from '../market/instruments.js';
 import { ask } from '../market/price.js';
 import { CLOCK } from '../trading/clock.js';
 import { HIST, POS } from '../trading/records.js';
-import { axisW, paneH, paneW, visibleRange, yOf, xOf } from '../chart/chart.js';
+import { axisW, mainH, paneH, paneW, visibleRange, yOf, xOf } from '../chart/chart.js';
 import { placePaneLegends } from '../chart/ind-legend.js';
 import { countdownText, n2 } from './geom.js';
 import { levelLabels, levelLines } from './levels.js';
@@ -66,7 +66,7 @@ function underLayer(k, W, H, cp) {
   return out + paneSeparators(W, H) + clouds();
 }
 
-const overLayer = (k, cp) => buildingSVG() + historySVG(k) + levelLines(k, cp.lvl);
+const overLayer = (k, cp) => buildingSVG() + historySVG(k) + levelLines(k, cp.lvl, mainH());
 
 function lineTags(k, H) {
   let out = '';
@@ -105,7 +105,7 @@ function axisLayer(k, W, H, cp) {
     const y = yOf(ask(k));
     if (y != null && y > 0 && y < H) out += tag(y, fx(k, ask(k)), askColour());
   }
-  out += levelLabels(k, H, cp.lvl);
+  out += levelLabels(k, mainH(), cp.lvl);
   if (!S.hideDraw) out += lineTags(k, H);
   out += paneScales(W, H);
   if (cp.cd) out += countdown(W);

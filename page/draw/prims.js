@@ -16,6 +16,9 @@ const PART_PAD = 14;
 const RIGHT_GAP = 64;
 const TAG_H = 18;
 const DRAG_HIT = 10;
+// A part's icon from the page's sprite, before its text.
+const ICON_PX = 12;
+const ICON_GAP = 4;
 
 // One canvas context measures every label of the page.
 const measure = document.createElement('canvas').getContext('2d');
@@ -55,16 +58,27 @@ function partSVG(part, cx, y, width, colour) {
       + ` y="${n2(y - 9)}" width="${n2(width - 2)}" height="18" rx="4" fill="transparent">`
       + `${part.title ? `<title>${esc(part.title)}</title>` : ''}</rect>`;
   }
-  return `${out}<text x="${n2(cx + 7)}" y="${n2(y + 0.5)}" fill="${esc(part.c ?? TH.txt)}"`
+  const fill = esc(part.c ?? TH.txt);
+  let tx = cx + 7;
+  if (part.icon) {
+    out += `<use href="#${esc(part.icon)}" x="${n2(tx)}" y="${n2(y - ICON_PX / 2)}" width="${ICON_PX}"`
+      + ` height="${ICON_PX}" fill="${fill}" pointer-events="none"/>`;
+    tx += ICON_PX + ICON_GAP;
+  }
+  return `${out}<text x="${n2(tx)}" y="${n2(y + 0.5)}" fill="${fill}"`
     + `${part.mono ? ' class="m"' : ''} pointer-events="none">${esc(part.t)}</text>`;
 }
 
+const partWidth = (p) => tw(p.t, p.mono ? MF : FONT) + PART_PAD + (p.icon ? ICON_PX + ICON_GAP : 0);
+
 /**
  * A label pill of parts at x (or "R": right-aligned 64 px before the plot's right edge, moved
- * clear of earlier labels) with its vertical centre at y, bordered in `colour`.
+ * clear of earlier labels) with its vertical centre at y, bordered in `colour`. A part is its text
+ * `t`, with optionally its colour `c`, `mono`, a sprite `icon` before the text, and a button
+ * `b` (the action) with `id` and `title`.
  */
 export function lbl(x0, y, parts, colour) {
-  const widths = parts.map((p) => tw(p.t, p.mono ? MF : FONT) + PART_PAD);
+  const widths = parts.map(partWidth);
   const tot = widths.reduce((a, b) => a + b, 0);
   const x = x0 === 'R' ? place(paneW() - tot - RIGHT_GAP, y, tot) : x0;
   const c = esc(colour);
