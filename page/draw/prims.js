@@ -8,6 +8,7 @@ import { S } from '../core/state.js';
 import { valOf } from '../market/instruments.js';
 import { axisW, paneW, xOf, yOf } from '../chart/chart.js';
 import { n2, placeIn } from './geom.js';
+import { textWidth } from '../ui/measure.js';
 
 export const FONT = '600 11px Figtree, sans-serif';
 export const MF = "500 11px 'JetBrains Mono', monospace";
@@ -20,30 +21,8 @@ const DRAG_HIT = 10;
 const ICON_PX = 12;
 const ICON_GAP = 4;
 
-// One canvas context measures every label of the page.
-const measure = document.createElement('canvas').getContext('2d');
-let lastFont = '';
-// Widths measured, by font and text: the same labels come back frame after frame. Forgotten once
-// a font has loaded (the widths change then) and whenever the store grows past its bound.
-const widths = new Map();
-const WIDTHS_MAX = 4000;
-document.fonts?.addEventListener?.('loadingdone', () => widths.clear());
-
 /** Width in pixels of a text in a font (the overlay's sans-serif label font by default). */
-export function tw(text, font = FONT) {
-  const key = `${font}\n${text}`;
-  let w = widths.get(key);
-  if (w !== undefined) return w;
-  // Setting the font parses it again each time, even the same one.
-  if (lastFont !== font) {
-    measure.font = font;
-    lastFont = font;
-  }
-  w = measure.measureText(String(text)).width;
-  if (widths.size >= WIDTHS_MAX) widths.clear();
-  widths.set(key, w);
-  return w;
-}
+export const tw = (text, font = FONT) => textWidth(text, font);
 
 /** Label boxes placed in the current frame; the composer empties it at the start of every frame. */
 export const LB = [];
