@@ -17,6 +17,7 @@ import { paneScales, paneSeparators } from './panes.js';
 import { LB, hl, tag } from './prims.js';
 import { shapeSVG } from './shapes.js';
 import { placeDbar } from './dbar.js';
+import { keepOut } from './keepout.js';
 import { clearOverlay, writeOverlay } from './layers.js';
 import { drawingMarks } from './memo.js';
 import { fT } from '../core/time.js';
@@ -115,6 +116,14 @@ function axisLayer(k, W, H, cp) {
   return out;
 }
 
+// The window buttons of a grid cell stand inside the plot, clear of the price axis.
+let heldAxis = null;
+function holdAxis(px) {
+  if (px === heldAxis) return;
+  heldAxis = px;
+  $('#cw')?.style.setProperty('--axis-w', `${px}px`);
+}
+
 /** Rebuilds the overlay from the state, then places the pane legends and the selected-drawing bar. */
 export function render() {
   const ov = $('#ov');
@@ -123,6 +132,7 @@ export function render() {
   const H = paneH();
   const k = S.sym;
   LB.length = 0;
+  LB.push(...keepOut(W));
   if (!W || !S.bars.length || !SY[k]) {
     clearOverlay(ov);
     return;
@@ -135,6 +145,7 @@ export function render() {
   // With the sizes read before the write, so neither forces a layout of the new overlay.
   placePaneLegends(H);
   placeDbar(W);
+  holdAxis(axisW());
 }
 
 /** The view as the overlay depends on it; a new text means the overlay must be drawn again. */

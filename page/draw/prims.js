@@ -15,6 +15,8 @@ export const MF = "500 11px 'JetBrains Mono', monospace";
 const PILL_H = 20;
 const PART_PAD = 14;
 const RIGHT_GAP = 64;
+// Labels end this far inside the plot's right edge.
+const PLOT_INSET = 4;
 const TAG_H = 18;
 const DRAG_HIT = 10;
 // A part's icon from the page's sprite, before its text.
@@ -27,8 +29,11 @@ export const tw = (text, font = FONT) => textWidth(text, font);
 /** Label boxes placed in the current frame; the composer empties it at the start of every frame. */
 export const LB = [];
 
-/** The x at which a label of width w centred at y stands clear of the labels placed before it. */
-export const place = (x, y, w) => placeIn(LB, x, y, w);
+/**
+ * The x at which a label of width w centred at y stands clear of the labels placed before it and
+ * of the held places, inside the plot; null when it has no such place.
+ */
+export const place = (x, y, w) => placeIn(LB, x, y, w, paneW() - PLOT_INSET);
 
 function partSVG(part, cx, y, width, colour) {
   let out = '';
@@ -52,7 +57,8 @@ const partWidth = (p) => tw(p.t, p.mono ? MF : FONT) + PART_PAD + (p.icon ? ICON
 
 /**
  * A label pill of parts at x (or "R": right-aligned 64 px before the plot's right edge, moved
- * clear of earlier labels) with its vertical centre at y, bordered in `colour`. A part is its text
+ * clear of earlier labels and the held places, and left out where it finds no room) with its
+ * vertical centre at y, bordered in `colour`. A part is its text
  * `t`, with optionally its colour `c`, `mono`, a sprite `icon` before the text, and a button
  * `b` (the action) with `id` and `title`.
  */
@@ -60,6 +66,7 @@ export function lbl(x0, y, parts, colour) {
   const widths = parts.map(partWidth);
   const tot = widths.reduce((a, b) => a + b, 0);
   const x = x0 === 'R' ? place(paneW() - tot - RIGHT_GAP, y, tot) : x0;
+  if (x === null) return '';
   const c = esc(colour);
   let out = `<rect x="${n2(x)}" y="${n2(y - PILL_H / 2)}" width="${n2(tot)}" height="${PILL_H}" rx="5"`
     + ` fill="${esc(TH.lbg)}" stroke="${c}" stroke-opacity="0.9"/>`;

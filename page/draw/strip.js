@@ -4,9 +4,12 @@ import { $ } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
-import { S } from '../core/state.js';
+import { S, bump } from '../core/state.js';
 import { EMO, TG, TOOLS, groupTools, isTool } from './catalogue.js';
 import { openMenu } from '../ui/menu.js';
+import { paneH, paneW } from '../chart/chart.js';
+import { clearOfBoxes } from './geom.js';
+import { legendKeepOut } from './keepout.js';
 
 const FLY_GAP = 6;
 const BAR_EDGE = 4;
@@ -114,28 +117,39 @@ export function renderFbar(place = true) {
   if (place) placeFbar();
 }
 
-/** Where the bar stands inside a chart area W × H: its stored place clamped 4 px inside the edges. */
-export function fbarPlace(W, H, fw, fh, x0, y0) {
+/**
+ * Where the bar stands inside a plot W × H: its stored place (by default centred, a sixth of the
+ * way down, or at the foot of a `low` plot, whose top the legend fills) clamped 4 px inside the
+ * edges, then moved clear of the legend's lines `held`.
+ */
+export function fbarPlace(W, H, fw, fh, x0, y0, held = [], low = false) {
   let x = x0;
   let y = y0;
   if (x == null) {
     x = (W - fw) / 2;
-    y = Math.max(BAR_TOP_MIN, BAR_TOP_SHARE * H);
+    y = low ? H - fh - BAR_EDGE : Math.max(BAR_TOP_MIN, BAR_TOP_SHARE * H);
   }
-  return {
-    x: Math.max(BAR_EDGE, Math.min(W - fw - BAR_EDGE, x)),
-    y: Math.max(BAR_EDGE, Math.min(H - fh - BAR_EDGE, y ?? BAR_TOP_MIN)),
-  };
+  x = Math.max(BAR_EDGE, Math.min(W - fw - BAR_EDGE, x));
+  y = Math.max(BAR_EDGE, Math.min(H - fh - BAR_EDGE, y ?? BAR_TOP_MIN));
+  return clearOfBoxes(x, y, fw, fh, held, W - BAR_EDGE, H - BAR_EDGE);
 }
 
-/** Places the shown favourites bar inside the chart area; the stored place stays as dragged. */
+/**
+ * Places the shown favourites bar inside the plot, clear of the price and time axes and of the
+ * legend; the stored place stays as dragged. In a cell of a grid of charts it starts at the foot.
+ */
 export function placeFbar() {
   const bar = $('#fbar');
   const cw = $('#cw');
   if (!bar || !cw || bar.hidden) return;
-  const at = fbarPlace(cw.clientWidth, cw.clientHeight, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y);
+  const W = paneW() || cw.clientWidth;
+  const H = paneH() || cw.clientHeight;
+  const inGrid = !$('#mgrid')?.classList.contains('l1');
+  const at = fbarPlace(W, H, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y, legendKeepOut(), inGrid);
   bar.style.left = `${at.x}px`;
   bar.style.top = `${at.y}px`;
+  // The level labels stand clear of its new place.
+  bump();
 }
 
 // A press on the grip moves the bar with the pointer; the release (the shared drag's end) stores it.
