@@ -167,7 +167,7 @@ const VIEWS = {
 };
 
 // Row heights of the tables before one was measured: rows with buttons, and journal rows.
-const ROW_PX = { btn: 41, log: 31 };
+const ROW_PX = { btn: 37, log: 28 };
 
 // What the table shows: its tab, the records in their order, the rows drawn [first, end), the row
 // height and the scroll position and view height of #tbl, as the last scroll or resize told them.

@@ -18,6 +18,7 @@ import { LB, hl, tag } from './prims.js';
 import { shapeSVG } from './shapes.js';
 import { placeDbar } from './dbar.js';
 import { keepOut } from './keepout.js';
+import { placeFbar } from './strip.js';
 import { clearOverlay, writeOverlay } from './layers.js';
 import { drawingMarks } from './memo.js';
 import { fT } from '../core/time.js';
@@ -116,12 +117,16 @@ function axisLayer(k, W, H, cp) {
   return out;
 }
 
-// The window buttons of a grid cell stand inside the plot, clear of the price axis.
-let heldAxis = null;
-function holdAxis(px) {
-  if (px === heldAxis) return;
-  heldAxis = px;
-  $('#cw')?.style.setProperty('--axis-w', `${px}px`);
+// The window buttons of a grid cell stand inside the plot, clear of the price axis, and the
+// favourites bar inside the plot, starting at the price chart's foot: both follow the axis and the
+// panes when they change.
+let held = { axis: null, band: null };
+function holdPlaces(axis, band) {
+  if (axis === held.axis && band === held.band) return;
+  const axisMoved = axis !== held.axis;
+  held = { axis, band };
+  if (axisMoved) $('#cw')?.style.setProperty('--axis-w', `${axis}px`);
+  placeFbar();
 }
 
 /** Rebuilds the overlay from the state, then places the pane legends and the selected-drawing bar. */
@@ -145,7 +150,7 @@ export function render() {
   // With the sizes read before the write, so neither forces a layout of the new overlay.
   placePaneLegends(H);
   placeDbar(W);
-  holdAxis(axisW());
+  holdPlaces(axisW(), mainH());
 }
 
 /** The view as the overlay depends on it; a new text means the overlay must be drawn again. */

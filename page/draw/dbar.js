@@ -66,17 +66,24 @@ let barH = 0;
 
 const meets = (x, y, w, h) => (r) => x < r.x + r.w && x + w > r.x && y < r.y + r.h / 2 && y + h > r.y - r.h / 2;
 
-// The bar's top: above the drawing (and its figures' pills), else below it, else above the plot's
-// held places, wherever it meets none of the legend, the window buttons and the favourites bar.
-function barTop(d, q, x, W, bw, bh) {
-  if (d.type === 'vline') return VLINE_Y;
+// The bar's place: above the drawing (and its figures' pills), else below it; at its centre, else
+// moved sideways past a held place it meets (the legend, the window buttons, the favourites bar).
+// Where every such place meets one, above the drawing at its centre.
+function barPlace(d, q, x0, W, bw, bh) {
   const ys = q.map((p) => p.y);
   const room = d.type === 'long' || d.type === 'short' ? POS_LABELS : 0;
-  const above = Math.min(...ys) - room - Math.max(ABOVE - room, bh + GAP);
+  const above = (d.type === 'vline' ? VLINE_Y : Math.min(...ys) - room) - Math.max(ABOVE - room, bh + GAP);
   const below = Math.max(...ys) + room + GAP;
   const held = keepOut(W);
-  const fits = (y) => y >= EDGE && y + bh <= paneH() - EDGE && !held.some(meets(x, y, bw, bh));
-  return [above, below].find(fits) ?? Math.max(EDGE, above);
+  const inside = (x) => Math.max(EDGE, Math.min(W - bw - EDGE, x));
+  for (const y of d.type === 'vline' ? [above] : [above, below]) {
+    if (y < EDGE || y + bh > paneH() - EDGE) continue;
+    const hit = held.filter(meets(x0, y, bw, bh));
+    const xs = [x0, ...hit.map((r) => r.x + r.w + GAP), ...hit.map((r) => r.x - bw - GAP)].map(inside);
+    const x = xs.find((c) => !held.some(meets(c, y, bw, bh)));
+    if (x !== undefined) return { x, y };
+  }
+  return { x: x0, y: Math.max(EDGE, above) };
 }
 
 /** Shows, fills and places the selected-drawing bar above its drawing, or hides it; W is the plot width. */
@@ -106,9 +113,9 @@ export function placeDbar(W = paneW()) {
   }
   const bw = barW || BAR_W;
   const mx = q.reduce((s, p) => s + p.x, 0) / q.length;
-  const x = Math.max(EDGE, Math.min(W - bw - EDGE, mx - bw / 2));
-  bar.style.left = `${x}px`;
-  bar.style.top = `${barTop(d, q, x, W, bw, barH || BAR_H)}px`;
+  const at = barPlace(d, q, Math.max(EDGE, Math.min(W - bw - EDGE, mx - bw / 2)), W, bw, barH || BAR_H);
+  bar.style.left = `${at.x}px`;
+  bar.style.top = `${at.y}px`;
 }
 
 /** Opens the palette popup at (x, y) with the current colour marked; a choice goes to `cb`. */

@@ -7,7 +7,7 @@ import { tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { EMO, TG, TOOLS, groupTools, isTool } from './catalogue.js';
 import { openMenu } from '../ui/menu.js';
-import { paneH, paneW } from '../chart/chart.js';
+import { mainH, paneH, paneW } from '../chart/chart.js';
 import { clearOfBoxes } from './geom.js';
 import { legendKeepOut } from './keepout.js';
 
@@ -119,15 +119,15 @@ export function renderFbar(place = true) {
 
 /**
  * Where the bar stands inside a plot W × H: its stored place (by default centred, a sixth of the
- * way down, or at the foot of a `low` plot, whose top the legend fills) clamped 4 px inside the
- * edges, then moved clear of the legend's lines `held`.
+ * way down, or with a `foot` just above that y, for a small plot whose top the legend fills)
+ * clamped 4 px inside the edges, then moved clear of the legend's lines `held`.
  */
-export function fbarPlace(W, H, fw, fh, x0, y0, held = [], low = false) {
+export function fbarPlace(W, H, fw, fh, x0, y0, held = [], foot = null) {
   let x = x0;
   let y = y0;
   if (x == null) {
     x = (W - fw) / 2;
-    y = low ? H - fh - BAR_EDGE : Math.max(BAR_TOP_MIN, BAR_TOP_SHARE * H);
+    y = foot === null ? Math.max(BAR_TOP_MIN, BAR_TOP_SHARE * H) : foot - fh - BAR_EDGE;
   }
   x = Math.max(BAR_EDGE, Math.min(W - fw - BAR_EDGE, x));
   y = Math.max(BAR_EDGE, Math.min(H - fh - BAR_EDGE, y ?? BAR_TOP_MIN));
@@ -136,7 +136,8 @@ export function fbarPlace(W, H, fw, fh, x0, y0, held = [], low = false) {
 
 /**
  * Places the shown favourites bar inside the plot, clear of the price and time axes and of the
- * legend; the stored place stays as dragged. In a cell of a grid of charts it starts at the foot.
+ * legend; the stored place stays as dragged. In a cell of a grid of charts it starts at the foot
+ * of the price chart, above the indicator panes.
  */
 export function placeFbar() {
   const bar = $('#fbar');
@@ -144,8 +145,8 @@ export function placeFbar() {
   if (!bar || !cw || bar.hidden) return;
   const W = paneW() || cw.clientWidth;
   const H = paneH() || cw.clientHeight;
-  const inGrid = !$('#mgrid')?.classList.contains('l1');
-  const at = fbarPlace(W, H, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y, legendKeepOut(), inGrid);
+  const foot = $('#mgrid')?.classList.contains('l1') ? null : mainH() || H;
+  const at = fbarPlace(W, H, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y, legendKeepOut(), foot);
   bar.style.left = `${at.x}px`;
   bar.style.top = `${at.y}px`;
   // The level labels stand clear of its new place.

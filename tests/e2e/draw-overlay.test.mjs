@@ -325,7 +325,7 @@ test('the strip: a flyout picks a tool and stars it; the emoji grid sets the nex
   await page.context().close();
 });
 
-test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside and stored as dragged', async () => {
+test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside, clear of the legend, and stored as dragged', async () => {
   const page = await open();
   await page.evaluate(() => { window.__t.S.favT = []; });
   await page.click('#favBtn');
@@ -338,9 +338,14 @@ test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside 
   await drag(page, grip, { x: grip.x - 3000, y: grip.y - 3000 });
   const at = await page.evaluate(() => {
     const bar = document.querySelector('#fbar');
-    return { left: bar.offsetLeft, top: bar.offsetTop, stored: JSON.parse(localStorage.getItem('qzt_fbar')) };
+    const lines = ['#lg1', '#qt', '#lgO'].map((sel) => document.querySelector(sel).getBoundingClientRect());
+    const b = bar.getBoundingClientRect();
+    const meets = lines.some((r) => b.left < r.right && r.left < b.right && b.top < r.bottom && r.top < b.bottom);
+    return { left: bar.offsetLeft, top: bar.offsetTop, meets, stored: JSON.parse(localStorage.getItem('qzt_fbar')) };
   });
-  assert.deepEqual([at.left, at.top], [4, 4]);
+  // Into the top left corner: 4 px inside the top edge, beside the legend's lines rather than over them.
+  assert.equal(at.top, 4);
+  assert.ok(at.left >= 4 && !at.meets, `the bar at ${at.left}, ${at.top} meets the legend`);
   assert.ok(at.stored.x < -1000 && at.stored.y < -1000, `the stored place keeps the dragged value: ${JSON.stringify(at.stored)}`);
   assert.deepEqual(page.errors, []);
   await page.context().close();

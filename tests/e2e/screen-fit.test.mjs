@@ -153,3 +153,34 @@ test('the script editor shows at least twelve lines of code at 1440 × 900', asy
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+// The contrast ratio of two colours "rgb(r, g, b)" or "#RRGGBB", as the accessibility guidelines count it.
+function contrast(a, b) {
+  const lum = (c) => {
+    const [r, g, bl] = c.startsWith('#') ? [1, 3, 5].map((i) => parseInt(c.slice(i, i + 2), 16)) : c.match(/\d+/g).map(Number);
+    const lin = (v) => (v / 255 <= 0.03928 ? v / 255 / 12.92 : ((v / 255 + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(bl);
+  };
+  const [hi, lo] = [lum(a), lum(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+test('the bar-close countdown keeps its contrast in the light theme, on a rising and on a falling bar', async () => {
+  const page = await s.openSettled(T, { qzt_light: 'true' });
+  for (const sym of ['XAUUSD', 'EURUSD']) {
+    await page.evaluate((k) => window.__t.setSym(k), sym);
+    await settle(page);
+    const got = await page.evaluate(() => {
+      const text = [...document.querySelectorAll('#ov text')].find((el) => /^\d\d:\d\d$/.test(el.textContent));
+      const rect = text.previousElementSibling;
+      const bg = getComputedStyle(document.querySelector('.chartwrap')).backgroundColor;
+      return { text: getComputedStyle(text).fill, fill: rect.getAttribute('fill'), alpha: Number(rect.getAttribute('fill-opacity')), bg };
+    });
+    // The tag's colour as laid over the chart's background.
+    const over = got.fill.slice(1).match(/../g).map((h) => parseInt(h, 16));
+    const under = got.bg.match(/\d+/g).map(Number);
+    const shown = `rgb(${over.map((v, i) => Math.round(v * got.alpha + under[i] * (1 - got.alpha))).join(', ')})`;
+    assert.ok(contrast(got.text, shown) >= 4.5, `${sym}: ${got.text} on ${shown}`);
+  }
+  await page.context().close();
+});
