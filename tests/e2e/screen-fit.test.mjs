@@ -184,3 +184,16 @@ test('the bar-close countdown keeps its contrast in the light theme, on a rising
   }
   await page.context().close();
 });
+
+test("the chart's alert label draws its bell from the page's own icons, not from a font", async () => {
+  const page = await s.openSettled(T, {});
+  const label = await page.evaluate(() => {
+    const use = [...document.querySelectorAll('#ov use')].find((u) => u.getAttribute('href') === '#i-bell-simple');
+    const texts = [...document.querySelectorAll('#ov text')].map((el) => el.textContent);
+    // The symbol's glyph paints most of the 12 px box.
+    return { use: !!use, symbol: !!document.querySelector('symbol#i-bell-simple'), painted: use?.getBBox().width > 6,
+      text: texts.find((x) => x.includes('Signal')), bells: texts.filter((x) => x.includes('\u{1F514}')).length };
+  });
+  assert.deepEqual(label, { use: true, symbol: true, painted: true, text: 'Signal', bells: 0 });
+  await page.context().close();
+});
