@@ -1,8 +1,7 @@
 // The places over the plot that the page's own controls hold: the legend's lines (the name, the
 // quick-trade strip, the price line and the indicator rows), the chart cell's window buttons and
 // the favourites bar. The level labels stand clear of them. Their sizes come from a resize
-// observer and their places from the values the page set, so a redraw of the overlay reads no
-// layout.
+// observer, and the bar's box from its placing, so a redraw of the overlay reads no layout.
 import { $ } from '../core/dom.js';
 import { bump } from '../core/state.js';
 
@@ -15,6 +14,8 @@ export const WIN_INSET = 2;
 
 // The last sizes and offsets seen: id → {x, y, w, h} in the legend's frame, or the control's size.
 const seen = new Map();
+// The favourites bar's box where it was last placed, or null while it is hidden.
+let bar = null;
 
 const boxOf = (x, y, w, h) => ({ x, y: y + h / 2, w, h });
 
@@ -34,16 +35,14 @@ function winBox(W) {
   return boxOf(W - WIN_INSET - b.w, WIN_INSET, b.w, b.h);
 }
 
-function fbarBox() {
-  const bar = $('#fbar');
-  const b = seen.get('fbar');
-  if (!bar || bar.hidden || !b?.w) return null;
-  return boxOf(parseFloat(bar.style.left) || 0, parseFloat(bar.style.top) || 0, b.w, b.h);
+/** Notes where the favourites bar now stands (x, y its top left corner), or null when it is hidden. */
+export function holdBar(x, y, w, h) {
+  bar = x === null ? null : boxOf(x, y, w, h);
 }
 
 /** The held places over a plot W px wide, as boxes {x, y (centre), w, h} in the overlay's frame. */
 export function keepOut(W) {
-  return [...legendBoxes(), winBox(W), fbarBox()].filter(Boolean);
+  return [...legendBoxes(), winBox(W), bar].filter(Boolean);
 }
 
 /** The legend's lines in the cell's frame, as `keepOut` gives them: where the favourites bar may not stand. */
@@ -63,7 +62,7 @@ function measure(el) {
  */
 export function watchKeepOut(moved) {
   if (typeof ResizeObserver !== 'function') return;
-  const els = [...LEGEND_LINES.map((id) => document.getElementById(id)), $('#cw .wmain'), $('#fbar')].filter(Boolean);
+  const els = [...LEGEND_LINES.map((id) => document.getElementById(id)), $('#cw .wmain')].filter(Boolean);
   const observer = new ResizeObserver(() => {
     let changed = false;
     for (const el of els) changed = measure(el) || changed;

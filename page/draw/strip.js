@@ -4,12 +4,12 @@ import { $ } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
-import { S, bump } from '../core/state.js';
+import { S } from '../core/state.js';
 import { EMO, TG, TOOLS, groupTools, isTool } from './catalogue.js';
 import { openMenu } from '../ui/menu.js';
 import { mainH, paneH, paneW } from '../chart/chart.js';
 import { clearOfBoxes } from './geom.js';
-import { legendKeepOut } from './keepout.js';
+import { holdBar, legendKeepOut } from './keepout.js';
 
 const FLY_GAP = 6;
 const BAR_EDGE = 4;
@@ -108,7 +108,10 @@ export function renderFbar(place = true) {
   const bar = $('#fbar');
   if (!bar) return;
   bar.hidden = !S.fbar.on;
-  if (!S.fbar.on) return;
+  if (!S.fbar.on) {
+    holdBar(null);
+    return;
+  }
   const tools = S.favT.filter(isTool);
   bar.innerHTML = `<span id="fgrip" class="grip" title="Sudrab joyini o'zgartiring">${ic('c-grip')}</span>`
     + (tools.length ? tools.map((id) => toolButton(id)).join('')
@@ -149,8 +152,8 @@ export function placeFbar() {
   const at = fbarPlace(W, H, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y, legendKeepOut(), foot);
   bar.style.left = `${at.x}px`;
   bar.style.top = `${at.y}px`;
-  // The level labels stand clear of its new place.
-  bump();
+  // The level labels stand clear of its new place from the next redraw.
+  holdBar(at.x, at.y, bar.offsetWidth, bar.offsetHeight);
 }
 
 // A press on the grip moves the bar with the pointer; the release (the shared drag's end) stores it.
