@@ -25,31 +25,24 @@ async function useLang(page, code) {
   await settle(page);
 }
 
-test('every table cell is whole and on top at its centre, at both sizes in every language', async () => {
+// The four-chart grid with two indicators on the main chart, over the sample account.
+const GRID = { qzt_mlMode: '"l4"', qzt_inds: JSON.stringify([{ k: 'ema' }, { k: 'sma' }]), qzt_clean1: 'true' };
+
+test("every table cell is whole and on top at its centre, and a grid cell's controls never overlap nor cover the "
+  + 'price axis, at both sizes in every language', async () => {
   for (const [width, height] of SIZES) {
-    const page = await s.openSettled(T, {}, { viewport: { width, height } });
+    const page = await s.openSettled(T, GRID, { viewport: { width, height } });
     for (const lang of LANGS) {
       await useLang(page, lang);
+      const where = `${width}×${height} ${lang}`;
       for (const tab of TABS) {
         await page.click(`[data-tab="${tab}"]`);
         const rows = await page.$$eval('#tbl tbody tr:not(.pad)', (trs) => trs.length);
-        assert.ok(rows > 0, `${width}×${height} ${lang} ${tab}: the sample account fills the table`);
-        assert.deepEqual(await page.evaluate(TABLE_PROBLEMS), [], `${width}×${height} ${lang} ${tab}`);
+        assert.ok(rows > 0, `${where} ${tab}: the sample account fills the table`);
+        assert.deepEqual(await page.evaluate(TABLE_PROBLEMS), [], `${where} ${tab}`);
       }
-    }
-    assert.deepEqual(page.errors, []);
-    await page.context().close();
-  }
-});
-
-test("a grid cell's legend, strip, favourites bar, labels and window buttons never overlap, nor cover the price axis", async () => {
-  const storage = { qzt_mlMode: '"l4"', qzt_inds: JSON.stringify([{ k: 'ema' }, { k: 'sma' }]), qzt_clean1: 'true' };
-  for (const [width, height] of SIZES) {
-    const page = await s.openSettled(T, storage, { viewport: { width, height } });
-    for (const lang of LANGS) {
-      await useLang(page, lang);
+      // The legend, the quick-trade strip, the favourites bar, the level labels and the window buttons.
       const { boxes, axisX, cut } = await page.evaluate(CELL_CONTROLS);
-      const where = `${width}×${height} ${lang}`;
       for (const name of ['name', 'strip', 'ohlc', 'ind0', 'ind1', 'win', 'fbar']) {
         assert.ok(boxes.some((b) => b.name === name), `${where}: ${name} shown`);
       }
