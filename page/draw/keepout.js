@@ -10,7 +10,7 @@ const LEGEND_LINES = ['lg1', 'qt', 'lgO', 'ilg'];
 const LEGEND_LEFT = 10;
 const LEGEND_TOP = 6;
 // The window buttons stand this far inside the plot's top right corner.
-export const WIN_INSET = 2;
+const WIN_INSET = 2;
 
 // The last sizes and offsets seen: id → {x, y, w, h} in the legend's frame, or the control's size.
 const seen = new Map();
