@@ -77,18 +77,21 @@ export function placeIn(boxes, x0, y, w, right = null) {
 
 /**
  * A bar of fw × fh at (x, y), its top left corner, moved clear of the held boxes {x, y (centre),
- * w, h} it meets: to their right when it fits before `right`, else below the lowest of them when
- * it fits above `bottom`, else where it was.
+ * w, h} it meets: below them (and below those it meets there) when it fits above `bottom`, else
+ * to their right when it fits before `right`, else where it was.
  */
 export function clearOfBoxes(x, y, fw, fh, boxes, right, bottom) {
   const meetsBar = (bx, by) => (r) => bx < r.x + r.w + BOX_GAP && bx + fw > r.x - BOX_GAP
     && by < r.y + r.h / 2 + BOX_GAP && by + fh > r.y - r.h / 2 - BOX_GAP;
   const hit = boxes.filter(meetsBar(x, y));
   if (!hit.length) return { x, y };
+  let below = y;
+  for (let met = hit; met.length; met = boxes.filter(meetsBar(x, below))) {
+    below = Math.max(...met.map((r) => r.y + r.h / 2)) + STACK_GAP;
+  }
+  if (below + fh <= bottom) return { x, y: below };
   const beside = Math.max(...hit.map((r) => r.x + r.w)) + STACK_GAP;
   if (beside + fw <= right && !boxes.some(meetsBar(beside, y))) return { x: beside, y };
-  const below = Math.max(...hit.map((r) => r.y + r.h / 2)) + STACK_GAP;
-  if (below + fh <= bottom && !boxes.some(meetsBar(x, below))) return { x, y: below };
   return { x, y };
 }
 

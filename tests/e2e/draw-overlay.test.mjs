@@ -37,10 +37,13 @@ async function book(page) {
   }, N);
 }
 
-// The page centre of the drag line of a level kind and id.
+// A page point on the drag line of a level kind and id, from 30% of its length on, where no
+// control over the chart (the favourites bar, a label) covers it.
 const lineAt = (page, kind, id) => page.$eval(`#ov [data-drag="${kind}"][data-id="${id}"]`, (el) => {
   const b = el.getBoundingClientRect();
-  return { x: b.left + b.width * 0.3, y: b.top + b.height / 2 };
+  const y = b.top + b.height / 2;
+  for (let f = 0.3; f < 1; f += 0.05) if (document.elementFromPoint(b.left + b.width * f, y) === el) return { x: b.left + b.width * f, y };
+  throw new Error(`the ${el.dataset.drag} line is covered all along`);
 });
 
 const record = (page) => page.evaluate(() => {
@@ -343,9 +346,9 @@ test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside,
     const meets = lines.some((r) => b.left < r.right && r.left < b.right && b.top < r.bottom && r.top < b.bottom);
     return { left: bar.offsetLeft, top: bar.offsetTop, meets, stored: JSON.parse(localStorage.getItem('qzt_fbar')) };
   });
-  // Into the top left corner: 4 px inside the top edge, beside the legend's lines rather than over them.
-  assert.equal(at.top, 4);
-  assert.ok(at.left >= 4 && !at.meets, `the bar at ${at.left}, ${at.top} meets the legend`);
+  // Into the top left corner: 4 px inside the left edge, under the legend's lines rather than over them.
+  assert.equal(at.left, 4);
+  assert.ok(at.top >= 4 && !at.meets, `the bar at ${at.left}, ${at.top} meets the legend`);
   assert.ok(at.stored.x < -1000 && at.stored.y < -1000, `the stored place keeps the dragged value: ${JSON.stringify(at.stored)}`);
   assert.deepEqual(page.errors, []);
   await page.context().close();

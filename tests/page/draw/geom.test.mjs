@@ -44,15 +44,15 @@ test('with a right bound, a label out of room on the left takes the nearest free
   assert.equal(placeIn(boxes, 10, 50, 100, 500), 116);
 });
 
-test('a bar moves beside the held boxes it meets, else below them, else stays', () => {
+test('a bar moves below the held boxes it meets, else beside them, else stays', () => {
   const legend = [{ x: 6, y: 17.5, w: 223, h: 23 }, { x: 10, y: 55, w: 280, h: 44 }, { x: 6, y: 90, w: 393, h: 18 }];
   const cases = [
     // [x, y, bar w, bar h, right, bottom, place]
-    [300, 88, 470, 38, 950, 550, { x: 405, y: 88 }], // beside the price line
-    [300, 88, 470, 38, 700, 550, { x: 300, y: 105 }], // no room beside: below the lowest line met
+    [300, 88, 470, 38, 950, 550, { x: 300, y: 105 }], // below the price line
+    [300, 88, 470, 38, 950, 120, { x: 405, y: 88 }], // no room below: beside the price line
     [300, 88, 470, 38, 700, 120, { x: 300, y: 88 }], // no room at all: where it was
     [300, 200, 470, 38, 950, 550, { x: 300, y: 200 }], // clear already
-    [4, 4, 200, 38, 950, 550, { x: 296, y: 4 }], // the corner: beside the strip, the widest line met
+    [4, 4, 200, 38, 950, 550, { x: 4, y: 105 }], // the corner: below every line it meets
   ];
   for (const [x, y, w, h, right, bottom, want] of cases) {
     assert.deepEqual(clearOfBoxes(x, y, w, h, legend, right, bottom), want, `${x}, ${y}`);
