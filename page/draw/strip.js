@@ -149,11 +149,10 @@ export function placeFbar() {
   const W = paneW() || cw.clientWidth;
   const H = paneH() || cw.clientHeight;
   const foot = $('#mgrid')?.classList.contains('l1') ? null : mainH() || H;
-  // Measured from the left edge: where it stands now would narrow it and wrap its tools.
-  bar.style.left = '0px';
   const at = fbarPlace(W, H, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y, legendKeepOut(), foot);
-  bar.style.left = `${at.x}px`;
-  bar.style.top = `${at.y}px`;
+  // Written only when it moves: a tick that moves nothing writes nothing.
+  if (bar.style.left !== `${at.x}px`) bar.style.left = `${at.x}px`;
+  if (bar.style.top !== `${at.y}px`) bar.style.top = `${at.y}px`;
   // The level labels stand clear of its new place from the next redraw.
   holdBar(at.x, at.y, bar.offsetWidth, bar.offsetHeight);
 }
