@@ -25,6 +25,10 @@ async function resize(width, height) {
   await run('xdotool', ['windowmove', xid, '0', '0', 'windowsize', xid, String(width), String(height)], display.env);
   await until(WAIT_MS, `the page at ${width} × ${height}`, () => program.script(
     'return innerWidth === arguments[0] && innerHeight === arguments[1]', width, height));
+  // The chart has taken the cell's new size once its plot and price axis, as the overlay last
+  // drew them, fill the cell (the kit keeps a pixel for its border).
+  await until(WAIT_MS, 'the chart at the new size', () => program.script(`const cw = document.querySelector('#cw');
+    return Math.abs(window.__t.paneW() + parseFloat(cw.style.getPropertyValue('--axis-w')) - cw.clientWidth) <= 2;`));
 }
 
 // The language is chosen as a trader does: the settings menu's language row.
