@@ -4,7 +4,7 @@
 import { DN, TXT, UP } from '../core/colors.js';
 import { $ } from '../core/dom.js';
 import { LANG, t } from '../core/i18n.js';
-import { S } from '../core/state.js';
+import { S, bump } from '../core/state.js';
 import { SY, bNext, fx } from '../market/instruments.js';
 import { ask } from '../market/price.js';
 import { CLOCK } from '../trading/clock.js';
@@ -126,7 +126,8 @@ function holdPlaces(axis, band) {
   const axisMoved = axis !== held.axis;
   held = { axis, band };
   if (axisMoved) $('#cw')?.style.setProperty('--axis-w', `${axis}px`);
-  placeFbar();
+  // The labels just placed stand clear of the bar's new place on the next frame.
+  if (placeFbar()) bump();
 }
 
 /** Rebuilds the overlay from the state, then places the pane legends and the selected-drawing bar. */

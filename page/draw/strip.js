@@ -140,21 +140,23 @@ export function fbarPlace(W, H, fw, fh, x0, y0, held = [], foot = null) {
 /**
  * Places the shown favourites bar inside the plot, clear of the price and time axes and of the
  * legend; the stored place stays as dragged. In a cell of a grid of charts it starts at the foot
- * of the price chart, above the indicator panes.
+ * of the price chart, above the indicator panes. Answers whether it moved.
  */
 export function placeFbar() {
   const bar = $('#fbar');
   const cw = $('#cw');
-  if (!bar || !cw || bar.hidden) return;
+  if (!bar || !cw || bar.hidden) return false;
   const W = paneW() || cw.clientWidth;
   const H = paneH() || cw.clientHeight;
   const foot = $('#mgrid')?.classList.contains('l1') ? null : mainH() || H;
   const at = fbarPlace(W, H, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y, legendKeepOut(), foot);
   // Written only when it moves: a tick that moves nothing writes nothing.
-  if (bar.style.left !== `${at.x}px`) bar.style.left = `${at.x}px`;
-  if (bar.style.top !== `${at.y}px`) bar.style.top = `${at.y}px`;
+  const [left, top] = [`${at.x}px`, `${at.y}px`];
+  const moved = bar.style.left !== left || bar.style.top !== top;
+  if (moved) Object.assign(bar.style, { left, top });
   // The level labels stand clear of its new place from the next redraw.
   holdBar(at.x, at.y, bar.offsetWidth, bar.offsetHeight);
+  return moved;
 }
 
 // A press on the grip moves the bar with the pointer; the release (the shared drag's end) stores it.
