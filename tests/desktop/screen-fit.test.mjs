@@ -17,6 +17,18 @@ before(async () => { scene = await startProgram(); });
 after(() => endProgram(scene));
 
 const inPage = (check) => scene.program.script(`return (${check})()`);
+
+// A check's answer once two answers in a row agree: the live page may still be drawing the frame
+// that follows the last press.
+async function settled(check) {
+  let last = null;
+  return until(WAIT_MS, 'the chart cell drawn', async () => {
+    const now = await inPage(check);
+    const same = last !== null && JSON.stringify(now) === JSON.stringify(last);
+    last = now;
+    return same && now;
+  }, 100);
+}
 const click = (css) => scene.program.driver.findElement(By.css(css)).click();
 
 async function resize(width, height) {
@@ -56,7 +68,7 @@ test('the tables and the grid cell read whole at both sizes in every language', 
         await click(`[data-tab="${tab}"]`);
         assert.deepEqual(await inPage(TABLE_PROBLEMS), [], `${where} ${tab}`);
       }
-      const { boxes, axisX, cut } = await inPage(CELL_CONTROLS);
+      const { boxes, axisX, cut } = await settled(CELL_CONTROLS);
       for (const name of ['name', 'strip', 'ohlc', 'ind0', 'ind1', 'win', 'fbar']) {
         assert.ok(boxes.some((b) => b.name === name), `${where}: ${name} shown`);
       }
