@@ -1,5 +1,6 @@
 # TELVAROK Terminal: set-up, build, tests and benchmarks.
-#   make run    build, then start the terminal
+#   make run    build the terminal alone, then start it
+#   make serve  build the page, then serve it to a plain browser at http://localhost:8765/
 #   make test   build, then run every test layer (host, page, Chromium, real program)
 #   make build  dist/index.html and build/telvarok-terminal
 #   make bench  benchmarks, one figure a line
@@ -11,16 +12,20 @@ SHELL := /bin/bash
 APT_PACKAGES := build-essential cmake pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev \
   brotli nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libnotify-dev libgtest-dev minisign \
   webkit2gtk-driver xvfb xauth xdotool x11-utils openbox notification-daemon wmctrl chromium \
-  dbus-daemon dbus-bin
+  dbus-daemon dbus-bin fonts-noto-color-emoji
 
 BUILD_DIR := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build bench deps deps-apt deps-npm page host test-host test-page test-e2e test-desktop clean
+.PHONY: run serve test build bench deps deps-apt deps-npm page host terminal test-host test-page test-e2e test-desktop clean
 
-run: build
+run: deps terminal
 	./$(BUILD_DIR)/telvarok-terminal
+
+# The page alone on loopback (PORT=… for another port); the feed connects from localhost.
+serve: page
+	node page/serve.mjs
 
 deps: deps-apt deps-npm
 
@@ -63,6 +68,11 @@ $(BUILD_DIR)/CMakeCache.txt:
 
 host: page deps-apt $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Only what the terminal needs: the program and the page it embeds; no test variant, host tests or
+# benchmark tools.
+terminal: page deps-apt $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target telvarok-terminal
 
 build: deps host
 

@@ -24,7 +24,7 @@ export {
   MAIN, act, chart, onChartClick, onRangeMove, relabelTimes, relayout, sArea, sBar, sBase, sCandle, sLine,
   showTimeSeconds, ts, visibleRange,
 } from './kit.js';
-export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, axisW, futT } from './coords.js';
+export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, mainH, axisW, futT } from './coords.js';
 
 /** Chart types in menu order: [id, sprite icon, Uzbek name]. */
 export const TYPES = Object.freeze([

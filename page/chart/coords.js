@@ -98,5 +98,8 @@ export const paneW = () => (kit.ts ? kit.ts.width() : 0);
 // The kit keeps the plot's size from its own resize observer: reading it lays nothing out.
 export const paneH = () => (kit.paneSize ? kit.paneSize().height : 0);
 
+/** Height of the price chart's own band at the plot's top, above the indicator panes. */
+export const mainH = () => paneH() * (1 - (S.paneTot ?? 0));
+
 /** Width of the price axis in pixels. */
 export const axisW = () => (kit.scale ? kit.scale.width() : 0);

@@ -72,11 +72,13 @@ function syncing(fn) {
 }
 
 const CROSS_COLOUR = 'rgba(151,166,192,.45)';
+// The crosshair's price and time labels keep the dark separator colour in both themes.
+const CROSS_LABEL = '#24395E';
 
 /** The kit options of a small chart in the current theme. */
 export function miniOpts() {
   const look = chartLook(S.light);
-  const crossLine = { color: CROSS_COLOUR, labelBackgroundColor: look.label };
+  const crossLine = { color: CROSS_COLOUR, labelBackgroundColor: CROSS_LABEL };
   return {
     autoSize: true,
     layout: { background: { type: 'solid', color: TH.bg }, textColor: look.text,

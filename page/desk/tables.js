@@ -8,12 +8,14 @@ import { call, provide } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { fT, fTs } from '../core/time.js';
-import { fx } from '../market/instruments.js';
+import { SY, fx } from '../market/instruments.js';
 import { ALERTS, HIST, LOG, ORD, OT, POS, accountChanged } from '../trading/records.js';
 import { entryText } from '../trading/messages.js';
 import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
-import { effectiveType } from '../trading/ops.js';
+import { BREACH_CLOSE, BY_HAND, effectiveType } from '../trading/ops.js';
 import { setCell, setText } from '../ui/cells.js';
+import { textWidth } from '../ui/measure.js';
+import { HEAD_FONT, HEAD_MONO, colPx } from './col-widths.js';
 import { LONG_TABLE, rowsInView, rowsLive, runsOut } from './rows-window.js';
 
 /** The bottom panel's tabs. */
@@ -38,22 +40,49 @@ const sym = (k, bold = false) => cell(bold ? `<b data-notr>${esc(k)}</b>` : `<sp
 const ticket = (id) => `<td class="n" data-notr>${esc(id)}</td>`;
 const price = (k, v) => num(esc(fx(k, v)));
 const live = (id) => `<td id="${esc(id)}" class="n" data-notr></td>`;
-// A row's buttons stay at the table's right edge however far the wider columns scroll.
+// A row's buttons take the last column of their own, beside the values.
 const acts = (html) => cell(html, 'n acts');
 const rowBtn = (attrs, title, icon, cls = 'rb') => `<button type="button" class="${cls}" ${attrs} title="${esc(title)}">`
   + `${ic(icon)}</button>`;
 
-// Narrowest width of a column by what it holds, in px; a heading that needs more gets more.
-const COL_PX = { sym: 84, id: 76, time: 100, tag: 104, lots: 64, px: 92, res: 104, acts: 78, type: 150, exp: 124,
-  why: 150, cond: 160, state: 100, ltime: 84 };
-// Headings are small capitals with wide spacing: about this many px a character, plus the padding.
-const HEAD_CHAR_PX = 7.6;
-const HEAD_PAD_PX = 24;
+// The faces of the cells, as the style sheet sets them.
+const TEXT = '400 12.5px Figtree, sans-serif';
+const BOLD = '700 12.5px Figtree, sans-serif';
+const MONO = "400 12.5px 'JetBrains Mono', monospace";
+const CHIP = '800 10px Figtree, sans-serif';
+// A chip's padding and its tracking of .04em a character.
+const chip = (text) => [text, CHIP, 12 + text.length * 0.4];
+const plain = (s) => [t(s), TEXT];
+// Row buttons: 26 px each, side by side.
+const buttons = (n) => n * 26;
 
-function colWidth([h, , kind]) {
+// A moment as the tables write it, in wide digits.
+const DAY_TIME = '00.00 00:00';
+
+// The values a column of each kind can hold, in the current language: the widest sets its width.
+// Figures take their widest forms; reasons longer than these wrap.
+const VALUES = {
+  sym: () => Object.keys(SY).map((k) => [k, BOLD]),
+  id: () => [['888888', MONO]],
+  time: () => [[DAY_TIME, TEXT]],
+  ltime: () => [[`${DAY_TIME}:00`, TEXT]],
+  tag: () => ['SOTIB OLISH', 'SOTISH'].map((s) => chip(t(s))),
+  type: () => Object.values(OT).map((o) => chip(t(o.n))),
+  lots: () => [['888.88', MONO]],
+  px: () => [['88888.88', MONO]],
+  res: () => [['−$88 888.88', MONO]],
+  exp: () => [plain('Bekor qilinguncha'), plain('Kun oxirigacha'), [DAY_TIME, TEXT]],
+  why: () => [BY_HAND, 'Zararni cheklash', 'Foyda olish', 'Avtomatik SL (3%)', BREACH_CLOSE].map(plain),
+  cond: () => [plain('Narx yuqoriga yetsa'), plain('Narx pastga tushsa')],
+  state: () => [plain('Ishladi'), plain('Kutilmoqda')],
+  acts2: () => [buttons(2)],
+  acts1: () => [buttons(1)],
+};
+
+// A numeric column's heading is set in the figures' face.
+function colWidth([h, n, kind]) {
   if (!kind) return '';
-  const px = Math.max(COL_PX[kind], Math.ceil(t(h).length * HEAD_CHAR_PX + HEAD_PAD_PX));
-  return `<col style="width:${px}px">`;
+  return `<col style="width:${colPx(t(h), VALUES[kind](), textWidth, n ? HEAD_MONO : HEAD_FONT)}px">`;
 }
 
 // The rows left out above and below the drawn ones keep their height, so the scroll range stays.
@@ -72,7 +101,7 @@ const empty = (note) => `<div class="empty">${esc(note)}</div>`;
 // Headings: [text, numeric column, what the column holds (its width)].
 const POS_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Vaqt', 0, 'time'], ["Yo'nalish", 0, 'tag'],
   ['Hajm', 1, 'lots'], ['Ochilish', 1, 'px'], ['Zararni cheklash', 1, 'px'], ['Foyda olish', 1, 'px'],
-  ['Joriy narx', 1, 'px'], ['Natija', 1, 'res'], ['', 0, 'acts']];
+  ['Joriy narx', 1, 'px'], ['Natija', 1, 'res'], ['', 0, 'acts2']];
 
 function posRow(p) {
   const btns = rowBtn(`data-mod="pos" data-id="${esc(p.id)}"`, "O'zgartirish", 'i-pencil-simple')
@@ -84,7 +113,7 @@ function posRow(p) {
 
 const ORD_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Vaqt', 0, 'time'], ['Turi', 0, 'type'],
   ['Hajm', 1, 'lots'], ['Narx', 1, 'px'], ['Limit narxi', 1, 'px'], ['Zararni cheklash', 1, 'px'],
-  ['Foyda olish', 1, 'px'], ['Joriy narx', 1, 'px'], ['Muddat', 0, 'exp'], ['', 0, 'acts']];
+  ['Foyda olish', 1, 'px'], ['Joriy narx', 1, 'px'], ['Muddat', 0, 'exp'], ['', 0, 'acts2']];
 
 function ordRow(o) {
   // A stop-limit whose stop was reached is listed as the plain limit order it has become.
@@ -99,18 +128,18 @@ function ordRow(o) {
 
 const HIST_HEADS = [['Instrument', 0, 'sym'], ['Tiket', 1, 'id'], ['Ochilgan', 0, 'time'], ['Yopilgan', 0, 'time'],
   ["Yo'nalish", 0, 'tag'], ['Hajm', 1, 'lots'], ['Ochilish', 1, 'px'], ['Yopilish', 1, 'px'], ['Sabab', 0, 'why'],
-  ['Natija', 1, 'res'], ['', 0, 'acts']];
+  ['Natija', 1, 'res'], ['', 0, 'acts1']];
 
 function histRow(h) {
   const result = cell(esc(money(h.pnl, true)), `n ${h.pnl >= 0 ? 'up' : 'down'}`);
   const showBtn = rowBtn(`data-show="${esc(h.id)}"`, "Grafikda ko'rsatish", 'i-crosshair');
   return `<tr class="go" data-show="${esc(h.id)}">${sym(h.sym)}${ticket(h.id)}${cell(esc(fT(h.t)))}`
     + `${cell(esc(fT(h.tx)))}${cell(tagH(h.dir))}${num(lots2(h.lots))}${price(h.sym, h.entry)}${price(h.sym, h.exit)}`
-    + `${cell(esc(h.reason))}${result}${acts(showBtn)}</tr>`;
+    + `${cell(esc(h.reason), 'why')}${result}${acts(showBtn)}</tr>`;
 }
 
 const ALERT_HEADS = [['Instrument', 0, 'sym'], ['Narx', 1, 'px'], ['Shart', 0, 'cond'], ['Holat', 0, 'state'],
-  ['', 0, 'acts']];
+  ['', 0, 'acts1']];
 
 function alertRow(a) {
   const state = a.hit ? '<span class="up">Ishladi</span>' : '<span class="muted">Kutilmoqda</span>';
@@ -138,7 +167,7 @@ const VIEWS = {
 };
 
 // Row heights of the tables before one was measured: rows with buttons, and journal rows.
-const ROW_PX = { btn: 41, log: 31 };
+const ROW_PX = { btn: 37, log: 28 };
 
 // What the table shows: its tab, the records in their order, the rows drawn [first, end), the row
 // height and the scroll position and view height of #tbl, as the last scroll or resize told them.
@@ -180,6 +209,7 @@ export function renderTable() {
   counters();
   const tbl = $('#tbl');
   if (!tbl) return;
+  $('#app')?.classList.toggle('scripting', S.tab === 'script');
   if (S.tab === 'script') {
     shown.tab = 'script';
     shown.list = [];
@@ -287,3 +317,5 @@ export function delAlert(id) {
 provide({ renderTable, tickTable });
 
 watchScroll();
+// The column widths are measured texts: once a face has loaded, they are measured again.
+document.fonts?.addEventListener?.('loadingdone', () => renderTable());

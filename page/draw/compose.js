@@ -4,12 +4,12 @@
 import { DN, TXT, UP } from '../core/colors.js';
 import { $ } from '../core/dom.js';
 import { LANG, t } from '../core/i18n.js';
-import { S } from '../core/state.js';
+import { S, bump } from '../core/state.js';
 import { SY, bNext, fx } from '../market/instruments.js';
 import { ask } from '../market/price.js';
 import { CLOCK } from '../trading/clock.js';
 import { HIST, POS } from '../trading/records.js';
-import { axisW, paneH, paneW, visibleRange, yOf, xOf } from '../chart/chart.js';
+import { axisW, mainH, paneH, paneW, visibleRange, yOf, xOf } from '../chart/chart.js';
 import { placePaneLegends } from '../chart/ind-legend.js';
 import { countdownText, n2 } from './geom.js';
 import { levelLabels, levelLines } from './levels.js';
@@ -17,6 +17,8 @@ import { paneScales, paneSeparators } from './panes.js';
 import { LB, hl, tag } from './prims.js';
 import { shapeSVG } from './shapes.js';
 import { placeDbar } from './dbar.js';
+import { keepOut } from './keepout.js';
+import { placeFbar } from './strip.js';
 import { clearOverlay, writeOverlay } from './layers.js';
 import { drawingMarks } from './memo.js';
 import { fT } from '../core/time.js';
@@ -66,7 +68,7 @@ function underLayer(k, W, H, cp) {
   return out + paneSeparators(W, H) + clouds();
 }
 
-const overLayer = (k, cp) => buildingSVG() + historySVG(k) + levelLines(k, cp.lvl);
+const overLayer = (k, cp) => buildingSVG() + historySVG(k) + levelLines(k, cp.lvl, mainH());
 
 function lineTags(k, H) {
   let out = '';
@@ -116,7 +118,7 @@ function axisLayer(k, W, H, cp) {
     const y = yOf(ask(k));
     if (y != null && y > 0 && y < H) out += tag(y, fx(k, ask(k)), askColour());
   }
-  out += levelLabels(k, H, cp.lvl);
+  out += levelLabels(k, mainH(), cp.lvl);
   if (!S.hideDraw) out += lineTags(k, H);
   out += paneScales(W, H);
   if (cp.cd) out += countdown(W);
@@ -124,6 +126,19 @@ function axisLayer(k, W, H, cp) {
     out += `<rect class="cap" data-cap="1" x="0" y="0" width="${n2(W)}" height="${n2(H)}" fill="transparent"/>`;
   }
   return out;
+}
+
+// The window buttons of a grid cell stand inside the plot, clear of the price axis, and the
+// favourites bar inside the plot, starting at the price chart's foot: both follow the axis and the
+// panes when they change.
+let held = { axis: null, band: null };
+function holdPlaces(axis, band) {
+  if (axis === held.axis && band === held.band) return;
+  const axisMoved = axis !== held.axis;
+  held = { axis, band };
+  if (axisMoved) $('#cw')?.style.setProperty('--axis-w', `${axis}px`);
+  // The labels just placed stand clear of the bar's new place on the next frame.
+  if (placeFbar()) bump();
 }
 
 /** Rebuilds the overlay from the state, then places the pane legends and the selected-drawing bar. */
@@ -134,6 +149,7 @@ export function render() {
   const H = paneH();
   const k = S.sym;
   LB.length = 0;
+  LB.push(...keepOut(W));
   if (!W || !S.bars.length || !SY[k]) {
     clearOverlay(ov);
     return;
@@ -146,6 +162,7 @@ export function render() {
   // With the sizes read before the write, so neither forces a layout of the new overlay.
   placePaneLegends(H);
   placeDbar(W);
+  holdPlaces(axisW(), mainH());
 }
 
 /** The view as the overlay depends on it; a new text means the overlay must be drawn again. */

@@ -6,15 +6,20 @@ import { $ } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
-import { paneW } from '../chart/chart.js';
+import { paneH, paneW } from '../chart/chart.js';
 import { TOOLS, dash } from './catalogue.js';
 import { P2 } from './prims.js';
 import { openMenu } from '../ui/menu.js';
+import { keepOut } from './keepout.js';
 
 const EDGE = 6;
 const ABOVE = 50;
 const VLINE_Y = 60;
 const BAR_W = 220;
+const BAR_H = 36;
+// The long and short tools write their figures in pills this far beyond their lines.
+const POS_LABELS = 26;
+const GAP = 6;
 const HEX6 = /^#[0-9a-fA-F]{6}$/;
 
 /** The pending colour callback of the palette popup, or null. */
@@ -55,8 +60,31 @@ function hideBar(bar) {
   if (bar.dataset.id !== '') bar.dataset.id = '';
 }
 
-// The bar's width, measured once each time it is rebuilt.
+// The bar's size, measured once each time it is rebuilt.
 let barW = 0;
+let barH = 0;
+
+const meets = (x, y, w, h) => (r) => x < r.x + r.w && x + w > r.x && y < r.y + r.h / 2 && y + h > r.y - r.h / 2;
+
+// The bar's place: above the drawing (and its figures' pills), else below it; at its centre, else
+// moved sideways past a held place it meets (the legend, the window buttons, the favourites bar).
+// Where every such place meets one, above the drawing at its centre.
+function barPlace(d, q, x0, W, bw, bh) {
+  const ys = q.map((p) => p.y);
+  const room = d.type === 'long' || d.type === 'short' ? POS_LABELS : 0;
+  const above = (d.type === 'vline' ? VLINE_Y : Math.min(...ys) - room) - Math.max(ABOVE - room, bh + GAP);
+  const below = Math.max(...ys) + room + GAP;
+  const held = keepOut(W);
+  const inside = (x) => Math.max(EDGE, Math.min(W - bw - EDGE, x));
+  for (const y of d.type === 'vline' ? [above] : [above, below]) {
+    if (y < EDGE || y + bh > paneH() - EDGE) continue;
+    const hit = held.filter(meets(x0, y, bw, bh));
+    const xs = [x0, ...hit.map((r) => r.x + r.w + GAP), ...hit.map((r) => r.x - bw - GAP)].map(inside);
+    const x = xs.find((c) => !held.some(meets(c, y, bw, bh)));
+    if (x !== undefined) return { x, y };
+  }
+  return { x: x0, y: Math.max(EDGE, above) };
+}
 
 /** Shows, fills and places the selected-drawing bar above its drawing, or hides it; W is the plot width. */
 export function placeDbar(W = paneW()) {
@@ -78,15 +106,16 @@ export function placeDbar(W = paneW()) {
     tr(bar);
     bar.hidden = false;
     barW = bar.offsetWidth;
+    barH = bar.offsetHeight;
   } else {
     const sw = bar.querySelector('.sw');
     if (sw) sw.style.background = d.st.c;
   }
   const bw = barW || BAR_W;
   const mx = q.reduce((s, p) => s + p.x, 0) / q.length;
-  const y = d.type === 'vline' ? VLINE_Y : Math.min(...q.map((p) => p.y));
-  bar.style.left = `${Math.max(EDGE, Math.min(W - bw - EDGE, mx - bw / 2))}px`;
-  bar.style.top = `${Math.max(EDGE, y - ABOVE)}px`;
+  const at = barPlace(d, q, Math.max(EDGE, Math.min(W - bw - EDGE, mx - bw / 2)), W, bw, barH || BAR_H);
+  bar.style.left = `${at.x}px`;
+  bar.style.top = `${at.y}px`;
 }
 
 /** Opens the palette popup at (x, y) with the current colour marked; a choice goes to `cb`. */

@@ -2,7 +2,8 @@
 // heads, the channel offset, the texts of the trend change and the price range, the magnet and the
 // derived points of the long and short tools. Pure functions over their arguments.
 
-const ROW_GAP = 21;
+// A label's height; two labels closer than it and a pixel overlap.
+const LABEL_H = 20;
 const BOX_GAP = 4;
 const STACK_GAP = 6;
 const LEFT_MIN = 4;
@@ -36,25 +37,62 @@ export function n1(v) {
   return `${n < 0 ? '-' : ''}${(a - r) / 10}${r ? `.${r}` : ''}`;
 }
 
+// Whether a label of width w centred at y, standing at x, meets the box r (a label, or a held
+// place of height r.h).
+const meets = (r, x, y, w) => Math.abs(r.y - y) < ((r.h ?? LABEL_H) + LABEL_H) / 2 + 1
+  && x < r.x + r.w + BOX_GAP && x + w > r.x - BOX_GAP;
+
+// The free place nearest x0 for a label that found none to its left: at the left edge or just
+// right of a box on its row, ending by `right`; null when there is none.
+function freeRight(boxes, x0, y, w, right) {
+  const tries = [LEFT_MIN, ...boxes.filter((r) => meets(r, r.x, y, 0)).map((r) => r.x + r.w + STACK_GAP)]
+    .filter((x) => x + w <= right)
+    .sort((a, b) => Math.abs(a - x0) - Math.abs(b - x0));
+  return tries.find((x) => !boxes.some((r) => meets(r, x, y, w))) ?? null;
+}
+
 /**
  * The x at which a label of width w centred at y can stand without overlapping the labels of
- * `boxes` placed earlier in the frame: it moves left past every one it meets, then no further left
- * than 4 px. The label's box is appended to `boxes`.
+ * `boxes` placed earlier in the frame (and the held places among them, which carry a height h): it
+ * moves left past every one it meets, then no further left than 4 px. With a `right` bound, a
+ * label that runs out of room on the left takes the nearest free place that ends by it instead,
+ * and none (null) when there is no such place. The label's box is appended to `boxes`.
  */
-export function placeIn(boxes, x0, y, w) {
+export function placeIn(boxes, x0, y, w, right = null) {
   let x = x0;
   for (let moved = true; moved;) {
     moved = false;
     for (const r of boxes) {
-      if (Math.abs(r.y - y) < ROW_GAP && x < r.x + r.w + BOX_GAP && x + w > r.x - BOX_GAP) {
+      if (meets(r, x, y, w)) {
         x = r.x - w - STACK_GAP;
         moved = true;
       }
     }
   }
-  if (x < LEFT_MIN) x = LEFT_MIN;
+  if (x < LEFT_MIN) x = right === null ? LEFT_MIN : freeRight(boxes, x0, y, w, right);
+  if (x === null) return null;
   boxes.push({ x, y, w });
   return x;
+}
+
+/**
+ * A bar of fw × fh at (x, y), its top left corner, moved clear of the held boxes {x, y (centre),
+ * w, h} it meets: below them (and below those it meets there) when it fits above `bottom`, else
+ * to their right when it fits before `right`, else where it was.
+ */
+export function clearOfBoxes(x, y, fw, fh, boxes, right, bottom) {
+  const meetsBar = (bx, by) => (r) => bx < r.x + r.w + BOX_GAP && bx + fw > r.x - BOX_GAP
+    && by < r.y + r.h / 2 + BOX_GAP && by + fh > r.y - r.h / 2 - BOX_GAP;
+  const hit = boxes.filter(meetsBar(x, y));
+  if (!hit.length) return { x, y };
+  let below = y;
+  for (let met = hit; met.length; met = boxes.filter(meetsBar(x, below))) {
+    below = Math.max(...met.map((r) => r.y + r.h / 2)) + STACK_GAP;
+  }
+  if (below + fh <= bottom) return { x, y: below };
+  const beside = Math.max(...hit.map((r) => r.x + r.w)) + STACK_GAP;
+  if (beside + fw <= right && !boxes.some(meetsBar(beside, y))) return { x: beside, y };
+  return { x, y };
 }
 
 /** The segment extended to the left and right by far more than the plot (W × H) spans. */

@@ -3,7 +3,7 @@ import { provide } from '../core/hooks.js';
 import './catalogue.js';
 import './records.js';
 import './style.js';
-import { wireFbar } from './strip.js';
+import { placeFbar, wireFbar } from './strip.js';
 import './prims.js';
 import './geom.js';
 import './shapes.js';
@@ -16,11 +16,14 @@ import { afterKit, wake } from './loop.js';
 import { clearPal } from './dbar.js';
 import './make.js';
 import { wirePointer } from './pointer.js';
+import { watchKeepOut } from './keepout.js';
 import './style-dialog.js';
 import './history.js';
 
 wireFbar();
 wirePointer();
+// The favourites bar stands clear of the legend's lines as they change.
+watchKeepOut(placeFbar);
 
 // The state's change mark, the chart's first build and the menus reach the overlay through these.
 provide({ wake, afterKit, clearPal });

@@ -11,21 +11,24 @@ import { pnl } from '../trading/figures.js';
 import { num } from '../trading/numbers.js';
 import { slLeft } from '../trading/tick.js';
 import { fieldValue } from '../desk/ticket-fields.js';
-import { paneH, yOf } from '../chart/chart.js';
-import { DRAG_HIT, dragged, hl, lbl, plOf, tag } from './prims.js';
+import { yOf } from '../chart/chart.js';
+import { dragged, hl, lbl, plOf, tag } from './prims.js';
 
 const SLTP_DASH = '3 4';
 const lots2 = (lots) => lots.toFixed(2);
 const sideColour = (dir) => (dir > 0 ? UP : DN);
 const isStopLimit = (o) => OT[o.type].k === 'sl';
 
-// A line further outside the pane than its grip reaches can neither be seen nor grabbed.
-const offPane = (y) => y < -DRAG_HIT || y > paneH() + DRAG_HIT;
+const within = (y, H) => y != null && y >= 0 && y <= H;
+const inside = (y, H) => y != null && y > 0 && y < H;
 
-/** A level line at a price, or nothing where the price has no pixel or the line lies outside the pane. */
-function lineAt(price, colour, dash, opacity, kind, id, title) {
+// Levels are drawn only in the price chart's band, [0, H] px from the plot's top, never in the
+// indicator panes below it.
+
+/** A level line at a price, or nothing where the price has no pixel in the band H px high. */
+function lineAt(H, price, colour, dash, opacity, kind, id, title) {
   const y = price == null ? null : yOf(price);
-  return y == null || offPane(y) ? '' : hl(y, colour, dash, opacity, kind, id, title);
+  return within(y, H) ? hl(y, colour, dash, opacity, kind, id, title) : '';
 }
 
 const liveAlerts = (k) => ALERTS.filter((a) => a.sym === k && !a.hit);
@@ -36,52 +39,59 @@ function entryDrag(p) {
   return d && d.kind === 'pe' && d.id === p.id && d.price != null ? d.price : null;
 }
 
-function alertLines(k) {
-  return liveAlerts(k).map((a) => lineAt(dragged('al', a.id, a.price), BLUE, '2 3', 0.9, 'al', a.id, t('Signal')))
-    .join('');
+function alertLines(k, H) {
+  return liveAlerts(k).map((a) => lineAt(H, dragged('al', a.id, a.price), BLUE, '2 3', 0.9, 'al', a.id,
+    t('Signal'))).join('');
 }
 
-function orderLines(o) {
+function orderLines(o, H) {
   const col = sideColour(OT[o.type].d);
-  let out = lineAt(dragged('op', o.id, o.price), col, '6 4', 0.95, 'op', o.id, t("Narxni o'zgartirish uchun sudrang"));
+  let out = lineAt(H, dragged('op', o.id, o.price), col, '6 4', 0.95, 'op', o.id,
+    t("Narxni o'zgartirish uchun sudrang"));
   if (isStopLimit(o) && o.stage !== 'limit') {
-    out += lineAt(dragged('ol', o.id, o.limit), col, '2 4', 0.6, 'ol', o.id, t('Limit narxi'));
+    out += lineAt(H, dragged('ol', o.id, o.limit), col, '2 4', 0.6, 'ol', o.id, t('Limit narxi'));
   }
-  if (o.sl != null) out += lineAt(dragged('os', o.id, o.sl), DN, SLTP_DASH, 0.5, 'os', o.id, t('Zararni cheklash'));
-  if (o.tp != null) out += lineAt(dragged('ot', o.id, o.tp), UP, SLTP_DASH, 0.5, 'ot', o.id, t('Foyda olish'));
+  if (o.sl != null) {
+    out += lineAt(H, dragged('os', o.id, o.sl), DN, SLTP_DASH, 0.5, 'os', o.id, t('Zararni cheklash'));
+  }
+  if (o.tp != null) out += lineAt(H, dragged('ot', o.id, o.tp), UP, SLTP_DASH, 0.5, 'ot', o.id, t('Foyda olish'));
   return out;
 }
 
-function positionLines(p) {
-  let out = lineAt(p.entry, sideColour(p.dir), '', 0.9, 'pe', p.id, t("Sudrab zararni cheklash yoki foyda olish qo'ying"));
+function positionLines(p, H) {
+  let out = lineAt(H, p.entry, sideColour(p.dir), '', 0.9, 'pe', p.id,
+    t("Sudrab zararni cheklash yoki foyda olish qo'ying"));
   const v = entryDrag(p);
-  if (v != null) out += lineAt(v, (v - p.entry) * p.dir > 0 ? UP : DN, SLTP_DASH, 0.9);
-  if (p.sl != null) out += lineAt(dragged('ps', p.id, p.sl), DN, SLTP_DASH, 0.9, 'ps', p.id, t('Zararni cheklash'));
-  if (p.tp != null) out += lineAt(dragged('pt', p.id, p.tp), UP, SLTP_DASH, 0.9, 'pt', p.id, t('Foyda olish'));
+  if (v != null) out += lineAt(H, v, (v - p.entry) * p.dir > 0 ? UP : DN, SLTP_DASH, 0.9);
+  if (p.sl != null) {
+    out += lineAt(H, dragged('ps', p.id, p.sl), DN, SLTP_DASH, 0.9, 'ps', p.id, t('Zararni cheklash'));
+  }
+  if (p.tp != null) out += lineAt(H, dragged('pt', p.id, p.tp), UP, SLTP_DASH, 0.9, 'pt', p.id, t('Foyda olish'));
   return out;
 }
 
-function ticketPreview() {
+function ticketPreview(H) {
   if (S.mode !== 'pending' || ACC.breached || !S.secs?.tk) return '';
   const price = num(fieldValue('pPrice'));
   if (!Number.isFinite(price)) return '';
-  return lineAt(price, OT[S.ptype]?.d > 0 ? UP : DN, '1 4', 0.7);
+  return lineAt(H, price, OT[S.ptype]?.d > 0 ? UP : DN, '1 4', 0.7);
 }
 
-/** The level lines of k's alerts, orders and positions and the ticket's preview, in painting order. */
-export function levelLines(k, showLevels) {
-  let out = alertLines(k);
+/**
+ * The level lines of k's alerts, orders and positions and the ticket's preview, in painting order,
+ * inside the price chart's band H px high.
+ */
+export function levelLines(k, showLevels, H) {
+  let out = alertLines(k, H);
   if (showLevels) {
-    for (const o of ORD) if (o.sym === k) out += orderLines(o);
-    for (const p of POS) if (p.sym === k) out += positionLines(p);
+    for (const o of ORD) if (o.sym === k) out += orderLines(o, H);
+    for (const p of POS) if (p.sym === k) out += positionLines(p, H);
   }
-  return out + ticketPreview();
+  return out + ticketPreview(H);
 }
 
 // ---- labels ----
 
-const within = (y, H) => y != null && y >= 0 && y <= H;
-const inside = (y, H) => y != null && y > 0 && y < H;
 const moneyPart = (v, c) => ({ t: money(v, true), c, mono: true });
 
 /** A right-aligned pill with its price-axis tag at the same height. */
@@ -94,7 +104,7 @@ function alertLabels(k, H) {
     const v = dragged('al', a.id, a.price);
     const y = yOf(v);
     if (!within(y, H)) continue;
-    out += pill(k, y, v, [{ t: `🔔 ${t('Signal')}`, c: BLUE },
+    out += pill(k, y, v, [{ t: t('Signal'), icon: 'i-bell-simple', c: BLUE },
       { t: '✕', c: MUT, b: 'delAl', id: a.id, title: t("O'chirish") }], BLUE);
   }
   return out;
@@ -162,7 +172,7 @@ function positionLabels(p, H) {
     ['ps', 'Zararni cheklash', DN, p.sl, 'rmSL'], ['pt', 'Foyda olish', UP, p.tp, 'rmTP']], H, true);
   const v = entryDrag(p);
   const vy = v == null ? null : yOf(v);
-  if (vy != null) {
+  if (within(vy, H)) {
     const gain = (v - p.entry) * p.dir > 0;
     const c = gain ? UP : DN;
     out += pill(k, vy, v, [{ t: t(gain ? 'Foyda olish' : 'Zararni cheklash'), c },
@@ -171,7 +181,7 @@ function positionLabels(p, H) {
   return out;
 }
 
-/** The labels of k's alerts, orders and positions, in that order, over a plot H px high. */
+/** The labels of k's alerts, orders and positions, in that order, inside the price chart's band H px high. */
 export function levelLabels(k, H, showLevels) {
   let out = alertLabels(k, H);
   if (!showLevels) return out;

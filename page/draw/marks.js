@@ -23,9 +23,16 @@ const MARK_HALF = 7;
 const OFF_PLOT = 20;
 const RESULT_GAP = 22;
 
-/** A pill of text centred at (cx, cy); `pad` is the text's inset. */
-function pill(cx, cy, text, { h = 20, rx = 5, pad = 7, fill, stroke = '', colour = '#fff' }) {
+// Pills kept inside the plot stay this far from its edges.
+const PLOT_INSET = 4;
+
+/**
+ * A pill of text centred at (cx, cy); `pad` is the text's inset. With `inside`, a pill that would
+ * run past the plot's right edge moves left (and past its left edge, right) to stay in the plot.
+ */
+function pill(cx0, cy, text, { h = 20, rx = 5, pad = 7, fill, stroke = '', colour = '#fff', inside = false }) {
   const w = tw(text, MF) + 2 * pad;
+  const cx = inside ? Math.max(PLOT_INSET + w / 2, Math.min(paneW() - PLOT_INSET - w / 2, cx0)) : cx0;
   return `<rect x="${n2(cx - w / 2)}" y="${n2(cy - h / 2)}" width="${n2(w)}" height="${h}" rx="${rx}"`
     + ` fill="${fill}" ${stroke}/>${monoText(cx - w / 2 + pad, cy, text, colour, 'pointer-events="none"')}`;
 }
@@ -46,9 +53,9 @@ export function posToolSVG(d, q, sel = false, tmp = false) {
   const mx = x + w / 2;
   let out = band(x, w, ye, yt, UP) + band(x, w, ye, ys, DN)
     + `<line x1="${n2(x)}" y1="${n2(ye)}" x2="${n2(x + w)}" y2="${n2(ye)}" stroke="${MUT}" stroke-width="1"/>`;
-  out += pill(mx, yt < ye ? yt - PILL_GAP : yt + PILL_GAP, f.target, { fill: TARGET_PILL });
-  out += pill(mx, ys > ye ? ys + PILL_GAP : ys - PILL_GAP, f.stop, { fill: STOP_PILL });
-  if (sel && !tmp) out += pill(mx, ye + dir * PILL_GAP, f.ratio, { fill: RATIO_PILL });
+  out += pill(mx, yt < ye ? yt - PILL_GAP : yt + PILL_GAP, f.target, { fill: TARGET_PILL, inside: true });
+  out += pill(mx, ys > ye ? ys + PILL_GAP : ys - PILL_GAP, f.stop, { fill: STOP_PILL, inside: true });
+  if (sel && !tmp) out += pill(mx, ye + dir * PILL_GAP, f.ratio, { fill: RATIO_PILL, inside: true });
   return out + hitSVG(d.id, boxPath(x, Math.min(yt, ys), x + w, Math.max(yt, ys)), tmp, true);
 }
 

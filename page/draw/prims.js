@@ -8,46 +8,32 @@ import { S } from '../core/state.js';
 import { valOf } from '../market/instruments.js';
 import { axisW, paneW, xOf, yOf } from '../chart/chart.js';
 import { n2, placeIn } from './geom.js';
+import { textWidth } from '../ui/measure.js';
 
 export const FONT = '600 11px Figtree, sans-serif';
 export const MF = "500 11px 'JetBrains Mono', monospace";
 const PILL_H = 20;
 const PART_PAD = 14;
 const RIGHT_GAP = 64;
+// Labels end this far inside the plot's right edge.
+const PLOT_INSET = 4;
 const TAG_H = 18;
-/** The width of a level line's grip, in pixels. */
-export const DRAG_HIT = 10;
-
-// One canvas context measures every label of the page.
-const measure = document.createElement('canvas').getContext('2d');
-let lastFont = '';
-// Widths measured, by font and text: the same labels come back frame after frame. Forgotten once
-// a font has loaded (the widths change then) and whenever the store grows past its bound.
-const widths = new Map();
-const WIDTHS_MAX = 4000;
-document.fonts?.addEventListener?.('loadingdone', () => widths.clear());
+const DRAG_HIT = 10;
+// A part's icon from the page's sprite, before its text.
+const ICON_PX = 12;
+const ICON_GAP = 4;
 
 /** Width in pixels of a text in a font (the overlay's sans-serif label font by default). */
-export function tw(text, font = FONT) {
-  const key = `${font}\n${text}`;
-  let w = widths.get(key);
-  if (w !== undefined) return w;
-  // Setting the font parses it again each time, even the same one.
-  if (lastFont !== font) {
-    measure.font = font;
-    lastFont = font;
-  }
-  w = measure.measureText(String(text)).width;
-  if (widths.size >= WIDTHS_MAX) widths.clear();
-  widths.set(key, w);
-  return w;
-}
+export const tw = (text, font = FONT) => textWidth(text, font);
 
 /** Label boxes placed in the current frame; the composer empties it at the start of every frame. */
 export const LB = [];
 
-/** The x at which a label of width w centred at y stands clear of the labels placed before it. */
-export const place = (x, y, w) => placeIn(LB, x, y, w);
+/**
+ * The x at which a label of width w centred at y stands clear of the labels placed before it and
+ * of the held places, inside the plot; null when it has no such place.
+ */
+export const place = (x, y, w) => placeIn(LB, x, y, w, paneW() - PLOT_INSET);
 
 function partSVG(part, cx, y, width, colour) {
   let out = '';
@@ -56,18 +42,31 @@ function partSVG(part, cx, y, width, colour) {
       + ` y="${n2(y - 9)}" width="${n2(width - 2)}" height="18" rx="4" fill="transparent">`
       + `${part.title ? `<title>${esc(part.title)}</title>` : ''}</rect>`;
   }
-  return `${out}<text x="${n2(cx + 7)}" y="${n2(y + 0.5)}" fill="${esc(part.c ?? TH.txt)}"`
+  const fill = esc(part.c ?? TH.txt);
+  let tx = cx + 7;
+  if (part.icon) {
+    out += `<use href="#${esc(part.icon)}" x="${n2(tx)}" y="${n2(y - ICON_PX / 2)}" width="${ICON_PX}"`
+      + ` height="${ICON_PX}" fill="${fill}" pointer-events="none"/>`;
+    tx += ICON_PX + ICON_GAP;
+  }
+  return `${out}<text x="${n2(tx)}" y="${n2(y + 0.5)}" fill="${fill}"`
     + `${part.mono ? ' class="m"' : ''} pointer-events="none">${esc(part.t)}</text>`;
 }
 
+const partWidth = (p) => tw(p.t, p.mono ? MF : FONT) + PART_PAD + (p.icon ? ICON_PX + ICON_GAP : 0);
+
 /**
  * A label pill of parts at x (or "R": right-aligned 64 px before the plot's right edge, moved
- * clear of earlier labels) with its vertical centre at y, bordered in `colour`.
+ * clear of earlier labels and the held places, and left out where it finds no room) with its
+ * vertical centre at y, bordered in `colour`. A part is its text
+ * `t`, with optionally its colour `c`, `mono`, a sprite `icon` before the text, and a button
+ * `b` (the action) with `id` and `title`.
  */
 export function lbl(x0, y, parts, colour) {
-  const widths = parts.map((p) => tw(p.t, p.mono ? MF : FONT) + PART_PAD);
+  const widths = parts.map(partWidth);
   const tot = widths.reduce((a, b) => a + b, 0);
   const x = x0 === 'R' ? place(paneW() - tot - RIGHT_GAP, y, tot) : x0;
+  if (x === null) return '';
   const c = esc(colour);
   let out = `<rect x="${n2(x)}" y="${n2(y - PILL_H / 2)}" width="${n2(tot)}" height="${PILL_H}" rx="5"`
     + ` fill="${esc(TH.lbg)}" stroke="${c}" stroke-opacity="0.9"/>`;

@@ -7,6 +7,9 @@ import { tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { EMO, TG, TOOLS, groupTools, isTool } from './catalogue.js';
 import { openMenu } from '../ui/menu.js';
+import { mainH, paneH, paneW } from '../chart/chart.js';
+import { clearOfBoxes } from './geom.js';
+import { holdBar, legendKeepOut } from './keepout.js';
 
 const FLY_GAP = 6;
 const BAR_EDGE = 4;
@@ -105,7 +108,10 @@ export function renderFbar(place = true) {
   const bar = $('#fbar');
   if (!bar) return;
   bar.hidden = !S.fbar.on;
-  if (!S.fbar.on) return;
+  if (!S.fbar.on) {
+    holdBar(null);
+    return;
+  }
   const tools = S.favT.filter(isTool);
   bar.innerHTML = `<span id="fgrip" class="grip" title="Sudrab joyini o'zgartiring">${ic('c-grip')}</span>`
     + (tools.length ? tools.map((id) => toolButton(id)).join('')
@@ -114,28 +120,43 @@ export function renderFbar(place = true) {
   if (place) placeFbar();
 }
 
-/** Where the bar stands inside a chart area W × H: its stored place clamped 4 px inside the edges. */
-export function fbarPlace(W, H, fw, fh, x0, y0) {
+/**
+ * Where the bar stands inside a plot W × H: its stored place (by default centred, a sixth of the
+ * way down, or with a `foot` just above that y, for a small plot whose top the legend fills)
+ * clamped 4 px inside the edges, then moved clear of the legend's lines `held`.
+ */
+export function fbarPlace(W, H, fw, fh, x0, y0, held = [], foot = null) {
   let x = x0;
   let y = y0;
   if (x == null) {
     x = (W - fw) / 2;
-    y = Math.max(BAR_TOP_MIN, BAR_TOP_SHARE * H);
+    y = foot === null ? Math.max(BAR_TOP_MIN, BAR_TOP_SHARE * H) : foot - fh - BAR_EDGE;
   }
-  return {
-    x: Math.max(BAR_EDGE, Math.min(W - fw - BAR_EDGE, x)),
-    y: Math.max(BAR_EDGE, Math.min(H - fh - BAR_EDGE, y ?? BAR_TOP_MIN)),
-  };
+  x = Math.max(BAR_EDGE, Math.min(W - fw - BAR_EDGE, x));
+  y = Math.max(BAR_EDGE, Math.min(H - fh - BAR_EDGE, y ?? BAR_TOP_MIN));
+  return clearOfBoxes(x, y, fw, fh, held, W - BAR_EDGE, H - BAR_EDGE);
 }
 
-/** Places the shown favourites bar inside the chart area; the stored place stays as dragged. */
+/**
+ * Places the shown favourites bar inside the plot, clear of the price and time axes and of the
+ * legend; the stored place stays as dragged. In a cell of a grid of charts it starts at the foot
+ * of the price chart, above the indicator panes. Answers whether it moved.
+ */
 export function placeFbar() {
   const bar = $('#fbar');
   const cw = $('#cw');
-  if (!bar || !cw || bar.hidden) return;
-  const at = fbarPlace(cw.clientWidth, cw.clientHeight, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y);
-  bar.style.left = `${at.x}px`;
-  bar.style.top = `${at.y}px`;
+  if (!bar || !cw || bar.hidden) return false;
+  const W = paneW() || cw.clientWidth;
+  const H = paneH() || cw.clientHeight;
+  const foot = $('#mgrid')?.classList.contains('l1') ? null : mainH() || H;
+  const at = fbarPlace(W, H, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y, legendKeepOut(), foot);
+  // Written only when it moves: a tick that moves nothing writes nothing.
+  const [left, top] = [`${at.x}px`, `${at.y}px`];
+  const moved = bar.style.left !== left || bar.style.top !== top;
+  if (moved) Object.assign(bar.style, { left, top });
+  // The level labels stand clear of its new place from the next redraw.
+  holdBar(at.x, at.y, bar.offsetWidth, bar.offsetHeight);
+  return moved;
 }
 
 // A press on the grip moves the bar with the pointer; the release (the shared drag's end) stores it.

@@ -80,14 +80,17 @@ export function domSize(seed, i, s, now) {
 /**
  * The book of an instrument q = {k, g, seed, tk, dg, bid, ask} at time `now`: asks from the
  * farthest down to the best, bids from the best down, each {p, size, i}, and the largest size.
+ * The levels count from the quote at the instrument's digits, so every step is the same and each
+ * level's price is the one its order takes.
  */
 export function domBook(q, now) {
   const step = domStep(q.k, q.g, q.tk);
   const at = (v) => Number(v.toFixed(q.dg));
+  const [ask, bid] = [at(q.ask), at(q.bid)];
   const asks = [];
   const bids = [];
-  for (let i = DOM_LEVELS - 1; i >= 0; i--) asks.push({ i, p: at(q.ask + i * step), size: domSize(q.seed, i, 1, now) });
-  for (let i = 0; i < DOM_LEVELS; i++) bids.push({ i, p: at(q.bid - i * step), size: domSize(q.seed, i, 2, now) });
+  for (let i = DOM_LEVELS - 1; i >= 0; i--) asks.push({ i, p: at(ask + i * step), size: domSize(q.seed, i, 1, now) });
+  for (let i = 0; i < DOM_LEVELS; i++) bids.push({ i, p: at(bid - i * step), size: domSize(q.seed, i, 2, now) });
   const mx = Math.max(1, ...asks.map((l) => l.size), ...bids.map((l) => l.size));
   return { asks, bids, mx, step };
 }

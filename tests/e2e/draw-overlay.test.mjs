@@ -37,10 +37,13 @@ async function book(page) {
   }, N);
 }
 
-// The page centre of the drag line of a level kind and id.
+// A page point on the drag line of a level kind and id, from 30% of its length on, where no
+// control over the chart (the favourites bar, a label) covers it.
 const lineAt = (page, kind, id) => page.$eval(`#ov [data-drag="${kind}"][data-id="${id}"]`, (el) => {
   const b = el.getBoundingClientRect();
-  return { x: b.left + b.width * 0.3, y: b.top + b.height / 2 };
+  const y = b.top + b.height / 2;
+  for (let f = 0.3; f < 1; f += 0.05) if (document.elementFromPoint(b.left + b.width * f, y) === el) return { x: b.left + b.width * f, y };
+  throw new Error(`the ${el.dataset.drag} line is covered all along`);
 });
 
 const record = (page) => page.evaluate(() => {
@@ -400,7 +403,7 @@ test('the strip: a flyout picks a tool and stars it; the emoji grid sets the nex
   await page.context().close();
 });
 
-test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside and stored as dragged', async () => {
+test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside, clear of the legend, and stored as dragged', async () => {
   const page = await open();
   await page.evaluate(() => { window.__t.S.favT = []; });
   await page.click('#favBtn');
@@ -413,9 +416,14 @@ test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside 
   await drag(page, grip, { x: grip.x - 3000, y: grip.y - 3000 });
   const at = await page.evaluate(() => {
     const bar = document.querySelector('#fbar');
-    return { left: bar.offsetLeft, top: bar.offsetTop, stored: JSON.parse(localStorage.getItem('qzt_fbar')) };
+    const lines = ['#lg1', '#qt', '#lgO'].map((sel) => document.querySelector(sel).getBoundingClientRect());
+    const b = bar.getBoundingClientRect();
+    const meets = lines.some((r) => b.left < r.right && r.left < b.right && b.top < r.bottom && r.top < b.bottom);
+    return { left: bar.offsetLeft, top: bar.offsetTop, meets, stored: JSON.parse(localStorage.getItem('qzt_fbar')) };
   });
-  assert.deepEqual([at.left, at.top], [4, 4]);
+  // Into the top left corner: 4 px inside the left edge, under the legend's lines rather than over them.
+  assert.equal(at.left, 4);
+  assert.ok(at.top >= 4 && !at.meets, `the bar at ${at.left}, ${at.top} meets the legend`);
   assert.ok(at.stored.x < -1000 && at.stored.y < -1000, `the stored place keeps the dragged value: ${JSON.stringify(at.stored)}`);
   assert.deepEqual(page.errors, []);
   await page.context().close();

@@ -164,8 +164,15 @@ test('after a switch to ru and then en nothing Uzbek is left on the screen, but 
   // tool's name in the journal), the ticket's line, a layout the terminal names, a replay started
   // (the status line) and left (the toast), the journal in view.
   await page.evaluate(() => { window.__t.addInd('rsi'); window.__t.addInd('bb'); window.__t.setTool('hline'); });
-  const chart = await page.locator('#cw').boundingBox();
-  await page.mouse.click(chart.x + 200, chart.y + 150);
+  // A point of the plot that no control over the chart (the favourites bar, a legend) covers.
+  const spot = await page.evaluate(() => {
+    const b = document.querySelector('#cw').getBoundingClientRect();
+    for (let y = 150; y > 40; y -= 10) {
+      if (document.elementFromPoint(b.left + 200, b.top + y)?.closest('#ov')) return { x: b.left + 200, y: b.top + y };
+    }
+    return null;
+  });
+  await page.mouse.click(spot.x, spot.y);
   assert.match(await page.evaluate(() => window.__t.LOG[0].m), /^Chizma qoʻshildi: Gorizontal chiziq$/);
   await placeBuyLimit(page);
   // A second order, cancelled: its reason stands in the journal in lower case.

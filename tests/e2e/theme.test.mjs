@@ -90,7 +90,8 @@ test('the theme switch changes the logo and every chart at once, small charts in
   assert.ok(light.px.every((c) => c > 230), `light canvas ${light.px}`);
   const mini = await page.evaluate(() => window.__t.MINI.filter(Boolean).map((m) => [m.ch.options().layout.textColor,
     m.ch.options().crosshair.vertLine.labelBackgroundColor]));
-  assert.deepEqual(mini, Array(3).fill(['#5C6F91', '#5C6F91']));
+  // The small charts' crosshair labels stay dark on the light chart.
+  assert.deepEqual(mini, Array(3).fill(['#5C6F91', '#24395E']));
   assert.equal(await page.evaluate(() => localStorage.getItem('qzt_light')), 'true');
   assert.deepEqual(page.errors, []);
   await page.context().close();

@@ -3,7 +3,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  arrowHead, chanOffset, changeText, clipLine, countdownText, gannLabel, n1, n2, placeIn, rangeText, riskPoints, snapTo,
+  arrowHead, chanOffset, changeText, clipLine, clearOfBoxes, countdownText, gannLabel, n1, n2, placeIn, rangeText, riskPoints,
+  snapTo,
 } from '../../../page/draw/geom.js';
 
 const uz = (s) => s;
@@ -20,6 +21,42 @@ test('labels on one row stack leftwards; 21 px apart they keep their place', () 
   placeIn(boxes, 10, 50, 100);
   assert.equal(placeIn(boxes, 10, 50, 100), 4, 'never left of 4 px');
   assert.equal(boxes.length, 2);
+});
+
+test('with a right bound, a label out of room on the left takes the nearest free place, or none', () => {
+  // A held place (the legend's price line, 18 px high) across the left of the plot.
+  const held = () => [{ x: 6, y: 90, w: 390, h: 18 }];
+  const cases = [
+    // [label x0, y, width, right bound, x]
+    [300, 90, 100, 700, 402], // past the held place's right end
+    [300, 110, 100, 700, 300], // 20 px lower: clear of it, in place
+    [300, 90, 320, 700, null], // too wide for the room right of it: no place
+    [500, 90, 100, 700, 500], // never met it
+  ];
+  for (const [x0, y, w, right, want] of cases) {
+    const boxes = held();
+    assert.equal(placeIn(boxes, x0, y, w, right), want, `${x0} ${y} ${w}`);
+    assert.equal(boxes.length, want === null ? 1 : 2, 'only a placed label is kept');
+  }
+  // Two labels on one row with no room left of the first: the second goes right of it.
+  const boxes = [];
+  placeIn(boxes, 10, 50, 100, 500);
+  assert.equal(placeIn(boxes, 10, 50, 100, 500), 116);
+});
+
+test('a bar moves below the held boxes it meets, else beside them, else stays', () => {
+  const legend = [{ x: 6, y: 17.5, w: 223, h: 23 }, { x: 10, y: 55, w: 280, h: 44 }, { x: 6, y: 90, w: 393, h: 18 }];
+  const cases = [
+    // [x, y, bar w, bar h, right, bottom, place]
+    [300, 88, 470, 38, 950, 550, { x: 300, y: 105 }], // below the price line
+    [300, 88, 470, 38, 950, 120, { x: 405, y: 88 }], // no room below: beside the price line
+    [300, 88, 470, 38, 700, 120, { x: 300, y: 88 }], // no room at all: where it was
+    [300, 200, 470, 38, 950, 550, { x: 300, y: 200 }], // clear already
+    [4, 4, 200, 38, 950, 550, { x: 4, y: 105 }], // the corner: below every line it meets
+  ];
+  for (const [x, y, w, h, right, bottom, want] of cases) {
+    assert.deepEqual(clearOfBoxes(x, y, w, h, legend, right, bottom), want, `${x}, ${y}`);
+  }
 });
 
 test('a line extends far along its direction; a point stays a point', () => {

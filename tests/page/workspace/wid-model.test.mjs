@@ -72,6 +72,22 @@ test('the book: ten levels a side, best prices by the middle, steps exact at the
   }
 });
 
+test('an unrounded quote: the levels count from it at the digits, every step the same', () => {
+  // Silver's live ask between two price steps: rounding each level on its own gave uneven steps.
+  for (const [k, bid, ask, best] of [['XAGUSD', 48.4525, 48.4575, [48.453, 48.458]], ['EURUSD', 1.164155, 1.164245,
+    [1.16416, 1.16424]]]) {
+    const book = domBook(quote(k, bid, ask), N);
+    const { dg } = SY[k];
+    assert.deepEqual([book.bids[0].p, book.asks.at(-1).p], best, k);
+    for (const side of [book.asks, book.bids]) {
+      const prices = side.map((l) => l.p);
+      const steps = prices.slice(1).map((p, i) => Number((prices[i] - p).toFixed(dg + 1)));
+      assert.deepEqual(new Set(steps), new Set([Number(book.step.toFixed(dg + 1))]), `${k}: ${prices}`);
+      for (const p of prices) assert.equal(p, Number(p.toFixed(dg)), `${k}: ${p} at the digits`);
+    }
+  }
+});
+
 test('level sizes: known figures, the same within a two-second slot, at least 20, growing with the distance', () => {
   const seed = SY.XAUUSD.seed;
   // [level, side, |hash| of the slot, size]: (20 + 60·|hash|) lots, 15 % more a level out, rounded.

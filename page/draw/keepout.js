@@ -1,0 +1,74 @@
+// The places over the plot that the page's own controls hold: the legend's lines (the name, the
+// quick-trade strip, the price line and the indicator rows), the chart cell's window buttons and
+// the favourites bar. The level labels stand clear of them. Their sizes come from a resize
+// observer, and the bar's box from its placing, so a redraw of the overlay reads no layout.
+import { $ } from '../core/dom.js';
+import { bump } from '../core/state.js';
+
+// The legend's lines, as the style sheet places the legend in the chart cell.
+const LEGEND_LINES = ['lg1', 'qt', 'lgO', 'ilg'];
+const LEGEND_LEFT = 10;
+const LEGEND_TOP = 6;
+// The window buttons stand this far inside the plot's top right corner.
+const WIN_INSET = 2;
+
+// The last sizes and offsets seen: id → {x, y, w, h} in the legend's frame, or the control's size.
+const seen = new Map();
+// The favourites bar's box where it was last placed, or null while it is hidden.
+let bar = null;
+
+const boxOf = (x, y, w, h) => ({ x, y: y + h / 2, w, h });
+
+function legendBoxes() {
+  const out = [];
+  for (const id of LEGEND_LINES) {
+    const b = seen.get(id);
+    if (b?.w && b.h) out.push(boxOf(LEGEND_LEFT + b.x, LEGEND_TOP + b.y, b.w, b.h));
+  }
+  return out;
+}
+
+// The window buttons show only in a cell of a grid of charts.
+function winBox(W) {
+  const b = seen.get('wmain');
+  if (!b?.w || $('#mgrid')?.classList.contains('l1')) return null;
+  return boxOf(W - WIN_INSET - b.w, WIN_INSET, b.w, b.h);
+}
+
+/** Notes where the favourites bar now stands (x, y its top left corner), or null when it is hidden. */
+export function holdBar(x, y, w, h) {
+  bar = x === null ? null : boxOf(x, y, w, h);
+}
+
+/** The held places over a plot W px wide, as boxes {x, y (centre), w, h} in the overlay's frame. */
+export function keepOut(W) {
+  return [...legendBoxes(), winBox(W), bar].filter(Boolean);
+}
+
+/** The legend's lines in the cell's frame, as `keepOut` gives them: where the favourites bar may not stand. */
+export const legendKeepOut = () => legendBoxes();
+
+function measure(el) {
+  const id = el.id || 'wmain';
+  const next = { x: el.offsetLeft, y: el.offsetTop, w: el.offsetWidth, h: el.offsetHeight };
+  const last = seen.get(id);
+  seen.set(id, next);
+  return !last || last.x !== next.x || last.y !== next.y || last.w !== next.w || last.h !== next.h;
+}
+
+/**
+ * Watches the controls' sizes; a change redraws the overlay, whose labels then stand clear, and
+ * calls `moved`.
+ */
+export function watchKeepOut(moved) {
+  if (typeof ResizeObserver !== 'function') return;
+  const els = [...LEGEND_LINES.map((id) => document.getElementById(id)), $('#cw .wmain')].filter(Boolean);
+  const observer = new ResizeObserver(() => {
+    let changed = false;
+    for (const el of els) changed = measure(el) || changed;
+    if (!changed) return;
+    moved();
+    bump();
+  });
+  for (const el of els) observer.observe(el);
+}

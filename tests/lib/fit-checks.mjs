@@ -1,0 +1,80 @@
+// Checks of what the trader sees, run inside the page by the Chromium and the real-program tests
+// alike: each in-page check is a function without outer names, which both drivers can send.
+
+/**
+ * In the page: the problems of the record table shown, as texts (none when every cell is whole
+ * and readable). The table must fit its area's width; each cell, brought into view by scrolling
+ * down, must lie inside the area, show its whole content and be the element on top at its centre.
+ */
+export function TABLE_PROBLEMS() {
+  const wrap = document.querySelector('#tbl');
+  const table = wrap.querySelector('table');
+  const out = [];
+  if (!table) return ['no table'];
+  if (table.scrollWidth > wrap.clientWidth) out.push(`table ${table.scrollWidth} px in ${wrap.clientWidth} px`);
+  const head = table.querySelector('thead')?.getBoundingClientRect().height ?? 0;
+  const name = (cell) => `${cell.tagName} ${cell.cellIndex} "${cell.textContent.trim().slice(0, 24)}"`;
+  const check = (cell, area) => {
+    const r = cell.getBoundingClientRect();
+    if (r.left < area.left - 0.5 || r.right > area.right + 0.5) out.push(`${name(cell)} outside the area`);
+    // A cell's content may not run past its box, nor past the box of its own parts.
+    const parts = [cell, ...cell.querySelectorAll('span, b, button')];
+    if (parts.some((el) => el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflow !== 'visible')) {
+      out.push(`${name(cell)} cut`);
+    }
+    const range = document.createRange();
+    range.selectNodeContents(cell);
+    const c = range.getBoundingClientRect();
+    if (c.width && (c.left < r.left - 0.5 || c.right > r.right + 0.5)) out.push(`${name(cell)} runs out`);
+    const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    if (!top || !cell.contains(top)) out.push(`${name(cell)} under ${top?.tagName}.${top?.className}`);
+  };
+  const area = wrap.getBoundingClientRect();
+  wrap.scrollTop = 0;
+  for (const th of table.querySelectorAll('thead th')) check(th, area);
+  for (const tr of table.querySelectorAll('tbody tr:not(.pad)')) {
+    // Below the sticky heading row.
+    wrap.scrollTop = Math.max(0, tr.offsetTop - head);
+    for (const td of tr.cells) check(td, area);
+  }
+  wrap.scrollTop = 0;
+  return out;
+}
+
+/**
+ * In the page: the main chart cell's controls as boxes {name, x, y, w, h} in the cell's frame (the
+ * name line, the quick-trade strip, the price line, the indicator rows, the window buttons, the
+ * favourites bar and the level labels), the x where the price axis starts, and the texts of the
+ * strip that do not fit their place.
+ */
+export function CELL_CONTROLS() {
+  const cw = document.querySelector('#cw').getBoundingClientRect();
+  const box = (name, el) => {
+    const b = el.getBoundingClientRect();
+    return b.width && b.height ? { name, x: b.x - cw.x, y: b.y - cw.y, w: b.width, h: b.height } : null;
+  };
+  const shown = (el) => el && !el.hidden && getComputedStyle(el).display !== 'none';
+  const boxes = [];
+  for (const [name, sel] of [['name', '#lg1'], ['strip', '#qt'], ['ohlc', '#lgO'], ['win', '#cw .wmain'], ['fbar', '#fbar']]) {
+    const el = document.querySelector(sel);
+    if (shown(el)) boxes.push(box(name, el));
+  }
+  document.querySelectorAll('#ilg .irow').forEach((el, i) => boxes.push(box(`ind${i}`, el)));
+  document.querySelectorAll('#ov rect[rx="5"]').forEach((el, i) => boxes.push(box(`label${i}`, el)));
+  const cut = [...document.querySelectorAll('#qt > button, #qt > button > *, #qt input')]
+    .filter((el) => el.scrollWidth > el.clientWidth + 1 || el.getBoundingClientRect().right
+      > el.closest('#qt').getBoundingClientRect().right + 0.5)
+    .map((el) => el.textContent || el.value);
+  return { boxes: boxes.filter(Boolean), axisX: window.__t.paneW(), cut };
+}
+
+/** The pairs of boxes that overlap, as "a × b" texts. */
+export function overlaps(boxes) {
+  const out = [];
+  boxes.forEach((a, i) => {
+    for (const b of boxes.slice(i + 1)) {
+      if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) out.push(`${a.name} × ${b.name}`);
+    }
+  });
+  return out;
+}
