@@ -28,9 +28,9 @@ function shapeKey(k, W, H, x0) {
     .join('|');
 }
 
-// Drawings whose markup reaches to an edge of the plot or leaves out what lies beyond it: a scroll
-// changes more than their position.
-const EDGE_BOUND = new Set(['hline', 'hray', 'fibt']);
+// Drawings whose markup reaches to an edge of the plot, leaves out what lies beyond it or keeps
+// its figures inside it (the long and short tools): a scroll changes more than their position.
+const EDGE_BOUND = new Set(['hline', 'hray', 'fibt', 'long', 'short']);
 const readsEdges = (d) => EDGE_BOUND.has(d.type) || ((d.type === 'fibr' || d.type === 'fibe') && (d.st?.lx || d.st?.rx));
 
 let shape = '';
