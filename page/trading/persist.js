@@ -12,7 +12,7 @@ import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, REV, SINOV, accountChanged } fro
 import { readSaved, toSaved } from './saved.js';
 import { log } from './messages.js';
 import { showFrozen } from './view.js';
-import { fm } from '../core/i18n.js';
+import { fm, t } from '../core/i18n.js';
 
 export const SAVE_MS = 2000;
 
