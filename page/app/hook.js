@@ -25,7 +25,7 @@ import { readDrawList } from '../draw/style.js';
 import { applyML, setTFSynced, winAct } from '../workspace/multi.js';
 import { propsDlg } from '../workspace/props-dialog.js';
 import { setSym } from '../workspace/switch.js';
-import { layoutsNow, saveLay } from '../workspace/layouts.js';
+import { layCur, layDirty, layoutsNow, saveLay } from '../workspace/layouts.js';
 import { snapshot } from '../workspace/picture.js';
 import { applyTheme } from '../workspace/theme.js';
 import { renderWid } from '../workspace/widgets.js';
@@ -43,7 +43,7 @@ export function exposeHook() {
     chart, xOf, yOf, pOf, lgOf, tOfLg, paneW, paneH, IND,
     addInd, removeInd, ML, MINI, miniTick, CP, applyCP, sepSVG, replayStart, replayStep, replayExit,
     setTool, render, newDraw, openDSet, undo, redo, readDraws: readDrawList, overlayFrame: frame,
-    setMode, log, applyML, winAct, propsDlg, setSym, setTF: setTFSynced, saveLay, LAYS: layoutsNow,
+    setMode, log, applyML, winAct, propsDlg, setSym, setTF: setTFSynced, saveLay, LAYS: layoutsNow, layCur, layDirty,
     snapshot, applyTheme, renderWid, qzParse, qzRun, qzDef, QZT, setLang,
   };
 }

@@ -168,7 +168,8 @@ export function startUp(expose) {
   let restored = false;
   step('loadState', () => { restored = loadState(); });
   step('seed', () => seed(nowS(), restored));
-  const lay = curLay();
+  let lay = null;
+  step('curLay', () => { lay = curLay(); });
   step('language', showLanguage);
   step('layout', () => applyCurrentLayout(lay));
   step('fragment', () => { S.sym = fragSym(location.hash) ?? S.sym; });

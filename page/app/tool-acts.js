@@ -164,6 +164,8 @@ export function cloneDraw() {
   pushUndo();
   const copy = structuredClone(d);
   copy.id = CNT.DID++;
+  // The copy is a drawing of its own: the uid the layout merges the original by stays with it.
+  delete copy.uid;
   copy.pts = copy.pts.map((pt) => ({ ...pt, t: tOfLg(lgOf(pt.t) + CLONE_SHIFT_BARS) }));
   S.draw.push(copy);
   S.sel = copy.id;

@@ -12,6 +12,7 @@ export const UPWARD = Object.freeze({
   chart: ['afterKit', 'chartHit', 'ctKeepLook', 'dirty', 'qzDef', 'updTicket'],
   desk: ['setSym', 'applyLayout', 'renderWid', 'renderScript'],
   draw: ['dirty', 'renderWid', 'rzActive', 'startRZ'],
+  script: ['log'],
 });
 
 const LISTED = new Set(Object.values(UPWARD).flat());

@@ -14,9 +14,12 @@ export function updUR() {
   if (r) r.disabled = S.redo.length === 0;
 }
 
-/** Records the drawings just before a change; a new change drops the steps that were undone. */
-export function pushUndo() {
-  S.undo.push(JSON.stringify(S.draw));
+/**
+ * Records the drawings just before a change (`before`, their text taken earlier, when the change
+ * began before it was known to be one); a new change drops the steps that were undone.
+ */
+export function pushUndo(before = JSON.stringify(S.draw)) {
+  S.undo.push(before);
   if (S.undo.length > UNDO_MAX) S.undo.splice(0, S.undo.length - UNDO_MAX);
   S.redo = [];
   call('dirty');

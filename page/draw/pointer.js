@@ -14,7 +14,7 @@ import { snapTo } from './geom.js';
 import { defStyle } from './style.js';
 import { endStroke, endTool, finishPath, logAdded, newDraw, setTool } from './make.js';
 import { replayStart } from '../chart/replay.js';
-import { pushUndo, updUR } from './history.js';
+import { pushUndo } from './history.js';
 import { renderTable, delAlert } from '../desk/tables.js';
 import { openMod } from '../desk/modify.js';
 
@@ -24,9 +24,6 @@ const ZOOM_MIN_BARS = 2;
 const MOVE_EPS_BARS = 0.05;
 const REPLAY_FIRST = 10;
 const BREACHED = "Hisob yopilgan — savdo to'xtatilgan.";
-
-// The undo stack's length before a whole-drawing press pushed its snapshot.
-let undoBefore = 0;
 
 const copies = (pts) => pts.map((p) => ({ t: p.t, p: p.p }));
 const byId = (id) => S.draw.find((d) => d.id === id);
@@ -152,12 +149,22 @@ function capturePress(e) {
 
 // ---- presses on drawings, label buttons and level lines ----
 
+// A press on a drawing only selects it: the undo step, kept as the drawings' text from the press,
+// is recorded at the first move that changes the drawing, and the release of a drag that moved
+// marks the layout changed, so a save during the drag never leaves the end of it unsaved.
+const dragFrom = () => ({ before: JSON.stringify(S.draw), moved: false });
+
+function changedByDrag(dr) {
+  if (dr.moved) return;
+  dr.moved = true;
+  pushUndo(dr.before);
+}
+
 function handlePress(e, el) {
   e.preventDefault();
-  pushUndo();
   const id = Number(el.dataset.hid);
   S.sel = id;
-  S.drag = { kind: 'dpt', id, idx: Number(el.dataset.h) };
+  S.drag = { kind: 'dpt', id, idx: Number(el.dataset.h), ...dragFrom() };
   bump();
 }
 
@@ -166,9 +173,7 @@ function bodyPress(e, el) {
   const d = byId(Number(el.dataset.sel));
   if (!d) return;
   S.sel = d.id;
-  undoBefore = S.undo.length;
-  pushUndo();
-  S.drag = { kind: 'dmv', id: d.id, start: ptAt(e), orig: copies(d.pts), moved: false };
+  S.drag = { kind: 'dmv', id: d.id, start: ptAt(e), orig: copies(d.pts), ...dragFrom() };
   bump();
 }
 
@@ -220,6 +225,8 @@ function movePoint(e) {
   const d = byId(S.drag.id);
   if (!d || !pt) return;
   const i = S.drag.idx;
+  if (d.pts[i]?.t === pt.t && d.pts[i]?.p === pt.p) return;
+  changedByDrag(S.drag);
   d.pts[i] = pt;
   // The target and stop of a risk box share the box's right edge.
   if ((d.type === 'long' || d.type === 'short') && i > 0) d.pts[3 - i] = { ...d.pts[3 - i], t: pt.t };
@@ -233,7 +240,8 @@ function moveWhole(e) {
   if (!d || !pt || !dr.start) return;
   const dl = lgOf(pt.t) - lgOf(dr.start.t);
   const dp = pt.p - dr.start.p;
-  if (Math.abs(dl) > MOVE_EPS_BARS || dp !== 0) dr.moved = true;
+  if (!dr.moved && Math.abs(dl) <= MOVE_EPS_BARS && dp === 0) return;
+  changedByDrag(dr);
   // Always from the copies taken at the press, so rounding never accumulates.
   d.pts = dr.orig.map((o) => ({ t: tOfLg(lgOf(o.t) + dl), p: rnd(d.sym, o.p + dp) }));
   bump();
@@ -287,10 +295,7 @@ function windowUp() {
   const dr = S.drag;
   if (!dr) return;
   S.drag = null;
-  if (dr.kind === 'dmv' && !dr.moved && S.undo.length > undoBefore) {
-    S.undo.pop();
-    updUR();
-  }
+  if (dr.moved) call('dirty');
   if (!DRAGS[dr.kind] && dr.price != null) dropDrag(dr);
   bump();
 }

@@ -96,6 +96,8 @@ export function readDrawing(d, defaults) {
   const out = { id: d.id, sym: d.sym, type: d.type, pts: d.pts.slice(0, most).map(({ t, p }) => ({ t, p })),
     st: readStyle(d.type, d.st, defaults) };
   if (d.hidden === true) out.hidden = true;
+  // The uid the layout's stored list merges it by, when a save has given it one.
+  if (isStr(d.uid)) out.uid = d.uid;
   return out;
 }
 

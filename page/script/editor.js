@@ -1,12 +1,14 @@
 // The script editor, the "script" tab of the bottom panel: a text area with line numbers, the
 // sample and saved-script list, add to chart, save, new and delete, the one-line status of the
-// last check and the reference card. Saved scripts live in the store under "scripts".
+// last check and the reference card. Saved scripts live in the store under "scripts", a list that
+// every window shares: a write merges this window's change into the list as stored.
 import { $, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
-import { provide } from '../core/hooks.js';
+import { call, provide } from '../core/hooks.js';
 import { fm, t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
-import { store } from '../core/store.js';
+import { nextFreeId } from '../core/ids.js';
+import { sharedList } from '../core/shared-list.js';
 import { nowS } from '../core/time.js';
 import { genBars } from '../chart/bars.js';
 import { addInd } from '../chart/ind-instances.js';
@@ -14,14 +16,21 @@ import { isLimit, sizeFault } from './bounds.js';
 import { DEFAULT_NAME } from './run.js';
 import { qzDef as defOnBars } from './def.js';
 import { NEW_SCRIPT, QZT } from './samples.js';
-import { checkScripts, findSaved } from './saved.js';
+import { checkScripts, findSaved, freshScript } from './saved.js';
 
 const TAB = '  ';
 
-/** The saved scripts, read at page load and after every write. */
-let SCR = checkScripts(store.get('scripts', []));
-/** Index in SCR of the saved script being edited, or null (a sample or a new text). */
-let SCUR = null;
+const LIST = sharedList('scripts', {
+  read: (value, dropped, known) => checkScripts(value, { ids: true, dropped, known }),
+  fresh: freshScript,
+  // The journal belongs to the trading room, which the script room does not import.
+  dropped: (i) => call('log', fm("Saqlangan skript o'qilmadi va tashlab ketildi: #{0}", i + 1), true),
+  after: () => showPicker(),
+});
+/** The saved scripts, read at their first use and after every write. */
+const scripts = () => LIST.list;
+/** The saved script being edited, or null (a sample or a new text). */
+let EDITED = null;
 
 // The trial run uses the main chart's bars, or fresh bars of its instrument and timeframe.
 const trialBars = () => (S.bars.length ? S.bars : genBars(S.sym, S.tf, nowS()));
@@ -30,7 +39,7 @@ const trialBars = () => (S.bars.length ? S.bars : genBars(S.sym, S.tf, nowS()));
 export const qzDef = (src) => defOnBars(src, trialBars());
 
 const area = () => $('#qzSrc');
-const current = () => (SCUR !== null && SCR[SCUR] ? SCR[SCUR] : null);
+const current = () => scripts()[findSaved(scripts(), EDITED, -1)] ?? null;
 
 /** Writes the status line: the message as text, in the bad style when `bad`. */
 export function qzOut(message, bad = false) {
@@ -44,14 +53,22 @@ export function qzOut(message, bad = false) {
 const button = (id, cls, icon, label) => `<button type="button" id="${id}" class="${cls}">${ic(icon)}`
   + `<span>${label}</span></button>`;
 
-function pickerHtml() {
+function optionsHtml() {
   const samples = QZT.map(([name], i) => `<option value="t${i}">${esc(name)}</option>`).join('');
-  const saved = SCR.length
-    ? `<optgroup label="${esc(t('Saqlangan skriptlar'))}" data-notr>${SCR.map((s, i) => `<option value="s${i}"`
-      + `${i === SCUR ? ' selected' : ''}>${esc(s.name)}</option>`).join('')}</optgroup>`
+  const cur = current();
+  const saved = scripts().length
+    ? `<optgroup label="${esc(t('Saqlangan skriptlar'))}" data-notr>${scripts().map((s, i) => `<option value="s${i}"`
+      + `${s === cur ? ' selected' : ''}>${esc(s.name)}</option>`).join('')}</optgroup>`
     : '';
-  return '<select id="qzTpl" class="in" aria-label="Namunalar"><option value="">Namunalar…</option>'
-    + `${samples}${saved}</select>`;
+  return `<option value="">${esc(t('Namunalar…'))}</option>${samples}${saved}`;
+}
+
+const pickerHtml = () => `<select id="qzTpl" class="in" aria-label="Namunalar">${optionsHtml()}</select>`;
+
+// Another window's write: the saved-script list of the picker follows it; the text stays.
+function showPicker() {
+  const sel = $('#qzTpl');
+  if (sel) sel.innerHTML = optionsHtml();
 }
 
 const FUNCTIONS = 'sma ema rma wma vwma stdev highest lowest rsi atr tr change mom roc cum crossover crossunder iff nz '
@@ -198,13 +215,12 @@ function rerender() {
   renderScript(tbl);
 }
 
-// Every write starts from the list as stored now, so another window's scripts are kept. Answers
+// Every write is merged into the list as stored now, so another window's scripts are kept. Answers
 // whether the store took it.
 function writeScripts(change) {
-  const list = checkScripts(store.get('scripts', []));
-  SCUR = change(list, findSaved(list, current(), SCUR));
-  SCR = list;
-  return store.set('scripts', SCR);
+  const { taken, moved } = LIST.write((list) => { EDITED = change(list, findSaved(list, EDITED, -1)); });
+  if (EDITED && moved.has(EDITED.id)) EDITED = { ...EDITED, id: moved.get(EDITED.id) };
+  return taken;
 }
 
 /** Saves the text: over the current saved script, else as a new one that becomes current. */
@@ -222,11 +238,12 @@ export function qzSave() {
   }
   const taken = writeScripts((list, at) => {
     if (at >= 0) {
-      list[at] = { name, src };
-      return at;
+      list[at] = { ...list[at], name, src };
+      return list[at];
     }
-    list.push({ name, src });
-    return list.length - 1;
+    const rec = { id: nextFreeId(list.map((r) => r.id)), name, src };
+    list.push(rec);
+    return rec;
   });
   toastSaved(taken, fm('Skript saqlandi: {0}', name));
   rerender();
@@ -234,7 +251,7 @@ export function qzSave() {
 
 /** Puts the new-script text into the editor; no saved script is current. */
 export function qzNew() {
-  SCUR = null;
+  EDITED = null;
   setText(NEW_SCRIPT);
 }
 
@@ -253,10 +270,10 @@ function pick(value) {
   if (!m) return;
   const i = Number(m[2]);
   if (m[1] === 't' && QZT[i]) {
-    SCUR = null;
+    EDITED = null;
     setText(QZT[i][1]);
-  } else if (m[1] === 's' && SCR[i] && setText(SCR[i].src)) {
-    SCUR = i;
+  } else if (m[1] === 's' && scripts()[i] && setText(scripts()[i].src)) {
+    EDITED = scripts()[i];
   }
 }
 

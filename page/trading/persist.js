@@ -1,7 +1,9 @@
 // Keeping the account across reloads: written at the first 2000 ms interval after a record, the
 // balance or the day start changed, and when the page unloads (never from a window opened on one
 // instrument, which follows what the main window writes instead), read back once at start-up. An
-// interval with nothing changed writes nothing.
+// interval with nothing changed writes nothing; a refused write is told to the trader once, and
+// tried again at every interval.
+import { toast } from '../core/dom.js';
 import { call } from '../core/hooks.js';
 import { bump } from '../core/state.js';
 import { PREFIX, isNum, store } from '../core/store.js';
@@ -10,7 +12,7 @@ import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, REV, SINOV, accountChanged } fro
 import { readSaved, toSaved } from './saved.js';
 import { log } from './messages.js';
 import { showFrozen } from './view.js';
-import { fm } from '../core/i18n.js';
+import { fm, t } from '../core/i18n.js';
 
 export const SAVE_MS = 2000;
 
@@ -25,18 +27,34 @@ let loaded = false;
 let timer = null;
 // The change count of the account as last written.
 let savedRev = -1;
+// A refused write has been told to the trader; a taken one lets the next refusal be told again.
+let refusalShown = false;
+
+export const REFUSED_MESSAGE = "Hisob saqlanmadi: xotira to'lgan";
+
+function refused() {
+  if (refusalShown) return;
+  refusalShown = true;
+  toast(t(REFUSED_MESSAGE), true);
+  log(t(REFUSED_MESSAGE), true);
+}
 
 const onUnload = () => saveState();
 
 /**
- * Writes the account state under `ST_KEY`; a refusing storage keeps the previous state, and the
- * next interval tries again.
+ * Writes the account state under `ST_KEY`; a refusing storage keeps the previous state (the
+ * records stay in memory), the trader is told, and the next interval tries again.
  */
 export function saveState() {
   // A balance that is no number would be stored as null and read back as a fresh account.
   if (!ST_KEY || !loaded || !isNum(ACC.balance) || !isNum(ACC.dayStart)) return;
   const rev = REV.n;
-  if (store.set(ST_KEY, toSaved(CLOCK.now()))) savedRev = rev;
+  if (store.set(ST_KEY, toSaved(CLOCK.now()))) {
+    savedRev = rev;
+    refusalShown = false;
+  } else {
+    refused();
+  }
 }
 
 /** The interval's save: only when the account changed since it was last written. */

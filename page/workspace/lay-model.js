@@ -3,6 +3,7 @@
 import { cutName } from '../core/format.js';
 import { isId, nextFreeId, renumberIds } from '../core/ids.js';
 import { isArr, isInt, isNum, isObj, isStr } from '../core/store.js';
+import { mergeFields } from '../core/list-merge.js';
 import { isSavedInd } from '../chart/ind-model.js';
 
 export const FIRST_NAME = 'Nomsiz';
@@ -22,8 +23,9 @@ export function shownLayName(name, translate) {
 /**
  * A checked copy of one stored layout, or null when it has no whole-number id. A missing name
  * takes the first layout's, and a long one is cut to the length a name keeps; a field that fails
- * its check (`checks.sym`, `checks.tf`, `checks.type`) is left out; `checks.draws` reads the
- * drawing list.
+ * its check (`checks.sym`, `checks.tf`, `checks.type`) is left out; `checks.draws`, when given,
+ * reads the drawing list (without it the list is kept as stored, to be read when the layout is
+ * loaded). The revision a window wrote it with is kept.
  */
 export function readLayout(l, checks) {
   if (!isObj(l) || !isInt(l.id)) return null;
@@ -31,9 +33,12 @@ export function readLayout(l, checks) {
   if (checks.sym(l.sym)) out.sym = l.sym;
   if (checks.tf(l.tf)) out.tf = l.tf;
   if (checks.type(l.type)) out.type = l.type;
-  if (isArr(l.draw)) out.draw = checks.draws(l.draw);
+  if (isArr(l.draw)) out.draw = checks.draws ? checks.draws(l.draw) : l.draw;
   if (isArr(l.inds)) out.inds = structuredClone(l.inds.filter(isSavedInd));
   if (isNum(l.saved)) out.saved = l.saved;
+  if (isInt(l.rev)) out.rev = l.rev;
+  if (isStr(l.by)) out.by = l.by;
+  if (isStr(l.uid)) out.uid = l.uid;
   return out;
 }
 
@@ -41,13 +46,17 @@ export function readLayout(l, checks) {
  * The layouts of a stored value: the good entries in order, a repeated id kept once, an id below 1
  * or beyond the largest believed renumbered to a free one, so no id can stand for two layouts.
  * Null when the value is no list or holds no good entry, so the caller can fall back to what it has.
+ * `dropped(index)` hears of each entry left out as unreadable.
  */
-export function readLayouts(value, checks) {
+export function readLayouts(value, checks, dropped = () => {}) {
   if (!isArr(value)) return null;
   const seen = new Set();
   const out = [];
-  for (const l of value.map((raw) => readLayout(raw, checks))) {
-    if (!l) continue;
+  for (const [i, l] of value.map((raw) => readLayout(raw, checks)).entries()) {
+    if (!l) {
+      dropped(i);
+      continue;
+    }
     // Ids past the exact integers may read as one number: such entries are all kept and renumbered.
     if (isId(l.id) && seen.has(l.id)) continue;
     seen.add(l.id);
@@ -59,3 +68,14 @@ export function readLayouts(value, checks) {
 
 /** One above the largest id of every list given, or the smallest free id past the largest believed. */
 export const nextId = (...lists) => nextFreeId(lists.flat().map((l) => l.id));
+
+/**
+ * A layout changed in two windows, merged: each field from the window that changed it, the
+ * drawings one by one, a drawing added in both under one id kept twice under two ids.
+ */
+export function mergeLayout(base, mine, theirs, mineWins) {
+  return mergeFields(base, mine, theirs, mineWins, { draw: { fresh: (d, taken) => ({ ...d, id: nextFreeId([...taken]) }) } });
+}
+
+/** A layout added in two windows under one id: this window's under the next free id. */
+export const freshLayout = (l, taken) => ({ ...l, id: nextFreeId([...taken]) });

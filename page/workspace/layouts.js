@@ -1,22 +1,26 @@
 // Named chart layouts: the instrument, timeframe, chart type, drawings and indicators of the main
 // chart, saved on their own every few seconds and when the page goes, and given a new name,
-// copied, created, loaded and deleted from the layout menu. Every window keeps its own copy of the
-// list and, before it writes, reads the stored list again and applies only its own change to it,
-// so two windows never erase each other's layouts.
+// copied, created, loaded and deleted from the layout menu. The list is shared by every window:
+// a write merges this window's changes into the list as stored, layout by layout and drawing by
+// drawing, and a window on the same layout as another takes in that window's saved changes, so
+// two windows never erase each other's work.
 import { $, focusSoon, toast, toastRefused, toastSaved } from '../core/dom.js';
 import { NAME_MAX, cutName, esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
-import { S, bump } from '../core/state.js';
+import { sameContent } from '../core/list-merge.js';
+import { sharedList } from '../core/shared-list.js';
+import { INST_WIN, S, bump } from '../core/state.js';
 import { isArr, isInt, store } from '../core/store.js';
 import { fT } from '../core/time.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { CNT } from '../trading/records.js';
+import { log } from '../trading/messages.js';
 import { isType, loadChart } from '../chart/chart.js';
 import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
 import { drawCounter } from '../draw/records.js';
-import { FIRST_LAYOUT, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
+import { FIRST_LAYOUT, freshLayout, mergeLayout, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
 import { clearHistory } from '../draw/history.js';
 import { menuUnder } from '../ui/menu.js';
 import { openGen } from '../ui/gen.js';
@@ -26,35 +30,55 @@ import { renderWatch } from '../desk/watch.js';
 import { readStoredDraws } from '../draw/style.js';
 
 export const AUTOSAVE_MS = 4000;
-// A layout with no indicators of its own opens with these.
+// A layout stored without an indicator list (a new one) opens with these; an empty list stays empty.
 const DEFAULT_INDS = Object.freeze([{ k: 'vol' }, { k: 'ema' }]);
 
 /** A stored drawing list, read by the drawing room's reader (the bad ones dropped and named in the journal). */
 const layoutDraws = (list) => readStoredDraws(list).draws;
 
-const CHECKS = { sym: isSym, tf: isTF, type: isType, draws: layoutDraws };
+// A layout's drawings are read when it is loaded, so start-up never reads the other layouts' ones.
+const CHECKS = { sym: isSym, tf: isTF, type: isType };
 
-/** The list in memory; read from the store at its first use, once every room has loaded. */
-let LAY = null;
-let CUR = 1;
+let CUR = store.read('curLay', isInt, 1);
 let DIRTY = false;
 // The last save was refused by the store.
 let REFUSED = false;
+// The current layout as this window last held it, for when another window deletes it.
+let KEPT = null;
 
-const storedLayouts = () => readLayouts(store.get('layouts', null), CHECKS);
+const entry = (list, id) => list.find((l) => l.id === id);
 
-function lays() {
-  if (!LAY) {
-    LAY = storedLayouts() ?? [{ ...FIRST_LAYOUT }];
-    CUR = store.read('curLay', isInt, 1);
-  }
-  return LAY;
+// The journal line of a stored layout, or of one of its drawings or indicators, that could not be read.
+function droppedText(i, field, j) {
+  if (field === 'draw') return fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", j + 1, 'depth');
+  if (field === 'inds') return fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1);
+  return fm("Saqlangan tartib o'qilmadi va tashlab ketildi: #{0}", i + 1);
 }
+
+const LIST = sharedList('layouts', {
+  read: (value, dropped) => readLayouts(value, CHECKS, dropped) ?? [{ ...FIRST_LAYOUT }],
+  both: mergeLayout,
+  lists: ['draw'],
+  fresh: freshLayout,
+  dropped: (i, field, j) => log(droppedText(i, field, j), true),
+  // Unsaved changes of the chart take part in the merge.
+  before: (list) => {
+    const cur = entry(list, CUR);
+    if (cur && DIRTY) Object.assign(cur, layState());
+    KEPT = cur ? { ...cur } : KEPT;
+  },
+  after: (list, moved) => showMerged(list, moved),
+});
+
+const lays = () => LIST.list;
 
 /** The current layout: the one whose id is `CUR`, else the first. */
 export function curLay() {
+  // At start-up the current layout is read alone; the list follows at its first use.
+  const early = LIST.early(CUR);
+  if (early) return early;
   const list = lays();
-  return list.find((l) => l.id === CUR) ?? list[0];
+  return entry(list, CUR) ?? list[0];
 }
 
 /** A layout's name as the trader sees it. */
@@ -72,28 +96,64 @@ export function dirty() {
   renderLayName();
 }
 
-/** The current chart as the saved fields of a layout. */
+/**
+ * The current chart as the saved fields of a layout. A window opened on one instrument keeps the
+ * layout's own instrument: its instrument is the window's, not the layout's.
+ */
 export function layState() {
-  return { sym: S.sym, tf: S.tf, type: S.type, draw: structuredClone(S.draw), inds: S.inds.map(savedOf),
+  const sym = INST_WIN ? entry(lays(), CUR)?.sym : S.sym;
+  return { ...(sym ? { sym } : {}), tf: S.tf, type: S.type, draw: structuredClone(S.draw), inds: S.inds.map(savedOf),
     saved: Date.now() };
 }
 
-/** Reads the stored list again, applies `change` to it and stores it; answers whether the store took it. */
+/** The chart shows what the current layout holds now, where another window's write changed it. */
+function showStored(l) {
+  let changed = false;
+  const draw = isArr(l.draw) ? l.draw : [];
+  if (!sameContent(draw, S.draw)) {
+    S.draw = layoutDraws(draw);
+    CNT.DID = drawCounter(CNT.DID, S.draw);
+    if (!S.draw.some((d) => d.id === S.sel)) S.sel = null;
+    changed = true;
+  }
+  if (isArr(l.inds) && !sameContent(l.inds, S.inds.map(savedOf))) {
+    clearInds();
+    restoreInds(l.inds);
+    layoutPanes();
+    changed = true;
+  }
+  const view = ['type', 'tf', ...(INST_WIN ? [] : ['sym'])].filter((k) => l[k] !== undefined && l[k] !== S[k]);
+  if (view.length) {
+    for (const k of view) S[k] = l[k];
+    showSeconds(S.tf);
+    renderTop();
+    loadChart();
+    layoutPanes();
+    renderWatch();
+  }
+  if (changed || view.length) bump();
+}
+
+// After a merge: the current layout's new id, the layout kept when another window deleted it, and
+// the chart showing what the merge brought in.
+function showMerged(list, moved) {
+  if (moved.has(CUR)) setCur(moved.get(CUR));
+  if (!entry(list, CUR) && KEPT?.id === CUR) {
+    list.push(KEPT);
+    DIRTY = true;
+  }
+  const cur = entry(list, CUR);
+  if (cur) showStored(cur);
+  renderLayName();
+}
+
+/** Writes this window's change into the shared list; answers whether the store took it. */
 function commit(change) {
-  change(syncLay());
-  return store.set('layouts', LAY);
+  KEPT = { ...curLay() };
+  const { taken, moved } = LIST.write(change);
+  showMerged(LIST.list, moved);
+  return taken;
 }
-
-/** The list in memory becomes the stored one, keeping the current layout when the store lacks it. */
-function syncLay() {
-  const cur = curLay();
-  const list = storedLayouts() ?? lays().map((l) => structuredClone(l));
-  if (!list.some((l) => l.id === cur.id)) list.push(structuredClone(cur));
-  LAY = list;
-  return list;
-}
-
-const entry = (list, id) => list.find((l) => l.id === id);
 
 function setCur(id) {
   CUR = id;
@@ -106,9 +166,12 @@ function setCur(id) {
  * says so (a silent one only when the save before it was taken).
  */
 export function saveLay(silent = false) {
-  const id = curLay().id;
-  const taken = commit((list) => Object.assign(entry(list, id), layState()));
-  setCur(id);
+  setCur(curLay().id);
+  const taken = commit((list) => {
+    const cur = entry(list, CUR);
+    if (cur) Object.assign(cur, layState());
+    else list.push({ id: CUR, name: KEPT?.name ?? FIRST_LAYOUT.name, ...layState() });
+  });
   // The store lacks the chart as it stands until a save is taken.
   DIRTY = !taken;
   renderLayName();
@@ -139,7 +202,8 @@ export function applyLay(l) {
   }
   // Computed once, by the chart load on the new chart's bars; the panes are laid out and the list
   // stored once, after the last.
-  restoreInds(isArr(l.inds) && l.inds.length ? l.inds : DEFAULT_INDS, false);
+  // A layout stored with an empty list has none; one with no list at all gets the defaults.
+  restoreInds(isArr(l.inds) ? l.inds : DEFAULT_INDS, false);
   if (!S.inds.length) {
     layoutPanes();
     saveInds();
@@ -192,18 +256,21 @@ export function askName(title, value, action) {
 
 function addLayout(name) {
   let id = 0;
-  commit((list) => {
-    id = nextId(list, lays());
+  const { moved } = LIST.write((list) => {
+    id = nextId(list);
     list.push({ id, name: name(id) });
   });
-  setCur(id);
+  setCur(moved.get(id) ?? id);
 }
 
 const LAY_ACTS = {
   save: () => saveLay(),
   rename: () => askName("Nomini o'zgartirish", layLabel(curLay()), (name) => {
     const id = curLay().id;
-    commit((list) => { entry(list, id).name = name; });
+    commit((list) => {
+      const l = entry(list, id);
+      if (l) l.name = name;
+    });
     toastSaved(saveLay(true), fm('Tartib saqlandi: {0}', name));
   }),
   // The copy takes the chart as it stands; the layout it came from keeps its last save.
@@ -236,21 +303,21 @@ function listRow(l, cur) {
 /** Opens the layout menu under the element, with the stored list as it stands now. */
 export function layMenu(el) {
   if (!el) return;
-  syncLay();
+  LIST.take();
   const cur = curLay();
   const act = (a, label) => `<button type="button" data-lay="${a}"><span>${esc(label)}</span></button>`;
   let html = `<div class="mh" data-notr>${esc(layLabel(cur))}</div>`
     + `<button type="button" data-lay="save">${ic('i-floppy-disk')}<span>Tartibni saqlash</span>`
     + '<span class="rt" data-notr>Ctrl+S</span></button>'
     + act('rename', "Nomini o'zgartirish") + act('copy', 'Nusxa sifatida saqlash') + act('new', 'Yangi tartib');
-  if (LAY.length > 1) {
-    html += '<hr><div class="mh">Saqlangan tartiblar</div>' + LAY.map((l) => listRow(l, cur.id)).join('');
+  if (lays().length > 1) {
+    html += '<hr><div class="mh">Saqlangan tartiblar</div>' + lays().map((l) => listRow(l, cur.id)).join('');
   }
   menuUnder(el, html);
 }
 
 function saveIfDirty() {
-  if (DIRTY) saveLay(true);
+  if (DIRTY || LIST.unconfirmed) saveLay(true);
 }
 
 /** Takes back the changed mark that restoring the stored workspace at start-up set. */
@@ -269,7 +336,10 @@ export function layStart() {
   });
 }
 
-/** The stored layouts, the current one's id and whether it has unsaved changes (for the outside hook). */
-export const layoutsNow = () => ({ list: lays(), cur: curLay().id, dirty: DIRTY });
+/** The stored layouts (for the outside hook). */
+export const layoutsNow = () => lays();
+/** The current layout's id and whether it has unsaved changes (for the outside hook). */
+export const layCur = () => curLay().id;
+export const layDirty = () => DIRTY;
 
 provide({ dirty });

@@ -1,39 +1,36 @@
 // Chart templates: a named look of the main chart (chart properties, chart type, indicators with
 // their parameters) that the trader saves, applies and deletes from the template menu, one of
 // them the default for new chart tabs. The chart tabs keep their own looks as nameless templates.
-// Before it writes the list, a window reads the stored list again and applies only its change.
+// The list is shared by every window: a write merges this window's change into the list as stored.
 import { $, focusSoon, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
+import { sharedList } from '../core/shared-list.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
+import { log } from '../trading/messages.js';
 import { applyType, isType, legend } from '../chart/chart.js';
 import { clearInds, layoutPanes, restoreInds, saveInds, showsInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
 import { CP, applyCP, saveCP, setCP } from '../chart/props.js';
-import { NAME_MAX, TPLB, putTemplate, readTemplates } from './tpl-model.js';
+import { NAME_MAX, TPLB, freshTemplate, putTemplate, readTemplates } from './tpl-model.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
 import { openGen } from '../ui/gen.js';
 import { renderTop } from './top.js';
 
 const MENU_GAP = 4;
 
-const storedTemplates = () => readTemplates(store.get('tpls', null), isType);
+const LIST = sharedList('tpls', {
+  read: (value, dropped) => readTemplates(value, isType, dropped),
+  fresh: freshTemplate,
+  dropRefused: true,
+  dropped: (i, field, j) => log(field === undefined ? fm("Saqlangan shablon o'qilmadi va tashlab ketildi: #{0}", i + 1)
+    : fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1), true),
+});
 
-let TPLS = null;
 let TPLDEF = store.read('tplDef', orNull(isStr), null);
 
-function tpls() {
-  TPLS ??= storedTemplates();
-  return TPLS;
-}
-
-/** Reads the stored list again, applies `change` to it and stores it; answers whether the store took it. */
-function commit(change) {
-  TPLS = storedTemplates();
-  change(TPLS);
-  return store.set('tpls', TPLS);
-}
+const tpls = () => LIST.list;
 
 function setDefault(id) {
   TPLDEF = id;
@@ -98,7 +95,7 @@ function menuHtml() {
 /** Opens the template menu beside the element. */
 export function tplMenu(el) {
   if (!el) return;
-  TPLS = storedTemplates();
+  LIST.take();
   const r = el.getBoundingClientRect();
   openMenu(r.right + MENU_GAP, r.top, menuHtml(), 'cm');
 }
@@ -117,8 +114,8 @@ function saveFromDialog() {
     return;
   }
   let id = null;
-  const taken = commit((list) => { id = putTemplate(list, tplSnap(name)); });
-  if (taken && $('#tplDefChk').checked) setDefault(id);
+  const { taken, moved } = LIST.write((list) => { id = putTemplate(list, tplSnap(name)); });
+  if (taken && $('#tplDefChk').checked) setDefault(moved.get(id) ?? id);
   toastSaved(taken, fm('Shablon saqlandi: {0}', name));
 }
 
@@ -155,7 +152,7 @@ const TPL_ACTS = {
   },
   tpld: (tp, b) => {
     if (tp.b) return;
-    commit((list) => {
+    LIST.write((list) => {
       const at = list.findIndex((x) => x.id === tp.id);
       if (at >= 0) list.splice(at, 1);
     });

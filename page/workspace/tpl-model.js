@@ -1,6 +1,6 @@
 // Chart templates as records: the built-in ones, a stored list read with its checks, and a saved
 // template put into a list by its name. No DOM and no storage here.
-import { isArr, isObj, isStr } from '../core/store.js';
+import { isArr, isInt, isObj, isStr } from '../core/store.js';
 import { isSavedInd } from '../chart/ind-model.js';
 import { readList } from './stored-list.js';
 
@@ -26,18 +26,24 @@ export function readTemplate(tp, isType) {
   const out = { id: tp.id, name: tp.name.slice(0, NAME_MAX), cp: isObj(tp.cp) ? structuredClone(tp.cp) : null };
   if (isType(tp.type)) out.type = tp.type;
   out.inds = isArr(tp.inds) ? structuredClone(tp.inds.filter(isSavedInd)) : [];
+  if (isInt(tp.rev)) out.rev = tp.rev;
+  if (isStr(tp.by)) out.by = tp.by;
+  if (isStr(tp.uid)) out.uid = tp.uid;
   return out;
 }
 
-/** The saved templates of a stored value: the good ones in order, a repeated or built-in id dropped. */
-export function readTemplates(value, isType) {
-  return readList(value, (raw) => readTemplate(raw, isType), TPLB.map((tp) => tp.id));
+/**
+ * The saved templates of a stored value: the good ones in order, a repeated or built-in id dropped;
+ * `dropped(index)` hears of each unreadable one.
+ */
+export function readTemplates(value, isType, dropped) {
+  return readList(value, (raw) => readTemplate(raw, isType), TPLB.map((tp) => tp.id), dropped);
 }
 
 // The id itself when no template holds it, else the id with the first free suffix ("-2", "-3", …):
-// two templates saved in one millisecond are given the same time-based id.
-function freeId(list, id) {
-  const taken = new Set([...TPLB, ...list].map((x) => x.id));
+// two templates saved in one millisecond, in one window or in two, are given the same time-based id.
+function freeId(ids, id) {
+  const taken = new Set([...TPLB.map((x) => x.id), ...ids]);
   if (!taken.has(id)) return id;
   let n = 2;
   while (taken.has(`${id}-${n}`)) n++;
@@ -46,18 +52,22 @@ function freeId(list, id) {
 
 /**
  * Puts a saved template into the list: one of the same name, whatever its letter case, is replaced
- * in its place and lends its id; otherwise it is appended, under an id no other template holds.
+ * in its place and lends its id (and the uid it is merged by); otherwise it is appended, under an
+ * id no other template holds.
  * Answers the id it was stored under.
  */
 export function putTemplate(list, tp) {
   const key = tp.name.toLowerCase();
   const at = list.findIndex((x) => x.name.toLowerCase() === key);
   if (at < 0) {
-    const added = { ...tp, id: freeId(list, tp.id) };
+    const added = { ...tp, id: freeId(list.map((x) => x.id), tp.id) };
     list.push(added);
     return added.id;
   }
-  const kept = { ...tp, id: list[at].id };
+  const kept = { ...tp, id: list[at].id, ...(list[at].uid ? { uid: list[at].uid } : {}) };
   list[at] = kept;
   return kept.id;
 }
+
+/** A template added in two windows under one id: this window's under a free one. */
+export const freshTemplate = (tp, taken) => ({ ...tp, id: freeId(taken, tp.id) });

@@ -268,7 +268,7 @@ test('a save the full storage refuses says so and keeps the mark; the next save 
   await refused('the menu save');
   await menuAct(page, '[data-layload="2"]');
   await refused('a load that would leave the changes behind');
-  assert.deepEqual(await page.evaluate(() => [window.__t.LAYS().cur, window.__t.S.draw.map((d) => d.id)]), [1, [1, 9]],
+  assert.deepEqual(await page.evaluate(() => [window.__t.layCur(), window.__t.S.draw.map((d) => d.id)]), [1, [1, 9]],
     'the chart stays on its layout with its changes');
 
   await freeStorage(page);
@@ -364,4 +364,101 @@ test('two windows of one store saving layouts in turn lose none of them', async 
   assert.deepEqual((await stored(a)).list.map((l) => l.id), [1, 3, 2],
     'a window keeps its current layout that another deleted');
   await context.close();
+});
+
+// The page centre of the first overlay element matching the selector.
+const centreOf = (page, sel) => page.$eval(`#ov ${sel}`, (el) => {
+  const r = el.getBoundingClientRect();
+  return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+});
+
+// A saved layout with one horizontal line at the last close, drawn and selected, the overlay drawn.
+async function openWithLine() {
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify([{ id: 1, name: 'A', draw: [] }]),
+    qzt_st1: JSON.stringify({ v: 1, bal: 15000, ds: 15000, pos: [], ord: [], hist: [], al: [] }) });
+  await page.evaluate(() => {
+    const { S, newDraw, saveLay } = window.__t;
+    newDraw('hline', [{ t: S.bars.at(-1).time, p: S.bars.at(-1).close }]);
+    saveLay(true);
+  });
+  await frames(page);
+  return page;
+}
+
+const storedLine = async (page) => (await stored(page)).list[0].draw.at(-1).pts[0].p;
+const shownLine = (page) => page.evaluate(() => window.__t.S.draw.at(-1).pts[0].p);
+
+test('a move that spans an automatic save is stored as it ends at the release', async () => {
+  const page = await openWithLine();
+  const from = await centreOf(page, '[data-sel]');
+  await page.mouse.move(from.x + 40, from.y);
+  await page.mouse.down();
+  await page.mouse.move(from.x + 40, from.y - 30, { steps: 3 });
+  await page.clock.runFor(4000);
+  assert.equal(await storedLine(page), await shownLine(page), 'the automatic save took the line half-way');
+  await page.mouse.move(from.x + 40, from.y - 80, { steps: 3 });
+  await page.mouse.up();
+  assert.equal(await layName(page), 'A •', 'the release marks the layout changed');
+  await page.clock.runFor(4000);
+  assert.equal(await storedLine(page), await shownLine(page), 'the end of the move is stored');
+  assert.deepEqual((await history(page)).undo, 2, 'the drawing and the move');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a press that moves nothing, on a line or on its handle, records no step, keeps redo and marks nothing', async () => {
+  const page = await openWithLine();
+  await page.evaluate(() => window.__t.newDraw('hline', [{ t: window.__t.S.bars.at(-1).time, p: window.__t.S.bars.at(-1).close + 40 }]));
+  await page.click('#undoBtn');
+  await page.evaluate(() => window.__t.saveLay(true));
+  await frames(page);
+  assert.deepEqual(await history(page), { draws: 1, undo: 1, redo: 1, undoOff: false, redoOff: false });
+  const body = await centreOf(page, '[data-sel]');
+  await page.mouse.click(body.x + 40, body.y);
+  await frames(page);
+  assert.equal(await page.evaluate(() => window.__t.S.sel), await page.evaluate(() => window.__t.S.draw[0].id), 'the click selects');
+  const handle = await centreOf(page, '[data-h]');
+  await page.mouse.click(handle.x, handle.y);
+  assert.deepEqual(await history(page), { draws: 1, undo: 1, redo: 1, undoOff: false, redoOff: false });
+  assert.equal(await layName(page), 'A', 'nothing is marked changed');
+  await page.click('#redoBtn');
+  assert.equal((await history(page)).draws, 2, 'redo still brings the line back');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a layout stored with no indicators has none, loaded from the menu or restored at start-up', async () => {
+  const lays = [{ id: 1, name: 'A', inds: [{ k: 'rsi' }] }, { id: 2, name: 'B', inds: [] }];
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  const kinds = () => page.evaluate(() => window.__t.S.inds.map((i) => i.k));
+  assert.deepEqual(await kinds(), ['rsi']);
+  await menuAct(page, '[data-layload="2"]');
+  assert.deepEqual(await kinds(), [], 'loaded from the menu');
+  await page.reload();
+  await page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
+  assert.deepEqual([await layName(page), await kinds()], ['B', []], 'restored at start-up');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a start with 50 stored layouts reads the current one alone; the menu and a save take in every other', async () => {
+  const draw = Array.from({ length: 200 }, (_, i) => hline(i + 1, 2000 + i));
+  const lays = Array.from({ length: 50 }, (_, i) => ({ id: i + 1, name: `L${i + 1}`, draw, inds: [] }));
+  lays[29] = { id: 30, name: 'Current', draw: [hline(1, 2300)], inds: [{ k: 'rsi' }] };
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '30' });
+  assert.deepEqual(await page.evaluate(() => [window.__t.S.draw.map((d) => d.pts[0].p), window.__t.S.inds.map((i) => i.k)]),
+    [[2300], ['rsi']]);
+  assert.equal(await layName(page), 'Current');
+  await page.evaluate((d) => window.__t.S.draw.push(d), hline(2, 2310));
+  await page.evaluate(() => window.__t.saveLay(true));
+  const st = await stored(page);
+  assert.equal(st.list.length, 50);
+  assert.deepEqual(st.list[29].draw.map((d) => d.pts[0].p), [2300, 2310]);
+  assert.ok(st.list.every((l, i) => i === 29 || l.draw.length === 200), 'every other layout keeps its drawings');
+  await page.click('#layBtn');
+  assert.equal(await page.$$eval('#menu [data-layload]', (b) => b.length), 50);
+  await page.click('#menu [data-layload="7"]');
+  assert.equal(await page.evaluate(() => window.__t.S.draw.length), 200, 'another layout is read when it is loaded');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });

@@ -21,7 +21,9 @@ async function openEditor(storage = {}) {
 
 const status = (page) => page.evaluate(() => [document.querySelector('#qzOut').textContent,
   document.querySelector('#qzOut').className]);
-const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('qzt_scripts') ?? 'null'));
+// The stored scripts as name and text (each entry also carries its id and the revision it was written with).
+const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('qzt_scripts') ?? 'null')
+  ?.map(({ name, src }) => ({ name, src })) ?? null);
 const source = (page) => page.inputValue('#qzSrc');
 const scripts = (page) => page.evaluate(() => window.__t.S.inds.filter((i) => i.k === 'script').map((i) => i.def.n));
 const toastText = (page) => page.textContent('#toast');

@@ -166,7 +166,7 @@ test('the trash menu: drawings of the instrument shown (undoable), the indicator
     [['draw', "Chizmalarni o'chirish"], ['ind', "Indikatorlarni o'chirish"], ['all', "Chizma va indikatorlarni o'chirish"]]);
   await page.click('#menu [data-trash="draw"]');
   const state = () => page.evaluate(() => ({ draw: window.__t.S.draw.map((d) => d.id), inds: window.__t.S.inds.length,
-    sel: window.__t.S.sel, dirty: window.__t.LAYS().dirty, log: window.__t.LOG[0].m, menu: document.querySelector('#menu').hidden,
+    sel: window.__t.S.sel, dirty: window.__t.layDirty(), log: window.__t.LOG[0].m, menu: document.querySelector('#menu').hidden,
     tree: document.querySelector('#widBody').textContent.includes("Chizma yo"), }));
   assert.deepEqual(plain(await state()), { draw: [2, 4], inds: 2, sel: null, dirty: true, log: "Chizmalar o'chirildi: EURUSD",
     menu: true, tree: true });

@@ -311,7 +311,7 @@ test('the object tree: indicator rows and their actions, the drawings of the ins
   const ver = await page.evaluate(() => window.__t.S.ver);
   await page.click('#widBody [data-dhide="1"]');
   assert.deepEqual(await page.evaluate(() => [window.__t.S.draw.find((d) => d.id === 1).hidden, window.__t.S.sel,
-    window.__t.LAYS().dirty]), [true, 3, true], 'hiding leaves the selection');
+    window.__t.layDirty()]), [true, 3, true], 'hiding leaves the selection');
   assert.ok(await page.evaluate((v) => window.__t.S.ver > v, ver));
   assert.equal((await tree())[3][1], '#i-eye-slash');
   await page.click('#widBody [data-dremove="3"]');

@@ -33,7 +33,7 @@ const specifier = (from, to) => {
   return rel.startsWith('.') ? rel : `./${rel}`;
 };
 const coreDict = readdirSync(path.join(PAGE, 'core/dict')).filter((f) => f.endsWith('.js')).map((f) => `dict/${f}`);
-const CORE_PURE = ['format.js', 'time.js', 'hash.js', 'lang.js', 'ids.js', 'num.js', ...coreDict];
+const CORE_PURE = ['format.js', 'time.js', 'hash.js', 'lang.js', 'ids.js', 'num.js', 'list-merge.js', ...coreDict];
 const PURE = {
   core: Object.fromEntries(CORE_PURE.map((f) => [f, CORE_PURE.map((g) => specifier(f, g))])),
   market: {
@@ -67,7 +67,7 @@ const PURE = {
       './builtins.js', './lex.js', './values.js'],
     'def.js': ['../core/num.js', './parse.js', './run.js'],
     'samples.js': [],
-    'saved.js': ['../core/format.js', '../core/store.js', './run.js'],
+    'saved.js': ['../core/format.js', '../core/ids.js', '../core/store.js', './run.js'],
   },
 };
 const ROOM_FACILITIES = { script: /\b(document|window|localStorage|sessionStorage|setTimeout|setInterval|Date)\b/ };

@@ -10,4 +10,16 @@ export default {
     ru: "Не сохранено: память браузера заполнена или запись запрещена.",
     en: "Not saved: the browser's storage is full or refused the write.",
   },
+  "Saqlangan tartib o'qilmadi va tashlab ketildi: #{0}": {
+    ru: "Сохранённая раскладка не прочитана и пропущена: #{0}",
+    en: "Stored layout could not be read and was dropped: #{0}",
+  },
+  "Saqlangan shablon o'qilmadi va tashlab ketildi: #{0}": {
+    ru: "Сохранённый шаблон не прочитан и пропущен: #{0}",
+    en: "Stored template could not be read and was dropped: #{0}",
+  },
+  "Indikator o'qilmadi va tashlab ketildi: #{0}": {
+    ru: "Индикатор не прочитан и пропущен: #{0}",
+    en: "Indicator could not be read and was dropped: #{0}",
+  },
 };

@@ -1,5 +1,9 @@
 // Dictionary texts of the trading room that the shared files lack.
 export default {
+  "Hisob saqlanmadi: xotira to'lgan": {
+    ru: "Счёт не удалось сохранить: хранилище заполнено",
+    en: "the account could not be saved: the storage is full",
+  },
   // The reasons of a cancelled order as its journal line shows them, in small letters.
   "bekor qilindi": { ru: "отменён", en: "cancelled" },
   "muddati tugadi": { ru: "истёк", en: "expired" },

@@ -1,12 +1,14 @@
 // Pages for the layout and template tests: held at a time, waited for until the layout name shows.
-import { newContext } from './page.mjs';
+import { newContext, settle } from './page.mjs';
 
 const started = (page) => page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
 
-/** A started page of the session at `time` + 1 s, its clock held before the page loads. */
+/** A started page of the session at `time`, its clock held before the page loads: only runFor moves it. */
 export async function openHeld(s, time, storage, opts = {}) {
-  const page = await s.open({ clock: time, pauseAt: time + 1000, storage, ...opts });
+  const page = await s.open({ held: time, storage, ...opts });
   await started(page);
+  // The start-up's queued steps run (the restored layout taken back as unchanged among them).
+  await settle(page);
   return page;
 }
 

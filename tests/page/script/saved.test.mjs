@@ -27,3 +27,21 @@ test('the edited script is found at its place, else where another window moved i
   ];
   for (const [label, list, rec, at, want] of cases) assert.equal(findSaved(list, rec, at), want, label);
 });
+
+test('read with ids, every script has one of its own: its stored one, an equal known one\'s, else the next free', () => {
+  const known = [{ id: 4, name: 'A', src: 'plot(1)', uid: 'w.1' }, { id: 9, name: 'B', src: 'plot(2)' }];
+  const cases = [
+    ['stored ids and revisions kept', [{ id: 3, name: 'A', src: 'plot(1)', rev: 2, by: 'w', uid: 'w.1' }], [],
+      [{ id: 3, name: 'A', src: 'plot(1)', rev: 2, by: 'w', uid: 'w.1' }]],
+    ['a list of an older release takes the ids of equal known records', [{ name: 'B', src: 'plot(2)' }, { name: 'A', src: 'plot(1)' }],
+      known, [{ id: 9, name: 'B', src: 'plot(2)' }, { id: 4, name: 'A', src: 'plot(1)' }]],
+    ['unknown records are numbered in order above the others', [{ name: 'C', src: 'x' }, { id: 2, name: 'D', src: 'y' }, { name: 'E', src: 'z' }],
+      [], [{ id: 3, name: 'C', src: 'x' }, { id: 2, name: 'D', src: 'y' }, { id: 4, name: 'E', src: 'z' }]],
+    ['a repeated id is renumbered', [{ id: 1, name: 'C', src: 'x' }, { id: 1, name: 'D', src: 'y' }], [],
+      [{ id: 1, name: 'C', src: 'x' }, { id: 2, name: 'D', src: 'y' }]],
+  ];
+  for (const [label, value, k, want] of cases) assert.deepEqual(checkScripts(value, { ids: true, known: k }), want, label);
+  const dropped = [];
+  checkScripts([{ src: 'a' }, 7, { name: 'x' }], { ids: true, dropped: (i) => dropped.push(i) });
+  assert.deepEqual(dropped, [1, 2], 'each record left out is reported');
+});

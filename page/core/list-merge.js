@@ -1,0 +1,280 @@
+// Three-way merge of stored lists of records that carry an id: this window's list against the list
+// as stored now, both compared with the version this window last read or wrote. Used by every
+// stored list that several windows write (layouts, templates, scripts), and reading such a list
+// within the depth its formats need. No DOM and no storage here.
+
+// The revision fields a write stamps on an entry; they say who wrote it, not what it holds.
+const STAMP = new Set(['rev', 'by']);
+
+// Equal values, whatever order their keys were written in (readers and writers build records in
+// different orders); the plain JSON texts answer most pairs at native speed. `top` leaves out the
+// revision fields of an entry (only an entry has them: a drawing's style has a `rev` of its own).
+function same(a, b, top) {
+  if (a === b) return true;
+  if (a === null || b === null || typeof a !== 'object' || typeof b !== 'object') return false;
+  if (JSON.stringify(a) === JSON.stringify(b)) return true;
+  if (Array.isArray(a) || Array.isArray(b)) {
+    // The items of a list of entries are entries themselves.
+    return Array.isArray(a) && Array.isArray(b) && a.length === b.length && a.every((x, i) => same(x, b[i], top));
+  }
+  const keys = (o) => Object.keys(o).filter((k) => o[k] !== undefined && !(top && STAMP.has(k)));
+  const ka = keys(a);
+  return ka.length === keys(b).length && ka.every((k) => b[k] !== undefined && same(a[k], b[k], false));
+}
+
+/** Whether two records (or absent ones, `undefined`) hold the same content, their revisions left out. */
+export const sameContent = (a, b) => (a === undefined || b === undefined ? a === b : same(a, b, true));
+
+/**
+ * One value merged: the side that changed it from `base`; when both did, `mine` if `mineWins`
+ * (this window's write is the later one), else `theirs`.
+ */
+export function pick(base, mine, theirs, mineWins) {
+  if (sameContent(mine, base)) return theirs;
+  if (sameContent(theirs, base)) return mine;
+  return mineWins ? mine : theirs;
+}
+
+/**
+ * What a record is merged by: its `uid`, given once when a window first writes it and never
+ * changed, else (a record of an older release, a drawing) its id.
+ */
+export const keyOf = (rec) => (typeof rec.uid === 'string' ? `u${rec.uid}` : `i${rec.id}`);
+
+const byKey = (list) => new Map((list ?? []).map((r) => [keyOf(r), r]));
+
+/**
+ * Gives every record of `mine` that `base` lacks and that has no `uid` yet the one `tag()` makes,
+ * in place: from then on it is merged as itself, whatever id it comes to carry.
+ */
+export function tagNew(base, mine, tag) {
+  const known = byKey(base);
+  for (const rec of mine) if (rec.uid === undefined && !known.has(keyOf(rec))) rec.uid = tag();
+  return mine;
+}
+
+/**
+ * Records without a `uid` (written by an older release, which drops it) take the one of the record
+ * of `known` under the same id, in place, so they are merged as the records they were.
+ */
+export function adoptUids(list, known) {
+  const byIdKnown = new Map(known.filter((r) => typeof r.uid === 'string').map((r) => [r.id, r.uid]));
+  const used = new Set(list.map((r) => r.uid));
+  for (const rec of list) {
+    const uid = byIdKnown.get(rec.id);
+    if (rec.uid === undefined && uid !== undefined && !used.has(uid)) {
+      rec.uid = uid;
+      used.add(uid);
+    }
+  }
+  return list;
+}
+
+/**
+ * Merges three versions of a list of records, in the stored list's order with this window's new
+ * records after it; records are matched by `keyOf`. `opts.mineWins` says which side a record
+ * changed on both takes (`opts.both(base, mine, theirs, mineWins)` merges such a record field by
+ * field instead). Two different records under one id stay two: `opts.fresh(rec, takenIds)` gives
+ * the later one in the list (this window's, as its new records come last) a new id. Answers
+ * `{ list, moved }`, `moved` mapping each such old id to its new one.
+ */
+export function mergeList(base, mine, theirs, { mineWins = true, both, fresh } = {}) {
+  const b = byKey(base);
+  const m = byKey(mine);
+  const list = [];
+  for (const t of theirs ?? []) {
+    const key = keyOf(t);
+    const old = b.get(key);
+    const own = m.get(key);
+    if (own === undefined) {
+      // Deleted here: a record they changed meanwhile outlives the delete, so no work is lost.
+      if (old === undefined || !sameContent(t, old)) list.push(t);
+    } else if (old === undefined) {
+      // Added on both sides: one record under one id (a different one takes a new id below).
+      if (sameContent(own, t) || typeof t.uid === 'string') list.push(pick(old, own, t, mineWins));
+      else list.push(t, own);
+    } else if (sameContent(own, old) || sameContent(t, old) || !both) {
+      list.push(pick(old, own, t, mineWins));
+    } else {
+      list.push(both(old, own, t, mineWins));
+    }
+  }
+  const stored = new Set((theirs ?? []).map(keyOf));
+  for (const own of mine ?? []) {
+    const key = keyOf(own);
+    if (stored.has(key)) continue;
+    const old = b.get(key);
+    // Deleted on their side: kept only when changed here since (the change outlives the delete).
+    if (old === undefined || !sameContent(own, old)) list.push(own);
+  }
+  return renumber(list, fresh);
+}
+
+// Two records under one id: the later one takes the id `fresh` gives it.
+function renumber(list, fresh) {
+  const moved = new Map();
+  const taken = new Set(list.map((r) => r.id));
+  const seen = new Set();
+  const out = list.map((rec) => {
+    if (!seen.has(rec.id) || !fresh) {
+      seen.add(rec.id);
+      return rec;
+    }
+    const next = fresh(rec, taken);
+    taken.add(next.id);
+    seen.add(next.id);
+    moved.set(rec.id, next.id);
+    return next;
+  });
+  return { list: out, moved };
+}
+
+/**
+ * One record changed on both sides, merged field by field with `pick`; the fields named in
+ * `lists` are lists of records with ids, merged entry by entry with their own `opts`.
+ */
+export function mergeFields(base, mine, theirs, mineWins, lists = {}) {
+  const out = {};
+  const keys = new Set([...Object.keys(theirs), ...Object.keys(mine)]);
+  for (const k of keys) {
+    if (STAMP.has(k)) continue;
+    const value = lists[k] && Array.isArray(mine[k]) && Array.isArray(theirs[k])
+      ? mergeList(base[k] ?? [], mine[k], theirs[k], { ...lists[k], mineWins }).list
+      : pick(base[k], mine[k], theirs[k], mineWins);
+    if (value !== undefined) out[k] = value;
+  }
+  return out;
+}
+
+/**
+ * The revision a write gives an entry: above the one stored and above this window's own, tagged
+ * with the writer, so a window tells a later write from its own one that was overwritten.
+ */
+export const nextRev = (stored, own) => Math.max(stored?.rev ?? 0, own?.rev ?? 0) + 1;
+
+/**
+ * Whether `stored` was written knowing this window's write `own`: its revision is higher, or is
+ * that very write.
+ */
+export const knows = (stored, own, me) => (stored.rev ?? 0) > own.rev || (stored.rev === own.rev && stored.by === me);
+
+// Deeper than any stored list of the page needs: a layout's drawing style levels are seven deep.
+export const STORED_DEPTH_MAX = 16;
+
+// Calls `visit(index, code)` for each bracket of a JSON text that stands outside its strings;
+// `visit` answers false to stop the walk.
+function walkBrackets(text, visit) {
+  let inString = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (inString) {
+      if (c === 92) i++;
+      else if (c === 34) inString = false;
+    } else if (c === 34) {
+      inString = true;
+    } else if ((c === 91 || c === 123 || c === 93 || c === 125) && visit(i, c) === false) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const opens = (c) => c === 91 || c === 123;
+
+/** The deepest nesting of arrays and objects in a JSON text, counted without parsing it. */
+export function jsonDepth(text) {
+  let depth = 0;
+  let most = 0;
+  walkBrackets(text, (i, c) => {
+    depth += opens(c) ? 1 : -1;
+    most = Math.max(most, depth);
+  });
+  return most;
+}
+
+/** The depth of a parsed value, walked without recursion; stops counting past `max`. */
+function depthOver(value, max) {
+  const todo = [[value, 1]];
+  while (todo.length) {
+    const [v, d] = todo.pop();
+    if (v === null || typeof v !== 'object') continue;
+    if (d > max) return true;
+    for (const child of Object.values(v)) if (child !== null && typeof child === 'object') todo.push([child, d + 1]);
+  }
+  return false;
+}
+
+// An entry too deep loses the items of its lists that are too deep (a drawing, an indicator),
+// each reported; an entry still too deep after that is left out whole.
+function withinDepth(entry, i, dropped) {
+  if (Array.isArray(entry)) return null;
+  const out = { ...entry };
+  for (const [field, items] of Object.entries(entry)) {
+    // Only a list of records (drawings, indicators) loses single items.
+    if (!Array.isArray(items) || !items.every((item) => item !== null && typeof item === 'object' && !Array.isArray(item))) continue;
+    out[field] = items.filter((item, j) => {
+      const deep = depthOver(item, STORED_DEPTH_MAX - 3);
+      if (deep) dropped(i, field, j);
+      return !deep;
+    });
+  }
+  return depthOver(out, STORED_DEPTH_MAX - 1) ? null : out;
+}
+
+/**
+ * A stored JSON text read as a list, or null when absent (null) or no JSON list. Parts nested
+ * deeper than the formats allow are left out: an item of an entry's list reported to
+ * `dropped(index, field, itemIndex)`, a whole entry to `dropped(index)`.
+ */
+export function readStoredList(text, dropped) {
+  if (text === null) return null;
+  let value;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!Array.isArray(value)) return null;
+  if (jsonDepth(text) <= STORED_DEPTH_MAX) return value;
+  const out = [];
+  value.forEach((entry, i) => {
+    const kept = depthOver(entry, STORED_DEPTH_MAX - 1) ? withinDepth(entry, i, dropped) : entry;
+    if (kept === null) dropped(i);
+    else out.push(kept);
+  });
+  return out;
+}
+
+/**
+ * The top-level entries of a JSON list text as [start, end, depth] (end exclusive, depth of the
+ * entry itself), found in one pass without parsing; null when the text is no list of objects.
+ */
+export function entrySlices(text) {
+  const out = [];
+  let depth = 0;
+  let start = -1;
+  let most = 0;
+  const whole = walkBrackets(text, (i, c) => {
+    if (!opens(c)) {
+      depth--;
+      if (depth === 1) out.push([start, i + 1, most]);
+      return depth >= 0;
+    }
+    depth++;
+    if (depth === 1) return out.length === 0 && c === 91 && start < 0;
+    if (depth === 2) {
+      start = i;
+      most = 1;
+      return c === 123;
+    }
+    most = Math.max(most, depth - 1);
+    return true;
+  });
+  return whole && depth === 0 ? out : null;
+}
+
+/** The id a stored entry's text begins with (`{"id":N,…`, as every writer of the page puts it), or null. */
+export function leadingId(text, [start]) {
+  const m = /^\{\s*"id"\s*:\s*(\d{1,15})[,}\s]/.exec(text.slice(start, start + 40));
+  return m ? Number(m[1]) : null;
+}

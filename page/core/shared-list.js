@@ -1,0 +1,214 @@
+// A stored list that every window of the terminal writes (layouts, templates, scripts). Each
+// window keeps the list as it last read or wrote it; a write merges this window's changes into the
+// list as stored at that moment, entry by entry, and stamps each entry it changed with a revision.
+// The storage event brings the other windows' writes in: a write of ours that one of them did not
+// know is merged again and written again, so nothing is marked saved that the store lacks.
+import { STORED_DEPTH_MAX, adoptUids, entrySlices, keyOf, leadingId, knows, mergeList, nextRev, readStoredList, sameContent, tagNew } from './list-merge.js';
+import { PREFIX, store } from './store.js';
+
+// A stored list shorter than this is read whole at once: reading one entry ahead would save nothing.
+const EARLY_MIN_CHARS = 64 * 1024;
+
+/** This window's tag on the revisions it writes and the records it adds. */
+const ME = Math.random().toString(36).slice(2, 10);
+let added = 0;
+const newUid = () => `${ME}.${++added}`;
+
+const byKey = (list) => new Map(list.map((r) => [keyOf(r), r]));
+// Entries are changed by replacing their fields, so a copy of each entry keeps two lists apart.
+const copy = (list) => list.map((r) => ({ ...r }));
+
+/**
+ * A shared list under store key `key`. `opts.read(value, report, known)` checks a stored array into
+ * records with ids (`report(index)` for each entry it drops; `known` is the list this window last
+ * read or wrote); `opts.both` and `opts.fresh` are the merge's (see
+ * `mergeList`); `opts.before(list)` puts changes this window holds elsewhere into its list before
+ * another window's write is merged; `opts.after(list, moved)` shows a list changed by another
+ * window's write; `opts.dropped(index, field, itemIndex)` reports, at the first read, each stored entry
+ * (or item of its list `field`) that could not be read; `opts.dropRefused` see `write`;
+ * `opts.lists` names the fields whose records are merged one by one, and so get uids too.
+ */
+export function sharedList(key, opts) {
+  const quiet = () => {};
+  const read = (text, report = quiet) => adoptUids(opts.read(readStoredList(text, report), report, base ?? []), base ?? []);
+  let base = null;
+  let mine = null;
+  // The stored text that `base` was read from or written as: while the store holds it, `base` is
+  // the stored list, and nothing needs reading.
+  let baseText;
+  const storedNow = () => {
+    const text = store.raw.get(PREFIX + key);
+    return text === baseText ? base : read(text);
+  };
+  // This window's written entries that no stored list has confirmed yet: the revision written,
+  // and the entry as it stood before the first such write (absent for an entry it added).
+  const pending = new Map();
+
+  // The one entry read ahead of the list (see `early`), as this window took it.
+  let ahead = null;
+
+  function load() {
+    if (mine) return;
+    // Only the first read reports what it drops: later reads find the same entries again.
+    baseText = store.raw.get(PREFIX + key);
+    base = read(baseText, opts.dropped);
+    // What this window shows of the entry read ahead is that entry as it was then.
+    if (ahead) {
+      const at = base.findIndex((r) => keyOf(r) === keyOf(ahead));
+      if (at >= 0) base[at] = ahead;
+      else base.push(ahead);
+      ahead = null;
+    }
+    mine = copy(base);
+  }
+
+  /**
+   * Before the list is first read: the entry with id `id`, read alone from a long stored list, so a
+   * start-up needs no more than that entry. Null once the list is read, or when the entry cannot be
+   * read alone (the caller then reads the list whole).
+   */
+  function early(id) {
+    if (mine) return null;
+    if (ahead) return ahead.id === id ? ahead : null;
+    const text = store.raw.get(PREFIX + key);
+    const slices = text && text.length > EARLY_MIN_CHARS ? entrySlices(text) : null;
+    const slice = slices?.find((sl) => leadingId(text, sl) === id);
+    if (!slice || slice[2] > STORED_DEPTH_MAX - 1) return null;
+    let entry;
+    try {
+      [entry] = opts.read([JSON.parse(text.slice(slice[0], slice[1]))], () => {}, []);
+    } catch {
+      return null;
+    }
+    // Anything but that very entry, read as it is stored, leaves the list to be read whole.
+    if (entry?.id !== id) return null;
+    ahead = entry;
+    return ahead;
+  }
+
+  // Stamps every entry that differs from the stored one with this window's next revision.
+  function stamp(list, stored) {
+    const was = byKey(stored);
+    const before = byKey(base);
+    for (const rec of list) {
+      const key = keyOf(rec);
+      const old = was.get(key);
+      if (sameContent(rec, old)) continue;
+      rec.rev = nextRev(old, rec);
+      rec.by = ME;
+      if (!pending.has(key)) pending.set(key, { pre: before.get(key) });
+      pending.get(key).rev = rec.rev;
+    }
+    const kept = new Set(list.map(keyOf));
+    for (const old of stored) {
+      const key = keyOf(old);
+      if (kept.has(key)) continue;
+      if (!pending.has(key)) pending.set(key, { pre: before.get(key) ?? old });
+      pending.get(key).gone = true;
+    }
+  }
+
+  function put(list, stored) {
+    stamp(list, stored);
+    let text;
+    try {
+      text = JSON.stringify(list);
+    } catch {
+      return false;
+    }
+    if (!store.raw.set(PREFIX + key, text)) return false;
+    base = copy(list);
+    baseText = text;
+    mine = copy(list);
+    return true;
+  }
+
+  /**
+   * Applies `change` to this window's list, merges the result into the stored list and writes it.
+   * Answers `{ taken, moved }`: whether the store took it, and the ids of this window's entries
+   * that the merge gave new ones. A refused write keeps the change in this window's list for the
+   * next write, unless `opts.dropRefused` (a save the trader repeats by hand).
+   */
+  function write(change) {
+    load();
+    const stored = storedNow();
+    const before = opts.dropRefused ? copy(mine) : null;
+    change?.(mine);
+    tagNew(base, mine, newUid);
+    // The records of an entry's lists (a layout's drawings) are tagged the same way.
+    const known = byKey(base);
+    for (const rec of mine) {
+      for (const field of opts.lists ?? []) {
+        if (Array.isArray(rec[field])) tagNew(known.get(keyOf(rec))?.[field] ?? [], rec[field], newUid);
+      }
+    }
+    const { list, moved } = mergeList(base, mine, stored, { mineWins: true, both: opts.both, fresh: opts.fresh });
+    const taken = put(list, stored);
+    if (!taken && before) mine = before;
+    return { taken, moved };
+  }
+
+  // The version an entry is merged from: this window's last read or write, unless the stored list
+  // was written without knowing that write, which then counts as not written yet.
+  function mergeBase(stored) {
+    const from = byKey(base);
+    const now = byKey(stored);
+    for (const [key, p] of pending) {
+      const rec = now.get(key);
+      // A record this window deleted comes back on purpose when written again since (its revision grew).
+      const known = p.gone ? !rec || (rec.rev ?? 0) > (p.pre?.rev ?? 0) : Boolean(rec) && knows(rec, p, ME);
+      if (!known) {
+        if (p.pre === undefined) from.delete(key);
+        else from.set(key, p.pre);
+      }
+    }
+    return [...from.values()];
+  }
+
+  /**
+   * Takes in a list another window wrote (`text`, the list as stored now when absent); writes
+   * again at once when it lacks a change of this window.
+   */
+  function take(text = store.raw.get(PREFIX + key)) {
+    load();
+    if (text === baseText) return new Map();
+    const stored = read(text);
+    opts.before?.(mine);
+    const { list, moved } = mergeList(mergeBase(stored), mine, stored, { mineWins: false, both: opts.both, fresh: opts.fresh });
+    const now = byKey(stored);
+    for (const [k] of pending) {
+      const rec = list.find((r) => keyOf(r) === k);
+      if (sameContent(rec, now.get(k))) pending.delete(k);
+    }
+    base = stored;
+    baseText = text;
+    if (sameContent(list, stored)) {
+      mine = copy(stored);
+      pending.clear();
+    } else {
+      mine = copy(list);
+      put(mine, stored);
+    }
+    opts.after?.(mine, moved);
+    return moved;
+  }
+
+  globalThis.addEventListener?.('storage', (e) => {
+    if (e.key === PREFIX + key && e.newValue !== null) take(e.newValue);
+  });
+
+  return {
+    /** This window's list, read from the store at its first use. */
+    get list() {
+      load();
+      return mine;
+    },
+    write,
+    take,
+    early,
+    /** Whether a write of this window still waits for a stored list that holds it. */
+    get unconfirmed() {
+      return pending.size > 0;
+    },
+  };
+}

@@ -1,0 +1,132 @@
+// Two windows of one browser context sharing one store, as the program's windows do: the same
+// layout edited in both, saves of layouts, templates and scripts made at the same moment, and a
+// window opened on one instrument.
+import test, { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { session } from './lib/page.mjs';
+import { heldWindow, newWindowContext, sees } from './lib/workspace.mjs';
+
+const T = Date.UTC(2026, 2, 11, 9, 30, 12);
+let s;
+before(async () => { s = await session(); });
+after(() => s.close());
+
+const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
+
+// A horizontal line at `price` drawn through the drawing room, as the tool makes it.
+const drawLine = (page, price) => page.evaluate((p) => window.__t.newDraw('hline', [{ t: window.__t.S.bars.at(-1).time, p }]).id, price);
+const prices = (list) => list.map((d) => d.pts[0].p).sort((x, y) => x - y);
+const shownPrices = (page) => page.evaluate(() => window.__t.S.draw.map((d) => d.pts[0].p)).then((p) => p.sort((x, y) => x - y));
+
+// One layout with no drawings and an empty account to start from, in place of the sample workspace of a first start.
+const START = {
+  qzt_layouts: JSON.stringify([{ id: 1, name: 'Nomsiz', sym: 'XAUUSD', tf: '1h', draw: [], inds: [] }]),
+  qzt_clean1: 'true',
+  qzt_st1: JSON.stringify({ v: 1, bal: 15000, ds: 15000, pos: [], ord: [], hist: [], al: [] }),
+};
+
+async function twoWindows(urls = [s.url, s.url]) {
+  const context = await newWindowContext(s);
+  await context.addInitScript((entries) => {
+    for (const [k, v] of Object.entries(entries)) if (localStorage.getItem(k) === null) localStorage.setItem(k, v);
+  }, START);
+  const a = await heldWindow(context, urls[0], T);
+  const b = await heldWindow(context, urls[1], T);
+  return { context, a, b };
+}
+
+test('two windows drawing on one layout keep both drawings, in the store and on both charts, after a restart too', async () => {
+  const { context, a, b } = await twoWindows();
+  await drawLine(a, 2300);
+  await drawLine(b, 2400);
+  await b.evaluate(() => window.__t.addInd('rsi'));
+  // Both marked changed before either has seen the other's write: the ids of both new lines clash.
+  await a.evaluate(() => window.__t.saveLay(true));
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v?.[0]?.draw?.length === 2);
+  const lay = (await stored(a, 'qzt_layouts'))[0];
+  assert.deepEqual(prices(lay.draw), [2300, 2400]);
+  assert.equal(new Set(lay.draw.map((d) => d.id)).size, 2, 'two drawings under two ids');
+  assert.ok(lay.inds.some((i) => i.k === 'rsi'), 'the indicator of the other window is kept');
+  await a.waitForFunction(() => window.__t.S.draw.length === 2 && window.__t.S.inds.some((i) => i.k === 'rsi'));
+  assert.deepEqual(await shownPrices(a), [2300, 2400], 'the first window shows the second one\'s line');
+  assert.deepEqual(await shownPrices(b), [2300, 2400], 'the second window took the first one\'s line at its save');
+  // The first window saves again: what it shows holds the other's work, so nothing is erased.
+  await drawLine(a, 2350);
+  await a.evaluate(() => window.__t.saveLay(true));
+  await sees(b, 'qzt_layouts', (v) => v?.[0]?.draw?.length === 3);
+  await b.waitForFunction(() => window.__t.S.draw.length === 3);
+  await a.close();
+  await b.close();
+  const again = await heldWindow(context, s.url, T);
+  assert.deepEqual(await shownPrices(again), [2300, 2350, 2400]);
+  assert.ok(await again.evaluate(() => window.__t.S.inds.some((i) => i.k === 'rsi')));
+  assert.equal(await again.evaluate(() => window.__t.layDirty()), false);
+  assert.deepEqual([...a.errors, ...b.errors, ...again.errors], []);
+  await context.close();
+});
+
+// One window's saves, each as a press of its control: a new layout, a template, a script. The
+// menu rows are pressed where the menu holds them.
+const SAVES = ([who, n]) => {
+  const press = (data) => {
+    const el = document.createElement('button');
+    Object.assign(el.dataset, data);
+    document.querySelector('#menu').append(el);
+    el.click();
+    el.remove();
+  };
+  for (let i = 1; i <= n; i++) {
+    press({ lay: 'new' });
+    press({ cm: 'tplsave' });
+    document.querySelector('#tplName').value = `${who} template ${i}`;
+    document.querySelector('#gOk').click();
+    document.querySelector('#qzNew').click();
+    document.querySelector('#qzSrc').value = `indicator("${who} script ${i}")\nplot(close)`;
+    document.querySelector('#qzSave').click();
+  }
+};
+
+test('saves of layouts, templates and scripts made in two windows at the same moment all land', async () => {
+  const { context, a, b } = await twoWindows();
+  for (const page of [a, b]) {
+    await page.click('#scrBtn');
+    await page.waitForSelector('#qzSrc');
+  }
+  const n = 5;
+  await Promise.all([a.evaluate(SAVES, ['A', n]), b.evaluate(SAVES, ['B', n])]);
+  const names = (who, what) => Array.from({ length: n }, (_, i) => `${who} ${what} ${i + 1}`);
+  const want = (what) => [...names('A', what), ...names('B', what)].sort();
+  for (const page of [a, b]) {
+    await sees(page, 'qzt_layouts', (v) => v?.length === 1 + 2 * 5);
+    await sees(page, 'qzt_tpls', (v) => v?.length === 2 * 5);
+    await sees(page, 'qzt_scripts', (v) => v?.length === 2 * 5);
+  }
+  const lays = await stored(a, 'qzt_layouts');
+  assert.equal(new Set(lays.map((l) => l.id)).size, 11, 'every new layout under an id of its own');
+  assert.deepEqual((await stored(a, 'qzt_tpls')).map((tp) => tp.name).sort(), want('template'));
+  assert.deepEqual((await stored(a, 'qzt_scripts')).map((r) => r.name).sort(), want('script'));
+  // Each window lists them all once the storage event of the last write has reached it.
+  for (const page of [a, b]) await page.waitForFunction(() => window.__t.LAYS().length === 11 && !window.__t.layDirty());
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('a window opened on one instrument adds its drawings and leaves the layout\'s instrument and drawings alone', async () => {
+  const { context, a, b } = await twoWindows([s.url, `${s.url}#s=EURUSD`]);
+  assert.deepEqual(await b.evaluate(() => window.__t.S.sym), 'EURUSD');
+  await drawLine(a, 2300);
+  await a.evaluate(() => window.__t.saveLay(true));
+  await b.waitForFunction(() => window.__t.S.draw.length === 1);
+  const euro = await b.evaluate(() => window.__t.S.bars.at(-1).close);
+  await drawLine(b, euro);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v?.[0]?.draw?.length === 2);
+  const lay = (await stored(a, 'qzt_layouts'))[0];
+  assert.equal(lay.sym, 'XAUUSD', 'the layout keeps the main window\'s instrument');
+  assert.deepEqual(lay.draw.map((d) => d.sym).sort(), ['EURUSD', 'XAUUSD']);
+  assert.equal(await a.evaluate(() => window.__t.S.sym), 'XAUUSD');
+  await a.waitForFunction(() => window.__t.S.draw.length === 2);
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
