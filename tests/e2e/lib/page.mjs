@@ -128,7 +128,10 @@ export async function assertHooksProvided(page) {
 export async function session() {
   const [browser, srv] = await Promise.all([launchBrowser(), servePage()]);
   const contexts = [];
-  async function open({ storage, clock, held, hash = '', query = '', viewport, scale, errors, init, base } = {}) {
+  async function open({ storage, clock, held, hash = '', query = '', viewport, scale, errors, init, base, ...unknown } = {}) {
+    // An option the session does not know would be dropped silently, and with it, say, a held clock.
+    const stray = Object.keys(unknown);
+    if (stray.length) throw new Error(`session.open: unknown option ${stray.join(', ')}`);
     const context = await newContext(browser, { viewport, ...(scale ? { deviceScaleFactor: scale } : {}) });
     contexts.push(context);
     if (held !== undefined) await setClock(context, held, { held: true });
