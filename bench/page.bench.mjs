@@ -21,7 +21,7 @@ import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { keepTicks, launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
+import { keepTicks, launchBrowser, pageHandler } from '../tests/e2e/lib/page.mjs';
 import { TASKS } from './trace.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -64,11 +64,12 @@ window.series.setData(${JSON.stringify(bars)});
 
 let kitHtml = '';
 let kitTickHtml = '';
-const html = readFileSync(PAGE_FILE);
+// The built page's files as the program's scheme serves them, and the kit's pages beside them.
+const pageFiles = pageHandler();
 const server = http.createServer((req, res) => {
+  if (!req.url.startsWith('/kit')) return pageFiles(req, res);
   res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-  if (req.url.startsWith('/kit-tick')) res.end(kitTickHtml);
-  else res.end(req.url.startsWith('/kit') ? kitHtml : html);
+  res.end(req.url.startsWith('/kit-tick') ? kitTickHtml : kitHtml);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const base = `http://localhost:${server.address().port}`;
