@@ -155,10 +155,12 @@ export function loadChart(keep = false, built = false) {
   applyType();
   if (range) ts.setVisibleLogicalRange(range);
   else freshView();
-  legend();
   bump();
-  // The start-up draws the overlay with the regions around the first chart, after its paint.
-  if (!built) call('afterKit');
+  // The start-up draws the legend and the overlay with the regions around the first chart, after
+  // its paint: until then both are held unseen.
+  if (built) return;
+  legend();
+  call('afterKit');
 }
 
 /** Loads S.bars as they stand into every price series, then the indicators and the legend. */

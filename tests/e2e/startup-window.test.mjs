@@ -152,3 +152,27 @@ test('a window opens at the top of the page with its active chart tab scrolled i
     await page.context().close();
   }
 });
+
+test('the chart legend, drawn once the first chart has painted, is complete and its buttons work right after the start', async () => {
+  for (const viewport of [{ width: 1440, height: 900 }, { width: 800, height: 900 }]) {
+    const name = `${viewport.width} px`;
+    const page = await s.open({ held: T, viewport, storage: { qzt_inds: JSON.stringify([{ k: 'sma' }]), qzt_clean1: 'true' } });
+    const seen = await page.evaluate(() => {
+      const { S } = window.__t;
+      const last = S.bars.at(-1);
+      const close = document.querySelectorAll('#lgO b')[3]?.textContent.replace(/,/g, '');
+      return { sym: document.querySelector('#lg1 b')?.textContent, letters: [...document.querySelectorAll('#lgO > span')].length,
+        closeMiss: Math.abs(Number(close) - last.close) / last.close, value: document.getElementById(`iv${S.inds[0].id}`)?.textContent };
+    });
+    assert.equal(seen.sym, 'XAUUSD', name);
+    assert.equal(seen.letters, 5, `${name}: O, H, L, C and the change`);
+    assert.ok(seen.closeMiss < 1e-4, `${name}: the close of the live bar (${seen.closeMiss})`);
+    assert.match(seen.value, /^[\d,]+\.\d\d$/, `${name}: the indicator's value`);
+    await page.click(`#ilg [data-ieye]`);
+    assert.equal(await page.evaluate(() => window.__t.S.inds[0].vis), false, `${name}: the eye hides the line`);
+    await page.click(`#ilg [data-idel]`);
+    assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0, `${name}: the cross deletes it`);
+    assert.deepEqual(page.errors, [], name);
+    await page.context().close();
+  }
+});
