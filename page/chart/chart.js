@@ -190,7 +190,8 @@ export function applyType() {
   feedShown();
   const row = TYPES.find(([id]) => id === S.type);
   const use = $('#typeIc use');
-  if (row && use) use.setAttribute('href', `#${row[1]}`);
+  // The same icon again would still have its use element rebuilt.
+  if (row && use && use.getAttribute('href') !== `#${row[1]}`) use.setAttribute('href', `#${row[1]}`);
   applyCPser();
   bump();
 }
