@@ -2,8 +2,11 @@
 // tabs of its own, and a store full of garbage that must not stop the page or its clock.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { pathToFileURL } from 'node:url';
-import { session, servePage, newContext, PAGE_FILE } from './lib/page.mjs';
+import net from 'node:net';
+import { spawn } from 'node:child_process';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { session, servePage, newContext, PAGE_FILE, WAIT_MS } from './lib/page.mjs';
+import { within } from '../lib/wait.mjs';
 import { STORAGE_KEYS } from '../../page/core/store.js';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
@@ -174,5 +177,27 @@ test('the chart legend, drawn once the first chart has painted, is complete and 
     assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0, `${name}: the cross deletes it`);
     assert.deepEqual(page.errors, [], name);
     await page.context().close();
+  }
+});
+
+test('the page starts from the loopback server that make serve runs, which answers each built file by its name', async () => {
+  const free = net.createServer();
+  await new Promise((ok) => free.listen(0, '127.0.0.1', ok));
+  const { port } = free.address();
+  await new Promise((ok) => free.close(ok));
+  const server = spawn(process.execPath, [fileURLToPath(new URL('../../page/serve.mjs', import.meta.url))],
+    { env: { ...process.env, PORT: String(port) }, stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    await within(WAIT_MS, 'the page server', new Promise((ok) => server.stdout.once('data', ok)));
+    const context = await newContext(s.browser);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`http://localhost:${port}/?x=1#s=EURUSD`);
+    await page.waitForFunction(() => window.__t && document.querySelector('#chart canvas'));
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    server.kill();
   }
 });
