@@ -21,7 +21,7 @@ import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { keepTicks, launchBrowser, PAGE_FILE } from '../tests/e2e/lib/page.mjs';
+import { keepTicks, launchBrowser, pageHandler } from '../tests/e2e/lib/page.mjs';
 import { TASKS } from './trace.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -64,11 +64,12 @@ window.series.setData(${JSON.stringify(bars)});
 
 let kitHtml = '';
 let kitTickHtml = '';
-const html = readFileSync(PAGE_FILE);
+// The built page's files as the program's scheme serves them, and the kit's pages beside them.
+const pageFiles = pageHandler();
 const server = http.createServer((req, res) => {
+  if (!req.url.startsWith('/kit')) return pageFiles(req, res);
   res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-  if (req.url.startsWith('/kit-tick')) res.end(kitTickHtml);
-  else res.end(req.url.startsWith('/kit') ? kitHtml : html);
+  res.end(req.url.startsWith('/kit-tick') ? kitTickHtml : kitHtml);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const base = `http://localhost:${server.address().port}`;
@@ -143,7 +144,18 @@ function marked(events, mark) {
   return { thread: `${e.pid}:${e.tid}`, ts: e.ts };
 }
 
-const tasksOf = (events, thread) => events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && `${e.pid}:${e.tid}` === thread);
+// The thread's top-level tasks: Chromium traces a task under both names, one inside the other, and
+// a task inside another is counted with it.
+function tasksOf(events, thread) {
+  const tasks = events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && `${e.pid}:${e.tid}` === thread)
+    .sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
+  const out = [];
+  for (const e of tasks) {
+    const last = out.at(-1);
+    if (!last || e.ts >= last.ts + (last.dur ?? 0)) out.push(e);
+  }
+  return out;
+}
 
 // Busy time of tasks as the thread's own CPU time (`tdur`), so a busy machine that holds the thread
 // off the CPU does not count as the page's work; the longest task as the wall time a trader waits,
@@ -183,6 +195,29 @@ function printBreakdown(events, thread, seconds, i) {
   console.log(`  [page ${i}] ${top.map(([name, ms]) => `${name} ${(ms / seconds).toFixed(2)}`).join(' · ')}`);
 }
 
+// Where a thread's time went between two trace times: each event's own time (its time less its
+// children's), summed by name, the largest first.
+function selfTimes(events, thread, from, to) {
+  const own = events.filter((e) => e.ph === 'X' && `${e.pid}:${e.tid}` === thread && e.ts >= from && e.ts <= to)
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const open = [];
+  const byName = new Map();
+  for (const e of own) {
+    while (open.length && open.at(-1).ts + open.at(-1).dur <= e.ts) open.pop();
+    const ms = (e.tdur ?? e.dur ?? 0) / 1000;
+    byName.set(e.name, (byName.get(e.name) ?? 0) + ms);
+    if (open.length) byName.set(open.at(-1).name, byName.get(open.at(-1).name) - ms);
+    open.push(e);
+  }
+  return [...byName].sort((a, b) => b[1] - a[1]);
+}
+
+// BENCH_BREAKDOWN=1: where one measured span of a page's main thread went, in ms (divided by `runs`).
+function printSpan(label, events, thread, from, to, runs = 1) {
+  const top = selfTimes(events, thread, from, to).slice(0, 14);
+  console.log(`  [${label}] ${top.map(([name, ms]) => `${name} ${(ms / runs).toFixed(2)}`).join(' · ')}`);
+}
+
 /** `runs` side-by-side traces of the pages: for each page its list of results, in run order. */
 async function tracedRuns(pages, runs, seconds) {
   const out = pages.map(() => []);
@@ -199,13 +234,14 @@ async function startTime(url) {
   const { context, page } = await fresh();
   await page.addInitScript(MARK_PAINT);
   await page.addInitScript(MARK_PARSED);
-  await browser.startTracing(page, TRACE);
+  await browser.startTracing(page, BREAKDOWN ? BREAKDOWN_TRACE : TRACE);
   await page.goto(url);
   await page.waitForFunction(() => window.__painted !== undefined && window.__parsedFrame !== undefined);
   const ms = await page.evaluate(() => ({ painted: window.__painted, parsed: window.__parsedFrame }));
   const events = await traceEvents();
   const end = marked(events, 'tvk-painted');
   const { busy } = busyOf(tasksOf(events, end.thread).filter((e) => e.ts <= end.ts));
+  if (BREAKDOWN) printSpan(new URL(url).pathname, events, end.thread, -Infinity, end.ts);
   await context.close();
   return { ...ms, busy };
 }
@@ -386,6 +422,17 @@ function switchBusy(events, mark) {
   return busyOf(tasksOf(events, a.thread).filter((e) => e.ts <= b.ts && e.ts + (e.dur ?? 0) >= a.ts)).busy;
 }
 
+// BENCH_BREAKDOWN=1: where the switches' main thread went, in ms a switch.
+function printSwitchSpans(who, events) {
+  const sum = new Map();
+  for (let i = 0; i < SWITCHES; i++) {
+    const [a, b] = [marked(events, `tvk-sw-${who}-${i}-a`), marked(events, `tvk-sw-${who}-${i}-b`)];
+    for (const [name, ms] of selfTimes(events, a.thread, a.ts, b.ts)) sum.set(name, (sum.get(name) ?? 0) + ms);
+  }
+  const top = [...sum].sort((x, y) => y[1] - x[1]).slice(0, 16);
+  console.log(`  [switch ${who}] ${top.map(([name, ms]) => `${name} ${(ms / SWITCHES).toFixed(2)}`).join(' · ')}`);
+}
+
 async function switchFigures() {
   // Two chart tabs with four indicators, one per pair, clicked in turn; the kit's reference sets each
   // of the same series with its data for the pair. Both are traced: the figure is main-thread time.
@@ -405,7 +452,7 @@ async function switchFigures() {
   await kit.page.evaluate((data) => { window.switchData = data; }, shapes.map((s) => ({ bars: s.bars, lines: s.lines.map((l) => l.data) })));
   const seriesCount = 1 + shapes[0].lines.length;
   const [tabSwitch, kitSwitch] = [[], []];
-  await browser.startTracing(page, TRACE);
+  await browser.startTracing(page, BREAKDOWN ? BREAKDOWN_TRACE : TRACE);
   for (let i = 0; i < SWITCHES; i++) {
     // Tab 0 shows the second pair, tab 1 (open) the first: each click shows the other pair.
     tabSwitch.push(await timedSwitch(page, (cti) => document.querySelector(`#ctabs [data-cti="${cti}"]`).click(), i % 2,
@@ -420,6 +467,7 @@ async function switchFigures() {
   await kit.context.close();
   const busy = (who) => tabSwitch.map((_, i) => switchBusy(events, `tvk-sw-${who}-${i}`));
   const [pageBusy, kitBusy] = [busy('page'), busy('kit')];
+  if (BREAKDOWN) for (const who of ['page', 'kit']) printSwitchSpans(who, events);
   console.log(`page.switch_tab_symbol_and_timeframe.main_thread ${median(pageBusy).toFixed(1)} ms`);
   console.log(`page.switch.kit_setData_${seriesCount}_series.main_thread ${median(kitBusy).toFixed(1)} ms`);
   console.log(`page.switch.vs_kit_setData ${withGoal(median(pageBusy.map((v, i) => v / kitBusy[i])), GOALS.switch)}`);

@@ -1,5 +1,5 @@
-// Joins the markup, the style sheets, the icon sprite, the fonts, the chart kit and the bundled
-// page modules into one self-contained dist/index.html.
+// Joins the markup, the style sheets, the icon sprite, the fonts, the chart kit and the desktop
+// layer into dist/index.html, and bundles the page modules into dist/app.js beside it.
 import { build, transform } from 'esbuild';
 import { readFile, readdir, writeFile, mkdir, rename } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
@@ -60,7 +60,14 @@ async function bundle(entry) {
 }
 
 /** The files of the built page, each served under its name; the host embeds exactly these. */
-export const ENTRIES = Object.freeze(['index.html']);
+export const ENTRIES = Object.freeze(['index.html', 'app.js']);
+// The page's own script is a file of its own beside the markup: a browser compiles a script it
+// loads while it is still parsing the markup, where a script written into the markup is compiled
+// on the page's own thread before it runs. It is asked for where it ran before, by a relative
+// address, so the page loads the same from its scheme, a server or its file.
+const APP_FILE = 'app.js';
+/** The element that loads the page script, in the place of the markup's APP slot. */
+export const appTag = () => `<script src="${APP_FILE}"></script>`;
 // A script body must never close its own element early.
 const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
@@ -92,7 +99,7 @@ export async function buildPage() {
     '<!--STYLES-->': `<style>${fonts}\n${cyrillic}\n${css}</style>`,
     '<!--SPRITE-->': sprite,
     '<!--CHARTKIT-->': inlineScript(kit),
-    '<!--APP-->': inlineScript(app),
+    '<!--APP-->': appTag(),
     '<!--DESKTOP-->': `${inlineScript(marker)}\n${inlineScript(desktop)}`,
   };
   for (const [slot, text] of Object.entries(slots)) {
@@ -100,8 +107,10 @@ export async function buildPage() {
     html = html.replace(slot, () => text);
   }
   await mkdir(DIST, { recursive: true });
+  // The script first: a page never asks for a script older than itself.
+  await writeWhole(path.join(DIST, APP_FILE), app);
   await writeWhole(path.join(DIST, 'index.html'), html);
-  return { 'index.html': Buffer.byteLength(html) };
+  return { 'index.html': Buffer.byteLength(html), [APP_FILE]: Buffer.byteLength(app) };
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {

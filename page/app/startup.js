@@ -15,7 +15,7 @@ import { CNT, SINOV } from '../trading/records.js';
 import { loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
-import { feedHidden, isType, loadChart } from '../chart/chart.js';
+import { feedHidden, isType, legend, loadChart } from '../chart/chart.js';
 import { layoutPanes, restoreInds } from '../chart/ind-instances.js';
 import { applyCP } from '../chart/props.js';
 import { renderPType, setMode } from '../desk/ticket.js';
@@ -95,7 +95,7 @@ const CHART = [
 // The regions around the chart, drawn right after it has painted, in the order each relies on the
 // ones before.
 const REGIONS = [
-  ['renderTop', renderTop], ['renderTools', renderTools], ['renderFbar', () => renderFbar(false)],
+  ['legend', legend], ['renderTop', renderTop], ['renderTools', renderTools], ['renderFbar', () => renderFbar(false)],
   ['renderPType', renderPType], ['renderWatch', renderWatch], ['renderTable', renderTable], ['updAcct', updAcct],
   ['setMode', () => setMode('market')], ['trAll', trAll],
 ];

@@ -155,10 +155,12 @@ export function loadChart(keep = false, built = false) {
   applyType();
   if (range) ts.setVisibleLogicalRange(range);
   else freshView();
-  legend();
   bump();
-  // The start-up draws the overlay with the regions around the first chart, after its paint.
-  if (!built) call('afterKit');
+  // The start-up draws the legend and the overlay with the regions around the first chart, after
+  // its paint: until then both are held unseen.
+  if (built) return;
+  legend();
+  call('afterKit');
 }
 
 /** Loads S.bars as they stand into every price series, then the indicators and the legend. */
@@ -188,7 +190,8 @@ export function applyType() {
   feedShown();
   const row = TYPES.find(([id]) => id === S.type);
   const use = $('#typeIc use');
-  if (row && use) use.setAttribute('href', `#${row[1]}`);
+  // The same icon again would still have its use element rebuilt.
+  if (row && use && use.getAttribute('href') !== `#${row[1]}`) use.setAttribute('href', `#${row[1]}`);
   applyCPser();
   bump();
 }

@@ -198,17 +198,25 @@ export function tickInds() {
   for (const inst of S.inds) tryCalc(inst, tickInd);
 }
 
+// A price scale takes new margins only when they differ from its own: the kit lays out and
+// scales the whole chart again on any change of a scale's options.
+function setMargins(id, margins) {
+  const scale = chart.priceScale(id);
+  const now = scale.options().scaleMargins;
+  if (now?.top !== margins.top || now?.bottom !== margins.bottom) scale.applyOptions({ scaleMargins: margins });
+}
+
 /** Lays out price chart, volume scale and the panes under them. */
 export function layoutPanes() {
   const panes = S.inds.filter(isPane);
   const vol = S.inds.some((inst) => inst.vis && inst.k === 'vol');
   const L = paneLayout(panes.length, vol);
-  chart.priceScale('right').applyOptions({ scaleMargins: L.right });
-  if (S.inds.some((inst) => scaleOf(inst) === 'vol')) chart.priceScale('vol').applyOptions({ scaleMargins: L.vol });
+  setMargins('right', L.right);
+  if (S.inds.some((inst) => scaleOf(inst) === 'vol')) setMargins('vol', L.vol);
   panes.forEach((inst, j) => {
     const { top, h, margins } = L.panes[j];
     inst.pane = { top, h };
-    chart.priceScale(`p${inst.id}`).applyOptions({ scaleMargins: margins });
+    setMargins(`p${inst.id}`, margins);
   });
   S.paneTot = L.tot;
   renderILegend();

@@ -4,7 +4,7 @@ import { $ } from '../core/dom.js';
 import { figHtml } from '../core/figure.js';
 import { setHtml } from '../core/markup.js';
 import { esc, ic } from '../core/format.js';
-import { tr } from '../core/i18n.js';
+import { LANG, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { UP, DN } from '../core/colors.js';
 import { hoverI, paneH } from './chart.js';
@@ -33,18 +33,27 @@ export function irowHTML(inst) {
     + '</div>';
 }
 
+// The rows each legend was last written with, and in which language.
+const written = new WeakMap();
+
+// Rows the same as the legend holds, in the same language, are left as they stand: a switch of
+// instrument or timeframe keeps its indicators, and only their values change.
+function writeRows(el, html) {
+  const mark = `${LANG}\n${html}`;
+  if (written.get(el) === mark) return;
+  el.innerHTML = html;
+  tr(el);
+  written.set(el, mark);
+}
+
 /** Rebuilds the main legend's rows and the pane legends. */
 export function renderILegend() {
   const main = $('#ilg');
   const panes = $('#plgs');
-  if (main) {
-    main.innerHTML = S.inds.filter((inst) => !isPane(inst)).map(irowHTML).join('');
-    tr(main);
-  }
+  if (main) writeRows(main, S.inds.filter((inst) => !isPane(inst)).map(irowHTML).join(''));
   if (panes) {
-    panes.innerHTML = S.inds.filter(isPane)
-      .map((inst) => `<div class="plg ilg" id="pl${Number(inst.id)}">${irowHTML(inst)}</div>`).join('');
-    tr(panes);
+    writeRows(panes, S.inds.filter(isPane)
+      .map((inst) => `<div class="plg ilg" id="pl${Number(inst.id)}">${irowHTML(inst)}</div>`).join(''));
   }
   placePaneLegends();
   updILegend();

@@ -4,6 +4,7 @@ import { S } from '../core/state.js';
 import { UP, DN, GOLD, MUT } from '../core/colors.js';
 import { bindKit } from './coords.js';
 import { tickFmt, timeFmt } from './labels.js';
+import { paneLayout } from './ind-model.js';
 
 const { createChart, CrosshairMode } = globalThis.LightweightCharts;
 
@@ -17,7 +18,8 @@ export const chart = createChart($('#chart'), {
     vertLine: { color: 'rgba(151,166,192,.45)', labelBackgroundColor: '#24395E' },
     horzLine: { color: 'rgba(151,166,192,.45)', labelBackgroundColor: '#24395E' },
   },
-  rightPriceScale: { borderColor: '#1A2B4A', scaleMargins: { top: 0.08, bottom: 0.16 } },
+  // The margins of a chart without panes or volume, which the first chart mostly is.
+  rightPriceScale: { borderColor: '#1A2B4A', scaleMargins: paneLayout(0, false).right },
   timeScale: { borderColor: '#1A2B4A', timeVisible: true, secondsVisible: true, rightOffset: 12, barSpacing: 9,
     tickMarkFormatter: tickFmt },
   // A fixed locale: the web view may report a language tag the kit cannot use, and then draws nothing.

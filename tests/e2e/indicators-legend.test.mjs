@@ -275,3 +275,31 @@ test('every add button of the dialog puts its indicator on the chart with a lege
   assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds')).map((i) => i.k)), kinds);
   assert.deepEqual(page.errors, []);
 });
+
+test('a switch that keeps the indicators keeps their legend rows and writes the new values; a new language or list writes the rows again', async () => {
+  // Wide enough for the top bar's language buttons.
+  const page = await s.open({ storage: seeded([{ k: 'sma' }, { k: 'rsi' }]), viewport: { width: 1920, height: 1080 } });
+  await ready(page);
+  const rows = () => page.evaluate(() => {
+    const all = [...document.querySelectorAll('#ilg .irow, #plgs .irow')];
+    window.__rowsSeen ??= new WeakSet();
+    const kept = all.filter((r) => window.__rowsSeen.has(r)).length;
+    for (const r of all) window.__rowsSeen.add(r);
+    return { n: all.length, kept, titles: all.map((r) => r.querySelector('.ab').title),
+      values: window.__t.S.inds.map((inst) => document.getElementById(`iv${inst.id}`).textContent) };
+  });
+  const first = await rows();
+  assert.equal(first.n, 2);
+  await page.evaluate(() => { window.__t.setSym('EURUSD'); window.__t.setTF('15m'); });
+  const switched = await rows();
+  assert.equal(switched.kept, 2, 'the same rows stand');
+  assert.notDeepEqual(switched.values, first.values, 'with the values of the new bars');
+  assert.match(switched.values[0], /^1\.\d{5}$/, 'at the new instrument\'s digits');
+  await page.click('.top [data-l="en"]');
+  const english = await rows();
+  assert.equal(english.kept, 0, 'a new language writes the rows again');
+  assert.deepEqual(english.titles, ['Show / hide', 'Show / hide']);
+  await page.evaluate(() => window.__t.addInd('ema'));
+  assert.equal((await rows()).n, 3, 'a new indicator has its row');
+  assert.deepEqual(page.errors, []);
+});

@@ -2,8 +2,11 @@
 // tabs of its own, and a store full of garbage that must not stop the page or its clock.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { pathToFileURL } from 'node:url';
-import { session, servePage, newContext, PAGE_FILE } from './lib/page.mjs';
+import net from 'node:net';
+import { spawn } from 'node:child_process';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { session, servePage, newContext, PAGE_FILE, WAIT_MS } from './lib/page.mjs';
+import { within } from '../lib/wait.mjs';
 import { STORAGE_KEYS } from '../../page/core/store.js';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
@@ -150,5 +153,51 @@ test('a window opens at the top of the page with its active chart tab scrolled i
     assert.equal(await page.evaluate(() => window.scrollY), 0, `the page stays at its top at ${viewport.width}px`);
     assert.deepEqual(page.errors, [], viewport.width);
     await page.context().close();
+  }
+});
+
+test('the chart legend, drawn once the first chart has painted, is complete and its buttons work right after the start', async () => {
+  for (const viewport of [{ width: 1440, height: 900 }, { width: 800, height: 900 }]) {
+    const name = `${viewport.width} px`;
+    const page = await s.open({ held: T, viewport, storage: { qzt_inds: JSON.stringify([{ k: 'sma' }]), qzt_clean1: 'true' } });
+    const seen = await page.evaluate(() => {
+      const { S } = window.__t;
+      const last = S.bars.at(-1);
+      const close = document.querySelectorAll('#lgO b')[3]?.textContent.replace(/,/g, '');
+      return { sym: document.querySelector('#lg1 b')?.textContent, letters: [...document.querySelectorAll('#lgO > span')].length,
+        closeMiss: Math.abs(Number(close) - last.close) / last.close, value: document.getElementById(`iv${S.inds[0].id}`)?.textContent };
+    });
+    assert.equal(seen.sym, 'XAUUSD', name);
+    assert.equal(seen.letters, 5, `${name}: O, H, L, C and the change`);
+    assert.ok(seen.closeMiss < 1e-4, `${name}: the close of the live bar (${seen.closeMiss})`);
+    assert.match(seen.value, /^[\d,]+\.\d\d$/, `${name}: the indicator's value`);
+    await page.click(`#ilg [data-ieye]`);
+    assert.equal(await page.evaluate(() => window.__t.S.inds[0].vis), false, `${name}: the eye hides the line`);
+    await page.click(`#ilg [data-idel]`);
+    assert.equal(await page.evaluate(() => window.__t.S.inds.length), 0, `${name}: the cross deletes it`);
+    assert.deepEqual(page.errors, [], name);
+    await page.context().close();
+  }
+});
+
+test('the page starts from the loopback server that make serve runs, which answers each built file by its name', async () => {
+  const free = net.createServer();
+  await new Promise((ok) => free.listen(0, '127.0.0.1', ok));
+  const { port } = free.address();
+  await new Promise((ok) => free.close(ok));
+  const server = spawn(process.execPath, [fileURLToPath(new URL('../../page/serve.mjs', import.meta.url))],
+    { env: { ...process.env, PORT: String(port) }, stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    await within(WAIT_MS, 'the page server', new Promise((ok) => server.stdout.once('data', ok)));
+    const context = await newContext(s.browser);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`http://localhost:${port}/?x=1#s=EURUSD`);
+    await page.waitForFunction(() => window.__t && document.querySelector('#chart canvas'));
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    server.kill();
   }
 });

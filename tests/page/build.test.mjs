@@ -1,10 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { roomStep } from '../../page/build.mjs';
+import { ENTRIES, appTag, roomStep } from '../../page/build.mjs';
 
 const PAGE = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../page');
 
@@ -33,4 +33,13 @@ test('the sprite and the font steps give their markup', async () => {
   assert.match(await roomStep(path.join(PAGE, 'icons/sprite.mjs'), 'buildSprite'), /^<svg[^]*<symbol id="i-/);
   assert.match(await roomStep(path.join(PAGE, 'styles/fonts.mjs'), 'fontFaces', 'Aa 1'), /@font-face/);
   assert.match(await roomStep(path.join(PAGE, 'styles/cyrillic-face.mjs'), 'cyrillicFaces', 'Жж'), /@font-face/);
+});
+
+test('the program embeds every file the page build writes, and the page asks for each script it has', async () => {
+  const cmake = readFileSync(path.join(PAGE, '../CMakeLists.txt'), 'utf8');
+  const embedded = cmake.match(/^set\(TVK_PAGE_ENTRIES ([^)]*)\)$/m)?.[1].split(/\s+/);
+  assert.deepEqual(embedded, [...ENTRIES]);
+  const markup = readFileSync(path.join(PAGE, 'index.html'), 'utf8');
+  assert.ok(markup.includes('<!--APP-->'), 'the markup keeps the place of the page script');
+  for (const script of ENTRIES.filter((f) => f.endsWith('.js'))) assert.equal(appTag(), `<script src="${script}"></script>`);
 });
