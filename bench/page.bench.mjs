@@ -51,9 +51,11 @@ const ratio = (a, b) => (a / b).toFixed(3);
 const withGoal = (value, goal) => `${value.toFixed(3)} ratio (goal at most ${goal})`;
 const GOALS = { tick: 1.3, tickBooks: 1.5, longTaskMs: 50, rest: 1.3, start: 1.3, switch: 1.3 };
 
-// The kit alone in a page of the same size, painting the bars handed to it, with the page's options.
-const kitPage = (bars) => `<!doctype html><meta charset="utf-8"><style>html,body{margin:0;height:100%;background:#09152D}
-#c{position:absolute;inset:0}</style><div id="c"></div><script>${KIT}</script><script>
+// The kit alone in a page of the same size, painting the bars handed to it, with the page's options; with
+// `box`, its chart is of that size (the page's chart box), or else it fills the page.
+const boxRule = (box) => (box ? `#c{right:auto;bottom:auto;width:${box.width}px;height:${box.height}px}` : '');
+const kitPage = (bars, box) => `<!doctype html><meta charset="utf-8"><style>html,body{margin:0;height:100%;background:#09152D}
+#c{position:absolute;inset:0}${boxRule(box)}</style><div id="c"></div><script>${KIT}</script><script>
 const chart = LightweightCharts.createChart(document.getElementById('c'), { autoSize: true,
   layout: { background: { type: 'solid', color: '#09152D' }, textColor: '#97A6C0', fontSize: 11 },
   timeScale: { timeVisible: true, secondsVisible: true, rightOffset: 12, barSpacing: 9 },
@@ -262,8 +264,8 @@ function chartSpec() {
 
 // The kit alone with that chart, of the same size (the kit page's `chart` and `series`, and its
 // `lines`: each line's series and last point).
-const kitChartPage = (shape) => `${kitPage(shape.bars)}
-<style>#c{right:auto;bottom:auto;width:${shape.width}px;height:${shape.height}px}</style><script>
+const kitChartPage = (shape) => `${kitPage(shape.bars, shape)}
+<script>
 const shape = ${JSON.stringify({ lines: shape.lines, margins: shape.margins })};
 chart.priceScale('right').applyOptions({ scaleMargins: shape.margins });
 const ADD = { Line: 'addLineSeries', Histogram: 'addHistogramSeries' };
@@ -318,13 +320,18 @@ function fillBook({ hist = 0, pos = 0, ord = 0, tab }) {
   document.querySelector(`[data-tab="${tab}"]`).click();
 }
 
-// The kit's page with the bars of the page's first chart, for the start and the switch.
+// The kit's page with the bars of the page's first chart, in a chart box of that chart's size, for the
+// start and the switch.
 async function loadKitPage() {
   if (kitHtml) return;
   const { context, page } = await fresh();
   await page.goto(base);
   await page.waitForFunction(() => window.__t);
-  kitHtml = kitPage(await page.evaluate(() => window.__t.S.bars));
+  const first = await page.evaluate(() => {
+    const { width, height } = document.getElementById('chart').getBoundingClientRect();
+    return { bars: window.__t.S.bars, box: { width, height } };
+  });
+  kitHtml = kitPage(first.bars, first.box);
   await context.close();
 }
 
