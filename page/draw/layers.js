@@ -222,6 +222,16 @@ export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
   writeAxis(axis);
 }
 
+/**
+ * Writes the axis column alone, the rest of the overlay as it stands; false when the overlay has not
+ * been written whole yet (then it must be).
+ */
+export function writeAxisOnly(ov, axis) {
+  if (!shown || shown.ov !== ov || shown.plot.parentNode !== ov) return false;
+  writeAxis(axis);
+  return true;
+}
+
 /** Empties the overlay; the next write builds its parts afresh. */
 export function clearOverlay(ov) {
   ov.innerHTML = '';
