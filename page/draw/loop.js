@@ -9,10 +9,11 @@ import { onRangeMove } from '../chart/chart.js';
 import { frame } from './compose.js';
 
 // Frames with an unchanged signature after which the loop sleeps: after input, enough to follow a
-// movement that goes on by itself; after a change of the state (a tick, a new selection), one, as
-// the frame that drew it already saw what the kit drew.
+// movement that goes on by itself; after a change of the state (a tick, a new selection), none: the
+// frame that checks the view after it sees all of it, as the chart kit answers for its coordinates
+// with the data and the view it was last given.
 const QUIET_AFTER_INPUT = 3;
-const QUIET_AFTER_CHANGE = 1;
+const QUIET_AFTER_CHANGE = 0;
 // The slow check: a change nobody woke the loop for is drawn at most this late.
 const WATCH_MS = 500;
 // Input on the chart, its price and time scales, or anywhere (a click or a key may act on the chart).
@@ -20,6 +21,9 @@ const INPUT = ['pointerdown', 'pointerup', 'click', 'dblclick', 'contextmenu', '
   'touchstart', 'touchmove', 'touchend', 'touchcancel'];
 
 let awake = false;
+// Set by a wake while the loop is awake: a change made during a frame's check (the check's own
+// drawing may move what it drew) is checked on the next frame.
+let woken = false;
 let still = 0;
 let quiet = QUIET_AFTER_CHANGE;
 let started = false;
@@ -57,8 +61,9 @@ function step() {
     requestAnimationFrame(step);
     return;
   }
+  woken = false;
   still = guarded() ? 0 : still + 1;
-  if (still < quiet) requestAnimationFrame(step);
+  if (woken || still < quiet) requestAnimationFrame(step);
   else awake = false;
 }
 
@@ -68,7 +73,10 @@ function rouse(frames) {
   if (!started) return;
   still = 0;
   quiet = awake ? Math.max(quiet, frames) : frames;
-  if (awake) return;
+  if (awake) {
+    woken = true;
+    return;
+  }
   awake = true;
   requestAnimationFrame(step);
 }
