@@ -4,9 +4,9 @@
 // is written only when its text changed, so a frame in which the market alone moved leaves the
 // drawings' elements in place, and the browser neither parses nor lays them out again. A part or a
 // drawing whose markup changed in its values and texts alone (the market moved, the view scrolled
-// or zoomed, the drawing was dragged) keeps its nodes too and takes the new values. A scroll of the time axis alone moves the
-// drawings' group by one transform, and a drawing whose markup was built at another place stands
-// back by the difference in a transform of its own.
+// or zoomed, the drawing was dragged) keeps its nodes too and takes the new values. A scroll of the
+// time axis alone moves the drawings' group by one transform, and a drawing whose markup was built
+// at another place stands back by the difference in a transform of its own.
 import { cut, placesIn, writeValues } from './cut.js';
 import { n2 } from './geom.js';
 
@@ -25,7 +25,9 @@ function frame(ov) {
   ov.innerHTML = FRAME;
   const plot = ov.lastChild;
   const [under, marks, over] = plot.children;
-  return { ov, box: ov.querySelector('clipPath rect'), plot, under, marks, over, size: '', move: '', parts: {}, drawn: [] };
+  return {
+    ov, box: ov.querySelector('clipPath rect'), plot, under, marks, over, size: '', move: '', parts: {}, drawn: [],
+  };
 }
 
 // A part moved by the market (the level lines when the price scale follows the live bar, the tags
