@@ -9,11 +9,10 @@ import { onRangeMove } from '../chart/chart.js';
 import { frame } from './compose.js';
 
 // Frames with an unchanged signature after which the loop sleeps: after input, enough to follow a
-// movement that goes on by itself; after a change of the state (a tick, a new selection), none: the
-// frame that checks the view after it sees all of it, as the chart kit answers for its coordinates
-// with the data and the view it was last given.
+// movement that goes on by itself; after a change of the state (a tick, a new selection), one, as
+// the frame that drew it already saw what the kit drew.
 const QUIET_AFTER_INPUT = 3;
-const QUIET_AFTER_CHANGE = 0;
+const QUIET_AFTER_CHANGE = 1;
 // The slow check: a change nobody woke the loop for is drawn at most this late.
 const WATCH_MS = 500;
 // Input on the chart, its price and time scales, or anywhere (a click or a key may act on the chart).
@@ -21,9 +20,6 @@ const INPUT = ['pointerdown', 'pointerup', 'click', 'dblclick', 'contextmenu', '
   'touchstart', 'touchmove', 'touchend', 'touchcancel'];
 
 let awake = false;
-// Set by a wake while the loop is awake: a change made during a frame's check (the check's own
-// drawing may move what it drew) is checked on the next frame.
-let woken = false;
 let still = 0;
 let quiet = QUIET_AFTER_CHANGE;
 let started = false;
@@ -61,9 +57,8 @@ function step() {
     requestAnimationFrame(step);
     return;
   }
-  woken = false;
   still = guarded() ? 0 : still + 1;
-  if (woken || still < quiet) requestAnimationFrame(step);
+  if (still < quiet) requestAnimationFrame(step);
   else awake = false;
 }
 
@@ -73,10 +68,7 @@ function rouse(frames) {
   if (!started) return;
   still = 0;
   quiet = awake ? Math.max(quiet, frames) : frames;
-  if (awake) {
-    woken = true;
-    return;
-  }
+  if (awake) return;
   awake = true;
   requestAnimationFrame(step);
 }

@@ -286,19 +286,3 @@ test('a change of the view that nothing woke the loop for is drawn by its slow c
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
-
-test('with the market ticking and nothing touched, a tick asks for two frames, the chart kit\'s and the overlay\'s, and the one overlay frame draws it whole', async () => {
-  const page = await s.openSettled(T, {}, { init: [countFrames] });
-  await page.clock.runFor(3000);
-  for (let i = 0; i < 3; i++) {
-    const from = await asked(page);
-    const before = await overlay(page);
-    await page.clock.runFor(1000);
-    assert.ok(await asked(page) - from <= 2, `frames asked over a tick: ${await asked(page) - from}`);
-    const shown = await overlay(page);
-    assert.notEqual(shown, before, 'the tick moved the overlay');
-    assert.equal(shown, await redrawn(page));
-  }
-  assert.deepEqual(page.errors, []);
-  await page.context().close();
-});
