@@ -49,8 +49,8 @@ function extentAt(d, q, W, H) {
 }
 
 // The mark of a drawing for this frame at offset x0: kept while its record and selection are the
-// same and its markup reads no edge, else made anew, its markup built once it can show (from the
-// anchors' pixels found for its extent, which hold until then).
+// same and its markup reads no edge, else made anew, its markup built once it can show (in this
+// frame from the anchors' pixels found for its extent).
 function markOf(last, d, sel, x0, W, H) {
   const m = last.get(d);
   const key = keyOf(d, sel);
