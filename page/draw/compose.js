@@ -19,7 +19,7 @@ import { shapeSVG } from './shapes.js';
 import { placeDbar } from './dbar.js';
 import { keepOut } from './keepout.js';
 import { placeFbar } from './strip.js';
-import { clearOverlay, writeOverlay } from './layers.js';
+import { clearOverlay, writeAxisOnly, writeOverlay } from './layers.js';
 import { drawingMarks } from './memo.js';
 import { fT } from '../core/time.js';
 import { CP, cpc, sepSVG } from '../chart/props.js';
@@ -30,8 +30,8 @@ const props = () => CP;
 const askColour = () => cpc('askc') ?? DN;
 const DARK = '#09152D';
 
-/** The signature of the last rendered frame. */
-let sig = '';
+/** The signature of the last rendered frame: its view and its countdown's seconds. */
+let sig = { view: '', clock: '' };
 
 const shownDraws = (k) => (S.hideDraw ? [] : S.draw.filter((d) => d.sym === k && !d.hidden));
 
@@ -111,21 +111,41 @@ function countdown(W) {
     + `<text x="${n2(W + 6)}" y="${n2(y + 17.5)}" class="m" fill="${DARK}" font-size="10.5">${countdownText(rem, t)}</text>`;
 }
 
+// The price-axis column in three parts: what stands before the bar countdown, the countdown, and
+// after it the capture rectangle of an active tool.
 function axisLayer(k, W, H, cp) {
-  let out = '';
+  let head = '';
   // A replay's chart ends in the past: the live ask's tag would tell where it is going.
   if (cp.ask && !S.rp) {
     const y = yOf(ask(k));
-    if (y != null && y > 0 && y < H) out += tag(y, fx(k, ask(k)), askColour());
+    if (y != null && y > 0 && y < H) head += tag(y, fx(k, ask(k)), askColour());
   }
-  out += levelLabels(k, mainH(), cp.lvl);
-  if (!S.hideDraw) out += lineTags(k, H);
-  out += paneScales(W, H);
-  if (cp.cd) out += countdown(W);
-  if (S.tool !== 'cursor') {
-    out += `<rect class="cap" data-cap="1" x="0" y="0" width="${n2(W)}" height="${n2(H)}" fill="transparent"/>`;
-  }
-  return out;
+  head += levelLabels(k, mainH(), cp.lvl);
+  if (!S.hideDraw) head += lineTags(k, H);
+  head += paneScales(W, H);
+  const tail = S.tool === 'cursor' ? ''
+    : `<rect class="cap" data-cap="1" x="0" y="0" width="${n2(W)}" height="${n2(H)}" fill="transparent"/>`;
+  return { head, clock: cp.cd ? countdown(W) : '', tail };
+}
+
+const columnText = (c) => c.head + c.clock + c.tail;
+
+// The column as the last render wrote it, so that a turn of the countdown's second with nothing
+// else changed writes it again without building the rest of the overlay.
+let column = null;
+
+// Whether the labels count seconds too: a position without a stop-loss shows the time left to set one.
+const labelsCount = (k) => props().lvl && POS.some((p) => p.sym === k && p.sl == null);
+
+// The countdown alone moved on: the column written with its new text. False when the overlay must
+// be rendered whole instead.
+function turnCountdown() {
+  const ov = $('#ov');
+  if (!ov || !column?.clock || !props().cd || labelsCount(S.sym)) return false;
+  const clock = countdown(paneW());
+  if (!clock || !writeAxisOnly(ov, columnText({ ...column, clock }))) return false;
+  column = { ...column, clock };
+  return true;
 }
 
 // The window buttons of a grid cell stand inside the plot, clear of the price axis, and the
@@ -150,37 +170,44 @@ export function render() {
   const k = S.sym;
   LB.length = 0;
   LB.push(...keepOut(W));
+  column = null;
   if (!W || !S.bars.length || !SY[k]) {
     clearOverlay(ov);
     return;
   }
   const cp = props();
+  const axis = axisLayer(k, W, H, cp);
   writeOverlay(ov, {
     W, H, under: underLayer(k, W, H, cp), marks: drawingMarks(shownDraws(k), k, W, H), over: overLayer(k, cp),
-    axis: axisLayer(k, W, H, cp),
+    axis: columnText(axis),
   });
+  column = axis;
   // With the sizes read before the write, so neither forces a layout of the new overlay.
   placePaneLegends(H);
   placeDbar(W);
   holdPlaces(axisW(), mainH());
 }
 
-/** The view as the overlay depends on it; a new text means the overlay must be drawn again. */
-export function signature() {
+/** The view as the overlay depends on it, but the clock; a new text means the overlay must be drawn again. */
+function viewSignature() {
   const r = visibleRange();
   const last = S.bars[S.bars.length - 1];
   const y1 = last ? yOf(last.close) : null;
   const y2 = last ? yOf(last.close * 1.01) : null;
   return [r ? r.from.toFixed(3) : '', r ? r.to.toFixed(3) : '', y1, y2, paneW(), paneH(), S.ver,
-    JSON.stringify(S.drag), JSON.stringify(S.tmp?.pts ?? null), JSON.stringify(S.measure), S.sel, LANG,
-    countdownSig(last)].join('|');
+    JSON.stringify(S.drag), JSON.stringify(S.tmp?.pts ?? null), JSON.stringify(S.measure), S.sel, LANG].join('|');
 }
 
-/** Redraws when the signature changed; answers whether it had. */
+/**
+ * Redraws when the view or the countdown's seconds changed; answers whether they had. The countdown
+ * alone turning writes its text alone.
+ */
 export function frame() {
-  const next = signature();
-  if (next === sig) return false;
-  sig = next;
-  render();
+  const view = viewSignature();
+  const clock = String(countdownSig(S.bars[S.bars.length - 1]));
+  if (view === sig.view && clock === sig.clock) return false;
+  const sameView = view === sig.view;
+  sig = { view, clock };
+  if (!(sameView && turnCountdown())) render();
   return true;
 }

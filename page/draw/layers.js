@@ -2,12 +2,12 @@
 // drawings (separators, the ask line, the cloud), one group per drawing, what lies over them (the
 // drawing under construction, the ruler, trades, order levels) and the price-axis column. A part
 // is written only when its text changed, so a frame in which the market alone moved leaves the
-// drawings' elements in place, and the browser neither parses nor lays them out again. A drawing
-// whose markup changed in its values alone (the view scrolled or zoomed, the drawing was dragged)
-// keeps its elements too and takes the new values. A scroll of the time axis alone moves the
-// drawings' group by one transform, and a drawing whose markup was built at another place stands
-// back by the difference in a transform of its own.
-import { decode, setHtml, setHtmlAfter } from '../core/markup.js';
+// drawings' elements in place, and the browser neither parses nor lays them out again. A part or a
+// drawing whose markup changed in its values and texts alone (the market moved, the view scrolled
+// or zoomed, the drawing was dragged) keeps its nodes too and takes the new values. A scroll of the
+// time axis alone moves the drawings' group by one transform, and a drawing whose markup was built
+// at another place stands back by the difference in a transform of its own.
+import { cut, placesIn, writeValues } from './cut.js';
 import { n2 } from './geom.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -18,29 +18,54 @@ const WHOLE_SHARE = 0.25;
 const FRAME = '<defs><clipPath id="pane"><rect x="0" y="0" width="0" height="0"/></clipPath></defs>'
   + '<g clip-path="url(#pane)"><g></g><g></g><g></g></g>';
 
-/** The parts on the page and the texts they show; null until the first write and after a clear. */
+/** The parts on the page and the markup they show; null until the first write and after a clear. */
 let shown = null;
 
 function frame(ov) {
   ov.innerHTML = FRAME;
   const plot = ov.lastChild;
   const [under, marks, over] = plot.children;
-  return { ov, box: ov.querySelector('clipPath rect'), plot, under, marks, over, size: '', texts: {}, drawn: [] };
+  return {
+    ov, box: ov.querySelector('clipPath rect'), plot, under, marks, over, size: '', move: '', parts: {}, drawn: [],
+  };
 }
 
-// A part moved by the market (the level lines when the price scale follows the live bar) keeps its
-// elements and takes the new coordinates.
+// A part moved by the market (the level lines when the price scale follows the live bar, the tags
+// and labels of the axis column) keeps its nodes and takes the new values and texts; a part of
+// another form is written whole. `nodes` gives the part's nodes on the page, `whole` writes it whole.
+function writeByValues(name, text, nodes, whole) {
+  const was = shown.parts[name];
+  if (was?.text === text) return;
+  const next = cut(text);
+  if (was && was.cut.form === next.form) {
+    if (was.places === undefined) was.places = placesIn(nodes(), was.cut.values);
+    if (was.places) {
+      writeValues(was.places, was.cut.values, next.values);
+      shown.parts[name] = { text, cut: next, places: was.places };
+      return;
+    }
+  }
+  whole();
+  shown.parts[name] = { text, cut: next, places: undefined };
+}
+
 function writePart(name, el, text) {
-  if (shown.texts[name] === text) return;
-  shown.texts[name] = text;
-  setHtml(el, text);
+  writeByValues(name, text, () => el.childNodes, () => { el.innerHTML = text; });
+}
+
+// The nodes straight under #ov after the plot.
+function afterPlot() {
+  const out = [];
+  for (let n = shown.plot.nextSibling; n; n = n.nextSibling) out.push(n);
+  return out;
 }
 
 /** The axis column is the run of elements after the plot, straight under #ov; its tags move with the market. */
 function writeAxis(text) {
-  if (shown.texts.axis === text) return;
-  shown.texts.axis = text;
-  setHtmlAfter(shown.ov, shown.plot, text);
+  writeByValues('axis', text, afterPlot, () => {
+    for (const n of afterPlot()) n.remove();
+    shown.ov.insertAdjacentHTML('beforeend', text);
+  });
 }
 
 const moveBy = (dx) => (dx ? `translate(${n2(dx)} 0)` : '');
@@ -54,7 +79,7 @@ function writeAllMarks(list) {
   g.innerHTML = list.map(groupText).join('');
   shown.marks.replaceWith(g);
   shown.marks = g;
-  shown.texts.move = '';
+  shown.move = '';
   const els = g.children;
   // A group per drawing, or none kept: the next write then parses the whole again.
   shown.drawn = els.length === list.length ? list.map((m, i) => entryOf(m, els[i])) : [];
@@ -103,8 +128,8 @@ function followList(list) {
 // The drawings' group moved as a whole, and each drawing's own move within it.
 function writeMoves(dx, list) {
   const move = moveBy(dx);
-  if (shown.texts.move !== move) {
-    shown.texts.move = move;
+  if (shown.move !== move) {
+    shown.move = move;
     if (move) shown.marks.setAttribute('transform', move);
     else shown.marks.removeAttribute('transform');
   }
@@ -118,56 +143,24 @@ function writeMoves(dx, list) {
   });
 }
 
-// A drawing's markup cut at its quotes: every attribute value is quoted and escaped, so the odd
-// parts are the values in order and the even parts all the rest (tags, attribute names, texts).
-// Two markups whose even parts are equal differ in their values alone.
-const partsOf = (svg) => svg.split('"');
-
-function sameForm(a, b) {
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i += 2) if (a[i] !== b[i]) return false;
-  return true;
-}
-
-/**
- * The element and attribute of each value of a group's markup, by the value's part; null when
- * the group's nodes do not answer to its markup value for value.
- */
-function placesOf(el, parts) {
-  const places = [];
-  let j = 1;
-  for (const e of el.getElementsByTagName('*')) {
-    for (const a of e.attributes) {
-      if (j >= parts.length || decode(parts[j]) !== a.value) return null;
-      places[j] = [e, a.name];
-      j += 2;
-    }
-  }
-  return j === parts.length ? places : null;
-}
-
-/** Whether the group shown for `was` can take `parts` by its values alone. */
-function takesValues(was, parts) {
-  was.parts ??= partsOf(was.svg);
-  if (!sameForm(was.parts, parts)) return false;
-  if (was.places === undefined) was.places = placesOf(was.el, was.parts);
+/** Whether the group shown for `was` can take the markup cut as `next` by its values alone. */
+function takesValues(was, next) {
+  was.cut ??= cut(was.svg);
+  if (was.cut.form !== next.form) return false;
+  if (was.places === undefined) was.places = placesIn(was.el.childNodes, was.cut.values);
   return was.places !== null;
 }
 
-function writeValues(was, parts, svg) {
-  const before = was.parts;
-  for (let j = 1; j < parts.length; j += 2) {
-    const v = parts[j];
-    if (v !== before[j]) was.places[j][0].setAttribute(was.places[j][1], v.includes('&') ? decode(v) : v);
-  }
-  was.parts = parts;
+function writeGroupValues(was, next, svg) {
+  writeValues(was.places, was.cut.values, next.values);
+  was.cut = next;
   was.svg = svg;
 }
 
 function writeGroup(was, svg) {
   was.el.innerHTML = svg;
   was.svg = svg;
-  was.parts = undefined;
+  was.cut = undefined;
   was.places = undefined;
 }
 
@@ -191,15 +184,15 @@ function writeGroups(list) {
   list.forEach((m, i) => {
     const was = drawn[i];
     if (was.svg === m.svg) return;
-    const parts = partsOf(m.svg);
-    if (takesValues(was, parts)) moved.push([was, parts, m.svg]);
+    const next = cut(m.svg);
+    if (takesValues(was, next)) moved.push([was, next, m.svg]);
     else redrawn.push([was, m.svg]);
   });
   if (redrawn.length > WHOLE_SHARE * list.length) {
     writeAllMarks(list);
     return;
   }
-  for (const [was, parts, svg] of moved) writeValues(was, parts, svg);
+  for (const [was, next, svg] of moved) writeGroupValues(was, next, svg);
   for (const [was, svg] of redrawn) writeGroup(was, svg);
 }
 
@@ -220,6 +213,16 @@ export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
   writeMoves(marks.dx, marks.list);
   writePart('over', shown.over, over);
   writeAxis(axis);
+}
+
+/**
+ * Writes the axis column alone, the rest of the overlay as it stands; false when the overlay has not
+ * been written whole yet (then it must be).
+ */
+export function writeAxisOnly(ov, axis) {
+  if (!shown || shown.ov !== ov || shown.plot.parentNode !== ov) return false;
+  writeAxis(axis);
+  return true;
 }
 
 /** Empties the overlay; the next write builds its parts afresh. */

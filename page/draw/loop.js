@@ -34,8 +34,12 @@ function report(err) {
   log(fm('Grafik qatlami chizilmadi: {0}', text), true);
 }
 
+// When the view was last checked, by a frame or by the slow check (performance time, ms).
+let checkedAt = -Infinity;
+
 // One check of the view, drawn when it changed; answers whether it had.
 function guarded() {
+  checkedAt = performance.now();
   try {
     return frame();
   } catch (err) {
@@ -91,9 +95,13 @@ export function afterKit() {
 }
 
 // A change found by the slow check is drawn at once, with no frames after it: what moves on its
-// own wakes the loop itself.
+// own wakes the loop itself. The check comes WATCH_MS after the view was last checked, by a frame or
+// by itself: while the market ticks, a tick's frame has often just checked it, and the slow check
+// then waits for the rest of its time.
 function watch() {
-  if (!awake) guarded();
+  const since = performance.now() - checkedAt;
+  if (!awake && since >= WATCH_MS) guarded();
+  setTimeout(watch, awake || since >= WATCH_MS ? WATCH_MS : WATCH_MS - since);
 }
 
 // A pointer moving over the chart, or moving anything with a button held (a drag that left it).
@@ -108,7 +116,7 @@ function wireWakes() {
   onRangeMove(wakeMoving);
   const pane = $('#chart');
   if (pane && typeof ResizeObserver === 'function') new ResizeObserver(wakeMoving).observe(pane);
-  setInterval(watch, WATCH_MS);
+  setTimeout(watch, WATCH_MS);
 }
 
 /** Starts the overlay loop once: its wake-ups, its slow check and a first frame. */

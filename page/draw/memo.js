@@ -41,21 +41,22 @@ let kept = new Map();
 
 const keyOf = (d, sel) => `${sel ? 1 : 0}${JSON.stringify(d)}`;
 
-// Where the drawing can show at the view of this frame; null (always drawn) when it can show
-// anywhere or an anchor has no pixel position (its markup is then empty).
-function extentAt(d, W, H) {
-  const q = P2(d);
+// Where the drawing with pixel anchors q can show at the view of this frame; null (always drawn)
+// when it can show anywhere or an anchor has no pixel position (its markup is then empty).
+function extentAt(d, q, W, H) {
   if (q.some((p) => p.x == null || p.y == null)) return null;
   return extentOf(d.type, d.st ?? {}, q, W, H, d.pts.map((pt) => pt.p), yOf);
 }
 
 // The mark of a drawing for this frame at offset x0: kept while its record and selection are the
-// same and its markup reads no edge, else made anew, its markup built once it can show.
+// same and its markup reads no edge, else made anew, its markup built once it can show (in this
+// frame from the anchors' pixels found for its extent).
 function markOf(last, d, sel, x0, W, H) {
   const m = last.get(d);
   const key = keyOf(d, sel);
   if (m && m.key === key && !readsEdges(d)) return m;
-  return { d, key, at: x0, ext: extentAt(d, W, H), svg: null };
+  const q = P2(d);
+  return { d, key, at: x0, q, ext: extentAt(d, q, W, H), svg: null };
 }
 
 /**
@@ -74,13 +75,16 @@ export function drawingMarks(list, k, W, H) {
   for (const d of list) {
     const sel = d.id === S.sel;
     const m = markOf(last, d, sel, x0, W, H);
+    // The anchors' pixels of a mark made in this frame; a later frame finds them anew.
+    const { q } = m;
+    m.q = undefined;
     kept.set(d, m);
     const ext = shiftedExtent(m.ext, x0 - m.at);
     if (!canShow(ext, W, H)) continue;
     if (m.svg === null) {
       m.ext = ext;
       m.at = x0;
-      m.svg = shapeSVG(d, sel);
+      m.svg = shapeSVG(d, sel, false, q);
     }
     // Inside the moved group, a markup built at another offset stands back by the difference.
     marks.push({ d, svg: m.svg, dx: m.at === base ? 0 : base - m.at });

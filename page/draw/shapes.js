@@ -288,9 +288,11 @@ function handles(x, q) {
     + ` r="${HANDLE_R}" fill="${esc(TH.bg)}" stroke="${GOLD}" stroke-width="1.6"/>`).join('');
 }
 
-/** SVG text of one drawing; empty when any anchor has no pixel position. */
-export function shapeSVG(d, sel = false, tmp = false) {
-  const q = P2(d);
+/**
+ * SVG text of one drawing; empty when any anchor has no pixel position. `q`: the anchors' pixels
+ * when the caller has just found them.
+ */
+export function shapeSVG(d, sel = false, tmp = false, q = P2(d)) {
   if (!q.length || q.some((p) => p.x == null || p.y == null)) return '';
   const g = TOOLS[d.type]?.g;
   const draw = SHAPES[d.type] ?? HANDOVER[g];

@@ -209,3 +209,80 @@ test('a tick, a handle drag, a wheel zoom, a price-scale drag, a kinetic scroll 
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+// The texts of the bar countdown and of the labels counting the time left to set a stop-loss.
+const clockTexts = (page) => page.evaluate(() => ({
+  countdown: document.querySelector('#ov text[font-size="10.5"]')?.textContent ?? null,
+  slLeft: [...document.querySelectorAll('#ov text')].map((e) => e.textContent).filter((s) => /^SL \d/.test(s)),
+}));
+
+// Every write into the overlay from now on, by its kind.
+const recordWrites = (page) => page.evaluate(() => {
+  window.__ovWrites = [];
+  new MutationObserver((list) => {
+    for (const m of list) {
+      window.__ovWrites.push(m.type === 'attributes' ? `attribute ${m.attributeName}`
+        : m.type === 'characterData' ? `text ${m.target.parentNode.textContent === m.target.data ? m.target.parentNode.getAttribute('font-size') : ''}`
+          : m.type);
+    }
+  }).observe(document.getElementById('ov'), { subtree: true, childList: true, attributes: true, characterData: true });
+});
+
+test('with the ticks stopped, the countdown and a position\'s time left to set its stop-loss follow the clock; the countdown alone turning writes its text alone', async () => {
+  const page = await open();
+  // A position of the chart's instrument opened 30 s ago, with no stop-loss yet.
+  await page.evaluate(() => {
+    const { S, POS, bid } = window.__t;
+    POS.push({ id: 990001, sym: S.sym, dir: 1, lots: 0.1, entry: bid(S.sym), sl: null, tp: null, t: Date.now() / 1000 - 30 });
+    S.ver++;
+  });
+  // Past the last tick of the start-up, the clock turns the countdown.
+  await page.clock.runFor(2000);
+  const first = await clockTexts(page);
+  assert.ok(first.countdown, 'the countdown is shown');
+  assert.equal(first.slLeft.length, 1, JSON.stringify(first));
+  await page.clock.runFor(1000);
+  const next = await clockTexts(page);
+  assert.notEqual(next.countdown, first.countdown, 'the countdown turned');
+  assert.notDeepEqual(next.slLeft, first.slLeft, 'the time left to set a stop-loss turned');
+  // With a stop-loss set, the turn of a second changes the countdown's text and nothing else.
+  await page.evaluate(() => {
+    const { S, POS } = window.__t;
+    const p = POS.find((q) => q.id === 990001);
+    p.sl = p.entry * 0.99;
+    S.ver++;
+  });
+  await frames(page);
+  await recordWrites(page);
+  const before = await clockTexts(page);
+  assert.deepEqual(before.slLeft, []);
+  await page.clock.runFor(1000);
+  assert.notEqual((await clockTexts(page)).countdown, before.countdown);
+  // Only the countdown's text node (its text element has a font size of its own).
+  assert.deepEqual([...new Set(await page.evaluate(() => window.__ovWrites))], ['text 10.5']);
+  // Once the loop checks the view again, the overlay is the one a full redraw gives.
+  await page.evaluate(() => window.__t.overlayFrame());
+  assert.equal(await overlay(page), await redrawn(page));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a change of the view that nothing woke the loop for is drawn by its slow check within half a second', async () => {
+  // The countdown off: nothing changes by itself.
+  const page = await open({ qzt_cprops: JSON.stringify({ cd: false }) });
+  await page.evaluate(addDrawings);
+  await frames(page);
+  // The loop asleep, and its slow check has found nothing for a while.
+  await page.clock.runFor(2000);
+  const before = await overlay(page);
+  const asleep = await asked(page);
+  // The price scale's margins set through the chart kit alone: no state changes, no input, no scroll.
+  await page.evaluate(() => window.__t.chart.priceScale('right').applyOptions({ scaleMargins: { top: 0.3, bottom: 0.3 } }));
+  await page.clock.runFor(500);
+  const shown = await overlay(page);
+  assert.notEqual(shown, before, 'the overlay follows the new scale');
+  assert.equal(shown, await redrawn(page));
+  assert.ok(await asked(page) - asleep < 10, 'drawn by the slow check, not by a loop kept awake');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -1,0 +1,26 @@
+// Overlay markup cut into its form and its values: the attribute values and the texts, in order, so
+// that two markups that differ in them alone have the same form.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { cut } from '../../../page/draw/cut.js';
+
+test('attribute values and texts are the values, in the order of the nodes that hold them', () => {
+  const { values } = cut('<rect x="1" y="2.5"/><text x="3" class="m" fill="#09152D">29:45</text><g><title>a &amp; b</title></g>');
+  assert.deepEqual(values, ['1', '2.5', '3', 'm', '#09152D', '29:45', 'a &amp; b']);
+});
+
+test('markups of the same form differ in their values alone; any other difference is another form', () => {
+  const base = '<line x1="0" y1="5"/><text x="1" y="2" class="m">10:05</text>';
+  // [what, other markup, whether it has the same form]
+  const cases = [
+    ['moved, with a new text', '<line x1="0" y1="7.5"/><text x="1" y="4" class="m">10:04</text>', true],
+    ['an empty value', '<line x1="" y1="5"/><text x="1" y="2" class="m">10:05</text>', true],
+    ['an attribute more', '<line x1="0" y1="5" opacity="1"/><text x="1" y="2" class="m">10:05</text>', false],
+    ['a text gone', '<line x1="0" y1="5"/><text x="1" y="2" class="m"></text>', false],
+    ['another element', '<path x1="0" y1="5"/><text x="1" y="2" class="m">10:05</text>', false],
+    ['one element more', `${base}<rect x="1"/>`, false],
+  ];
+  const { form } = cut(base);
+  for (const [what, other, same] of cases) assert.equal(cut(other).form === form, same, what);
+  assert.notEqual(cut('<b></b>').form, cut('<b>1</b>').form, 'a text where there was none');
+});
