@@ -50,7 +50,7 @@ function writeRows(el, html) {
 export function renderILegend() {
   const main = $('#ilg');
   const panes = $('#plgs');
-  if (main) writeRows(main, S.inds.filter((inst) => !isPane(inst)).map(irowHTML).join(''));
+  if (main) writeRows(main, S.inds.filter((inst) => !isPane(inst) && !inst.held).map(irowHTML).join(''));
   if (panes) {
     writeRows(panes, S.inds.filter(isPane)
       .map((inst) => `<div class="plg ilg" id="pl${Number(inst.id)}">${irowHTML(inst)}</div>`).join(''));
