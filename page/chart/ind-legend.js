@@ -105,9 +105,23 @@ function fitOverlayRows(paneTop) {
   if (ilg.style.maxHeight !== max) ilg.style.maxHeight = max;
 }
 
+// Heights of the legend's lines as last seen: a line that only grew wider or narrower (a figure
+// of another length) moves nothing below it.
+const lineHeights = new WeakMap();
+
+function grewTaller(entries) {
+  let taller = false;
+  for (const { target, contentRect } of entries) {
+    if (lineHeights.get(target) !== contentRect.height) taller = true;
+    lineHeights.set(target, contentRect.height);
+  }
+  return taller;
+}
+
 function watchLegendLines() {
   if (typeof ResizeObserver !== 'function') return;
-  const lines = new ResizeObserver(() => {
+  const lines = new ResizeObserver((entries) => {
+    if (!grewTaller(entries)) return;
     rowsTop = null;
     placePaneLegends();
   });
