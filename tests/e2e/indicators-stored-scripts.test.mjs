@@ -126,7 +126,8 @@ test('a chart tab switch while a script waits: the tab left keeps it in its look
       { s: 'EURUSD', tf: '1h', v: look([{ k: 'ema' }]) }]),
     qzt_ctabi: '0',
   });
-  // The tab row as the trader finds it: a click on a tab.
+  // The row is drawn by the start-up's queued steps, which the held clock holds: a click on a
+  // tab's button reaches the row's dispatcher as it would on the drawn row.
   const clickTab = (i) => page.evaluate((n) => {
     const b = document.createElement('button');
     b.dataset.cti = String(n);
