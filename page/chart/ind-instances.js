@@ -337,9 +337,9 @@ function restoreList(list, computed, scriptsLater) {
 
 // One stored record added as an instance (hidden when it was saved hidden), or held unbuilt when
 // its script is built later; false when skipped.
-function restoreOne(rec, scriptLater) {
+function restoreOne(rec, scriptsLater) {
   if (!isObj(rec)) return false;
-  if (scriptLater && rec.k === 'script' && isStr(rec.src)) return holdScript(rec);
+  if (scriptsLater && rec.k === 'script' && isStr(rec.src)) return holdScript(rec);
   const def = rec.k === 'script' ? scriptDef(rec) : null;
   if (rec.k === 'script' ? !def : !(isStr(rec.k) && Object.hasOwn(IND, rec.k))) return false;
   let inst;

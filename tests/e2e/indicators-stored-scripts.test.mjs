@@ -162,3 +162,30 @@ test('a replay started while a script waits computes it on the replay\'s bars, a
   assert.deepEqual((await sameAsAddedAtOnce(page)).map(({ same, run }) => [same, run]), [[true, true]]);
   assert.deepEqual(page.errors, []);
 });
+
+test('lines built late lie in the order of the list: a line stored after a script is drawn over it', async () => {
+  // Two thick lines on the closes: the script's red one first, the SMA of one bar in green after it.
+  const inds = [{ k: 'script', src: 'plot(close, color="#FF0000")', w: [6] }, { k: 'sma', p: { len: 1 }, c: ['#00FF00'], w: [6] }];
+  const page = await s.openFrozen(START, clean(inds));
+  await settle(page);
+  assert.deepEqual(await kinds(page), ['QZ Skript', 'sma']);
+  // The strong reds and greens of the pane's picture around one bar's close.
+  const seen = await page.evaluate(() => {
+    const { S, xOf, yOf } = window.__t;
+    const bar = S.bars.at(-20);
+    const x = Math.round(xOf(bar.time));
+    const y = Math.round(yOf(bar.close));
+    const canvas = [...document.querySelectorAll('#chart canvas')].sort((a, b) => b.width - a.width)[0];
+    const scale = canvas.width / canvas.getBoundingClientRect().width;
+    const px = canvas.getContext('2d').getImageData(Math.round((x - 8) * scale), Math.round((y - 8) * scale), 17, 17).data;
+    let red = 0;
+    let green = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      if (px[i] > 150 && px[i + 1] < 80) red++;
+      if (px[i + 1] > 150 && px[i] < 80) green++;
+    }
+    return { red, green };
+  });
+  assert.ok(seen.green > 20 && seen.red === 0, `the green line lies on top: ${JSON.stringify(seen)}`);
+  assert.deepEqual(page.errors, []);
+});
