@@ -16,7 +16,7 @@ import { loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
 import { feedHidden, isType, legend, loadChart } from '../chart/chart.js';
-import { layoutPanes, restoreInds } from '../chart/ind-instances.js';
+import { layoutPanes, restoreStartInds } from '../chart/ind-instances.js';
 import { applyCP } from '../chart/props.js';
 import { renderPType, setMode } from '../desk/ticket.js';
 import { renderWatch } from '../desk/watch.js';
@@ -175,7 +175,8 @@ export function startUp(expose) {
   step('fragment', () => { S.sym = fragSym(location.hash) ?? S.sym; });
   // Built once: the chart takes these bars as they are.
   S.bars = genBars(S.sym, S.tf, nowS());
-  step('indicators', () => restoreInds(savedIndicators(lay)));
+  // Stored scripts are built once the chart has painted, each in a task of its own.
+  step('indicators', () => restoreStartInds(savedIndicators(lay)));
   step('feedLabel', wireFeedLabel);
   run(CHART);
   afterFirstPaint(() => startRegions(expose));

@@ -1,5 +1,6 @@
 // Indicators on the main chart: each instance in S.inds has one kit series per output line. The
 // own-pane instances share the one kit pane and are stacked under the price chart by scale margins.
+import { afterFirstPaint } from '../core/first-paint.js';
 import { call, provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
@@ -11,7 +12,8 @@ import { chart, futT, priceFormat } from './chart.js';
 import { IND } from './indicators.js';
 import { Run } from './ta.js';
 import {
-  FUTURE_BARS, checkColours, checkParams, checkWidths, compactVol, linePoints, paneLayout, pointAt, savedOf,
+  FUTURE_BARS, checkColours, checkParams, checkWidths, compactVol, heldScript, linePoints, paneLayout, pointAt,
+  savedOf,
 } from './ind-model.js';
 import { renderILegend } from './ind-legend.js';
 
@@ -174,6 +176,7 @@ function tickInd(inst) {
 // A calculation that fails (a script raising an error) stays with its instance, which keeps its
 // last values; the other instances and the market tick go on.
 function tryCalc(inst, calc = calcInd) {
+  if (inst.held) return;
   try {
     calc(inst);
   } catch (err) {
@@ -223,10 +226,15 @@ export function layoutPanes() {
   bump();
 }
 
-/** Stores the indicator list; the active chart tab's look and the layout follow it. */
-export function saveInds() {
+// The list as stored and the active chart tab's look follow the instances.
+function storeInds() {
   store.set('inds', S.inds.map(savedOf));
   call('ctKeepLook');
+}
+
+/** Stores the indicator list; the active chart tab's look and the layout follow it. */
+export function saveInds() {
+  storeInds();
   call('dirty');
 }
 
@@ -298,12 +306,26 @@ function scriptDef(rec) {
  * the instances are left for the chart load that follows, which computes every instance.
  */
 export function restoreInds(list, computed = true) {
+  restoreList(list, computed, false);
+}
+
+/**
+ * The list the page starts with, as `restoreInds` adds it, except that a stored script, whose run
+ * may take a long task, keeps its place unbuilt: once the chart has painted, each such script is
+ * built and computed in a task of its own, and appears.
+ */
+export function restoreStartInds(list) {
+  restoreList(list, true, true);
+  if (S.inds.some((inst) => inst.held)) afterFirstPaint(() => nextTask(buildHeld));
+}
+
+function restoreList(list, computed, scriptsLater) {
   if (!isArr(list)) return;
   let added = 0;
   restoring = true;
   deferred = !computed;
   try {
-    for (const rec of list) if (restoreOne(rec)) added++;
+    for (const rec of list) if (restoreOne(rec, scriptsLater)) added++;
   } finally {
     restoring = false;
     deferred = false;
@@ -313,9 +335,11 @@ export function restoreInds(list, computed = true) {
   saveInds();
 }
 
-// One stored record added as an instance (hidden when it was saved hidden); false when skipped.
-function restoreOne(rec) {
+// One stored record added as an instance (hidden when it was saved hidden), or held unbuilt when
+// its script is built later; false when skipped.
+function restoreOne(rec, scriptsLater) {
   if (!isObj(rec)) return false;
+  if (scriptsLater && rec.k === 'script' && isStr(rec.src)) return holdScript(rec);
   const def = rec.k === 'script' ? scriptDef(rec) : null;
   if (rec.k === 'script' ? !def : !(isStr(rec.k) && Object.hasOwn(IND, rec.k))) return false;
   let inst;
@@ -330,6 +354,77 @@ function restoreOne(rec) {
     styleInd(inst);
   }
   return Boolean(inst);
+}
+
+// The definition of a script instance not built yet: no lines, no levels, no pane, no values.
+const UNBUILT = Object.freeze({ n: '', s: '', cat: 'script', pane: 0, lv: null, p: Object.freeze([]),
+  L: Object.freeze([]), w: Object.freeze([]), f: () => ({}) });
+
+// A stored script kept in its place in the list, unbuilt: it has its id, no series, no legend row
+// and nothing to compute, and it is stored as it was read (`held`) until it is built.
+function holdScript(rec) {
+  S.inds.push({ id: CNT.IID++, k: 'script', def: UNBUILT, p: {}, c: [], w: [], vis: rec.vis !== false, series: [],
+    lvl: [], sh: {}, held: heldScript(rec) });
+  bump();
+  return true;
+}
+
+// A task of its own, behind the ones queued now.
+const nextTask = (fn) => setTimeout(fn, 0);
+
+// One held script built in each task, in the order of the list, until none is left; one removed
+// meanwhile (by the trader, a layout or a chart tab) is no longer in the list and is not built.
+function buildHeld() {
+  const inst = S.inds.find((i) => i.held);
+  if (!inst) return;
+  try {
+    buildScript(inst);
+  } finally {
+    if (S.inds.some((i) => i.held)) nextTask(buildHeld);
+  }
+}
+
+// The held script compiled and computed on the bars shown now, in its place; one that does not
+// compile (or is past a bound of the language) is dropped, as a start that built it would have.
+// The list is stored again without marking the layout changed: nothing the trader did changed it.
+function buildScript(inst) {
+  const rec = inst.held;
+  const def = scriptDef(rec);
+  inst.held = null;
+  if (!def || !attach(inst, def, rec)) S.inds.splice(S.inds.indexOf(inst), 1);
+  else restack(S.inds.indexOf(inst) + 1);
+  layoutPanes();
+  storeInds();
+}
+
+// The definition, the checked fields, the series and the values of a held script; false when the
+// chart refused its series.
+function attach(inst, def, rec) {
+  Object.assign(inst, { def, p: checkParams(def, rec.p), c: checkColours(def, rec.c), w: checkWidths(def, rec.w) });
+  try {
+    addSeries(inst);
+    addLevels(inst);
+  } catch (err) {
+    for (const s of inst.series) chart.removeSeries(s);
+    console.warn('stored script indicator not restored:', err);
+    return false;
+  }
+  tryCalc(inst);
+  styleInd(inst);
+  return true;
+}
+
+// Series added later lie on top: the built instances after one built late take their series
+// again, in the order of the list, so the lines lie as they would had all been built at once.
+function restack(from) {
+  for (const inst of S.inds.slice(from)) {
+    if (inst.held) continue;
+    for (const s of inst.series) chart.removeSeries(s);
+    addSeries(inst);
+    addLevels(inst);
+    if (inst.vals) setAllPoints(inst, indDef(inst));
+    styleInd(inst);
+  }
 }
 
 /**

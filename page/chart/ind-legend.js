@@ -50,7 +50,7 @@ function writeRows(el, html) {
 export function renderILegend() {
   const main = $('#ilg');
   const panes = $('#plgs');
-  if (main) writeRows(main, S.inds.filter((inst) => !isPane(inst)).map(irowHTML).join(''));
+  if (main) writeRows(main, S.inds.filter((inst) => !isPane(inst) && !inst.held).map(irowHTML).join(''));
   if (panes) {
     writeRows(panes, S.inds.filter(isPane)
       .map((inst) => `<div class="plg ilg" id="pl${Number(inst.id)}">${irowHTML(inst)}</div>`).join(''));
@@ -105,9 +105,23 @@ function fitOverlayRows(paneTop) {
   if (ilg.style.maxHeight !== max) ilg.style.maxHeight = max;
 }
 
+// Heights of the legend's lines as last seen: a line that only grew wider or narrower (a figure
+// of another length) moves nothing below it.
+const lineHeights = new WeakMap();
+
+function grewTaller(entries) {
+  let taller = false;
+  for (const { target, contentRect } of entries) {
+    if (lineHeights.get(target) !== contentRect.height) taller = true;
+    lineHeights.set(target, contentRect.height);
+  }
+  return taller;
+}
+
 function watchLegendLines() {
   if (typeof ResizeObserver !== 'function') return;
-  const lines = new ResizeObserver(() => {
+  const lines = new ResizeObserver((entries) => {
+    if (!grewTaller(entries)) return;
     rowsTop = null;
     placePaneLegends();
   });

@@ -109,8 +109,24 @@ export function checkWidths(def, w) {
 /** A saved indicator record names its kind; its other fields are checked when it is restored. */
 export const isSavedInd = (rec) => isObj(rec) && isStr(rec.k);
 
+// Far more lines and inputs than a script may have: a stored record held unbuilt keeps no more.
+const HELD_MAX = 64;
+
+/**
+ * A stored script record held while its script is not built yet, checked as far as it can be
+ * without the script's definition: numeric parameters, colours and widths (a bad one left for the
+ * definition's default), the visibility and the text. It is stored as it is until the script is built.
+ */
+export function heldScript(rec) {
+  const p = isObj(rec.p) ? Object.entries(rec.p).filter(([, v]) => isNum(v)).slice(0, HELD_MAX) : [];
+  const list = (xs, ok) => (Array.isArray(xs) ? xs.slice(0, HELD_MAX).map((x) => (ok(x) ? x : null)) : []);
+  return { k: 'script', p: Object.fromEntries(p), c: list(rec.c, isColor), w: list(rec.w, isNum), vis: rec.vis !== false,
+    src: String(rec.src) };
+}
+
 /** The stored record of an instance. */
 export function savedOf(inst) {
+  if (inst.held) return structuredClone(inst.held);
   const rec = { k: inst.k, p: { ...inst.p }, c: [...inst.c], w: [...inst.w], vis: inst.vis };
   if (inst.k === 'script') rec.src = inst.def?.src ?? '';
   return rec;

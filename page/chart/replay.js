@@ -32,10 +32,15 @@ function startTimer() {
   S.rp.timer = setInterval(replayStep, Math.floor(1000 / speedOf($('#rpSpeed')?.value)));
 }
 
+// An icon's reference set again, even to the same one, builds the icon anew.
+function showIcon(use, href) {
+  if (use && use.getAttribute('href') !== href) use.setAttribute('href', href);
+}
+
 /** The play icon and the line of the last shown bar's time and its place in the history. */
 export function updRp() {
   const rp = S.rp;
-  $('#rpPlay use')?.setAttribute('href', rp?.play ? '#i-pause' : '#i-play');
+  showIcon($('#rpPlay use'), rp?.play ? '#i-pause' : '#i-play');
   const info = $('#rpInfo');
   if (!rp || !info) return;
   info.textContent = `${fT(rp.full[rp.idx].time)} · ${rp.idx + 1}/${rp.full.length}`;

@@ -76,8 +76,10 @@ function drawRow(d) {
 
 function treeBody() {
   const draws = S.draw.filter((d) => d.sym === S.sym);
+  // A stored script not built yet shows once it is.
+  const inds = S.inds.filter((inst) => !inst.held);
   return heading(t('Indikatorlar'))
-    + (S.inds.length ? S.inds.map(indRow).join('') : '<div class="wnote">—</div>')
+    + (inds.length ? inds.map(indRow).join('') : '<div class="wnote">—</div>')
     + heading(`${t('Chizmalar')} · ${S.sym}`)
     + (draws.length ? draws.map(drawRow).join('') : note("Chizma yo'q"));
 }

@@ -104,7 +104,7 @@ for (const lang of ['uz', 'en']) {
 
   test(`${lang}: a stored script indicator past a bound is dropped at start with one journal line`, async () => {
     const inds = [{ k: 'script', src: PLOTS_33 }, { k: 'ema' }, { k: 'script', src: 'indicator("Kept")\nplot(close)' }];
-    const page = await s.openFrozen(START, { ...clean, qzlang: lang, qzt_inds: JSON.stringify(inds) });
+    const page = await s.openSettled(START, { ...clean, qzlang: lang, qzt_inds: JSON.stringify(inds) });
     const kinds = await page.evaluate(() => window.__t.S.inds.map((i) => i.def?.n ?? i.k));
     assert.deepEqual(kinds, ['ema', 'Kept']);
     const dropped = lang === 'uz' ? 'Skript indikatori tashlab ketildi: ' : 'Script indicator dropped: ';

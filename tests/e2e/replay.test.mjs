@@ -200,6 +200,61 @@ test('every replay step leaves each indicator line in the kit as a fresh computa
   assert.deepEqual(page.errors, []);
 });
 
+// Before the page's scripts: each animation frame is numbered at its first callback, and each
+// change of the overlay's markup is noted with the frame it came in.
+function numberFrames() {
+  const ask = window.requestAnimationFrame;
+  window.__frame = 0;
+  let last = null;
+  window.requestAnimationFrame = function requestAnimationFrame(fn) {
+    return ask.call(this, (ts) => {
+      if (ts !== last) window.__frame++;
+      last = ts;
+      fn(ts);
+    });
+  };
+  window.__ovFrames = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver(() => window.__ovFrames.push(window.__frame))
+      .observe(document.querySelector('#ov'), { subtree: true, childList: true, attributes: true, characterData: true });
+  });
+}
+
+test('a step changes the overlay in its own frame alone, as a full redraw draws it, and leaves the play icon alone', async () => {
+  const page = await s.openSettled(T, { qzlang: 'en', qzt_inds: '[]' }, { init: numberFrames });
+  await page.evaluate(() => {
+    for (const k of ['sma', 'rsi', 'macd']) window.__t.addInd(k);
+    window.__t.replayStart(300);
+    window.__icon = 0;
+    new MutationObserver((l) => { window.__icon += l.length; })
+      .observe(document.querySelector('#rpPlay'), { subtree: true, attributes: true, childList: true });
+  });
+  const box = await page.$eval('#cw', (el) => el.getBoundingClientRect().toJSON());
+  // The overlay's loop asleep, then awake for a pointer moving over the chart when the step comes.
+  for (const [step, awake] of [[0, false], [1, true], [2, true], [3, false]]) {
+    await page.clock.runFor(200);
+    if (awake) await page.mouse.move(box.left + 200 + step * 40, box.top + 150);
+    const first = await page.evaluate(() => {
+      window.__ovFrames = [];
+      window.__t.replayStep();
+      return window.__frame + 1;
+    });
+    await page.clock.runFor(200);
+    const drawn = await page.evaluate(() => ({ frames: [...new Set(window.__ovFrames)], ov: document.querySelector('#ov').innerHTML }));
+    assert.deepEqual(drawn.frames, [first], `step ${step}: the overlay changed in the step's frame alone`);
+    const redrawn = await page.evaluate(() => {
+      window.__t.S.ver++;
+      window.__t.overlayFrame();
+      return document.querySelector('#ov').innerHTML;
+    });
+    assert.equal(drawn.ov, redrawn, `step ${step}: the overlay is the one a full redraw gives`);
+  }
+  // Four steps on from bar 300; the icon, the same all along, was never set again.
+  assert.match(await info(page), / · 305\/600$/);
+  assert.deepEqual([await playIcon(page), await page.evaluate(() => window.__icon)], ['#i-play', 0]);
+  assert.deepEqual(page.errors, []);
+});
+
 test('play advances a second of bars at each speed, one timer at a time, and a new speed applies while playing', async () => {
   const page = await openReplay();
   await page.evaluate(() => window.__t.replayStart(100));

@@ -2,7 +2,7 @@
 // updating and deleting scripts, the keys, re-renders and languages, and texts that hold markup.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { session, settle } from './lib/page.mjs';
 import { fillStorage, freeStorage } from './lib/workspace.mjs';
 
 let s;
@@ -67,6 +67,8 @@ test('each sample goes onto the chart with its lines, pane and levels, and comes
   }
   await page.reload();
   await page.waitForFunction(() => window.__t?.S?.inds?.length === 5);
+  // The stored scripts are built once the chart has painted, on the page's timers.
+  await settle(page);
   assert.deepEqual(await scripts(page), want.map(([n]) => n));
   assert.deepEqual(page.errors, []);
 });
@@ -239,7 +241,7 @@ test('stored script indicators are rebuilt from their text at start; one that no
     { k: 'script' },
     { k: 'sma' },
   ];
-  const page = await s.openFrozen(START, { qzt_clean1: 'true', qzt_inds: JSON.stringify(inds) });
+  const page = await s.openSettled(START, { qzt_clean1: 'true', qzt_inds: JSON.stringify(inds) });
   const got = await page.evaluate(() => window.__t.S.inds.map((i) => [i.k, i.def?.n ?? null, i.p, i.vis, i.lvl.length]));
   assert.deepEqual(got, [['script', 'Kept', { in0: 7 }, false, 1], ['sma', null, { len: 20 }, true, 0]]);
   const hook = await page.evaluate(() => {

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { IND, defaultParams } from '../../../page/chart/indicators.js';
 import {
-  checkColours, checkParams, checkWidths, compactVol, linePoints, paneLayout, savedOf,
+  checkColours, checkParams, checkWidths, compactVol, heldScript, linePoints, paneLayout, savedOf,
 } from '../../../page/chart/ind-model.js';
 import { walkBars } from './indicators-bars.mjs';
 
@@ -93,4 +93,25 @@ test('the stored form owns copies of its lists', () => {
   assert.equal(inst.p.len, 9);
   assert.equal(inst.c[0], '#112233');
   assert.equal(savedOf({ ...inst, k: 'script', def: { src: 'plot(close)' } }).src, 'plot(close)');
+});
+
+test('a stored script held unbuilt keeps its checked fields and is stored as held, in the order of a built one', () => {
+  const cases = [
+    [{ k: 'script', src: 'plot(close)' }, { k: 'script', p: {}, c: [], w: [], vis: true, src: 'plot(close)' }],
+    [{ k: 'script', src: 'x', p: { in0: 7, in1: 'no', in2: NaN }, c: ['#112233', 'red;x', 5], w: [2, Infinity], vis: false },
+      { k: 'script', p: { in0: 7 }, c: ['#112233', null, null], w: [2, null], vis: false, src: 'x' }],
+    [{ k: 'script', src: 'x', p: [1], c: '#112233', w: { 0: 2 }, vis: 'no' },
+      { k: 'script', p: {}, c: [], w: [], vis: true, src: 'x' }],
+    [{ k: 'script', src: 'x', c: Array(1000).fill('#112233') }, { k: 'script', p: {}, c: Array(64).fill('#112233'), w: [],
+      vis: true, src: 'x' }],
+  ];
+  for (const [rec, want] of cases) {
+    const held = heldScript(rec);
+    assert.deepEqual(held, want, JSON.stringify(rec).slice(0, 80));
+    assert.deepEqual(Object.keys(held), Object.keys(savedOf({ k: 'script', p: {}, c: [], w: [], vis: true, def: { src: '' } })));
+    const stored = savedOf({ k: 'script', def: {}, p: {}, c: [], w: [], vis: true, held });
+    assert.deepEqual(stored, want);
+    stored.c.push('#000000');
+    assert.deepEqual(held, want, 'the stored form is a copy');
+  }
 });
