@@ -7,6 +7,7 @@ import { store } from '../core/store.js';
 import { relayout } from '../chart/chart.js';
 import { closeMenu } from '../ui/menu.js';
 import { bottomHeight, bottomShown, shownWidget, sideShown, sideWidth } from '../ui/geometry.js';
+import { showWatch } from '../desk/watch.js';
 import { renderWid } from './widgets.js';
 
 let RZ = null;
@@ -18,6 +19,8 @@ export function applyLayout() {
   const w = shownWidget(S.wid, window.innerWidth);
   const app = $('#app');
   app.classList.toggle('noside', !w && !S.secs.tk);
+  // Rows left unwritten while the list was hidden take the quote of the moment before it shows.
+  if (w === 'watch') showWatch();
   $('#secWatch').hidden = w !== 'watch';
   $('#secWid').hidden = !w || w === 'watch';
   $('#secTk').hidden = !S.secs.tk;
