@@ -5,6 +5,7 @@ import { FIG, FIG_BOX, figsAdded, holdHeight } from '../core/figure.js';
 import { esc, money, percent } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { LANG, t } from '../core/i18n.js';
+import { S } from '../core/state.js';
 import { ACC } from '../trading/records.js';
 import { dayLim, equity, floating, floor_, openRisk, riskLim, usedMargin } from '../trading/figures.js';
 import { setRise, setText } from '../ui/cells.js';
@@ -71,10 +72,13 @@ function build(bar, items) {
   built = { lang: LANG, first: bar.firstElementChild, figures };
 }
 
-/** Writes what changed in the account bar; f and eq default to the live figures. */
+/**
+ * Writes what changed in the account bar; f and eq default to the live figures. The bar of a
+ * collapsed panel is not shown, and takes the figures of the moment as the panel opens (`applyLayout`).
+ */
 export function updAcBar(f = floating(), eq = equity()) {
   const bar = document.getElementById('acBar');
-  if (!bar) return;
+  if (!bar || !S.bOpen) return;
   const items = acBarItems(f, eq);
   if (stale(bar, items)) build(bar, items);
   let i = 0;

@@ -281,6 +281,33 @@ test('a watchlist row far from the view, or in the hidden list, shows the quote 
   await page.context().close();
 });
 
+test('a closed bottom panel and a closed ticket show the figures of the moment as they open', async () => {
+  const page = await openAt(BOOK);
+  await page.click('#bToggle');
+  await page.click('[data-close-sec="tk"]');
+  const figures = (press = null) => page.evaluate((sel) => {
+    if (sel) document.querySelector(sel).click();
+    const { ask, bid } = window.__t;
+    const also = document.querySelector('#acBar .also b');
+    return { pc: pc_900002.textContent, also: also?.textContent, flt: flt.textContent, bid: document.getElementById('bid').textContent,
+      qBid: qBid.textContent, wantAsk: ask('XAUUSD').toFixed(2), wantBid: bid('XAUUSD').toFixed(2) };
+  }, press);
+  const before = await figures();
+  await moveMid(page, 'XAUUSD', 3);
+  const closed = await figures();
+  assert.deepEqual([closed.pc, closed.bid], [before.pc, before.bid], 'closed panels are left as they were');
+  assert.equal(closed.qBid, closed.wantBid, 'the quick-trade strip on the chart follows the tick');
+
+  // Opened, each shows the figures of the moment in the task that opens it, before any frame.
+  const bottom = await figures('#bToggle');
+  assert.equal(bottom.pc, bottom.wantAsk, 'the position row: a sell closes at the ask');
+  assert.equal(bottom.also, bottom.flt, "the account bar's floating result, as beside the tabs");
+  const ticket = await figures('#tradeBtn');
+  assert.equal(ticket.bid, ticket.wantBid, "the ticket's bid");
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 // What a tick at the held moment, and the frames after it, write to the page: the tick before it
 // ran at the same moment, so nothing shown has changed.
 async function repeatTickWrites(page) {
