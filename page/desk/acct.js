@@ -1,11 +1,11 @@
 // The account figures: the summary in the top bar, the floating result beside the bottom tabs,
 // and the account bar under the tables with the distance to each limit.
-import { $ } from '../core/dom.js';
-import { figHtml, holdHeight } from '../core/figure.js';
+import { $, writeText } from '../core/dom.js';
+import { FIG, FIG_BOX, figsAdded, holdHeight } from '../core/figure.js';
 import { esc, money, percent } from '../core/format.js';
 import { provide } from '../core/hooks.js';
-import { t } from '../core/i18n.js';
-import { setHtml } from '../core/markup.js';
+import { LANG, t } from '../core/i18n.js';
+import { S } from '../core/state.js';
 import { ACC } from '../trading/records.js';
 import { dayLim, equity, floating, floor_, openRisk, riskLim, usedMargin } from '../trading/figures.js';
 import { setRise, setText } from '../ui/cells.js';
@@ -23,42 +23,74 @@ export function updAcct() {
   updAcBar(f, eq);
 }
 
-// Items carry their text in the interface language already; the document translation skips them.
-// `own` marks an item the bar may drop when short of room, because the screen shows it elsewhere.
-// Each figure sits in a box of its own and every value has its attribute, so the bar's form stays
-// the same and a tick writes only the figures and classes that moved.
-const item = (label, value, cls = '', own = '') => `<span data-notr${own ? ` class="${own}"` : ''}>`
-  + `${esc(t(label))}: <b class="${cls}">${figHtml(esc(value))}</b></span>`;
-
 const fallIf = (low) => (low ? 'down' : '');
 
-/** The account bar's markup for floating result f and equity eq. */
-function acBarHtml(f, eq) {
+// Between the account's own figures and the distances to its limits.
+const SEP = null;
+
+/**
+ * The account bar's items for floating result f and equity eq, each [label, figure, class, own]:
+ * `own` marks an item the bar may drop when short of room, because the screen shows it elsewhere.
+ */
+function acBarItems(f, eq) {
   const um = usedMargin();
   const dUsed = Math.max(0, ACC.dayStart - eq);
   const dLeft = Math.max(0, dayLim() - dUsed);
   const tLeft = Math.max(0, eq - floor_());
   const rk = openRisk();
-  const level = um > 0 ? percent((eq / um) * 100) : '—';
   return [
-    item('Balans', `${plain(ACC.balance)} USD`),
-    item('Joriy qiymat', plain(eq)),
-    item('Marja', plain(um)),
-    item("Bo'sh marja", plain(eq - um)),
-    item('Marja darajasi', level),
+    ['Balans', `${plain(ACC.balance)} USD`],
+    ['Joriy qiymat', plain(eq)],
+    ['Marja', plain(um)],
+    ["Bo'sh marja", plain(eq - um)],
+    ['Marja darajasi', um > 0 ? percent((eq / um) * 100) : '—'],
     // The floating result also stands beside the bottom tabs, right above the bar.
-    item('Ochiq natija', money(f, true), f >= 0 ? 'up' : 'down', 'also'),
-    '<span class="sep"></span>',
-    item("Kunlik limit qoldig'i", `${plain(dLeft)} / ${plain(dayLim())}`, fallIf(dLeft < 0.25 * dayLim())),
-    item('Umumiy limitgacha', plain(tLeft), fallIf(tLeft < (0.25 * ACC.start * ACC.max) / 100)),
-    item('Ochiq risk', `${plain(rk)} / ${plain(riskLim())}`, fallIf(rk > 0.9 * riskLim())),
-  ].join('');
+    ['Ochiq natija', money(f, true), f >= 0 ? 'up' : 'down', 'also'],
+    SEP,
+    ["Kunlik limit qoldig'i", `${plain(dLeft)} / ${plain(dayLim())}`, fallIf(dLeft < 0.25 * dayLim())],
+    ['Umumiy limitgacha', plain(tLeft), fallIf(tLeft < (0.25 * ACC.start * ACC.max) / 100)],
+    ['Ochiq risk', `${plain(rk)} / ${plain(riskLim())}`, fallIf(rk > 0.9 * riskLim())],
+  ];
 }
 
-/** Writes what changed in the account bar; f and eq default to the live figures. */
+// Items carry their labels in the interface language already; the document translation skips them.
+const itemHtml = (item) => (item === SEP ? '<span class="sep"></span>'
+  : `<span data-notr${item[3] ? ` class="${item[3]}"` : ''}>${esc(t(item[0]))}: <b>${FIG_BOX}</b></span>`);
+
+// The bar as built last: its language, its first item, and each figure's element with the text and
+// class written into it. The labels stay; a tick writes only the figures and classes that moved.
+let built = null;
+
+// Built anew in another language, or when other code has rewritten the bar since.
+const stale = (bar, items) => !built || built.lang !== LANG || built.first !== bar.firstElementChild
+  || !built.first?.isConnected || built.figures.length !== items.filter((i) => i !== SEP).length;
+
+function build(bar, items) {
+  bar.innerHTML = items.map(itemHtml).join('');
+  figsAdded(bar.querySelectorAll(FIG));
+  const figures = [...bar.querySelectorAll('b')].map((el) => ({ el, text: null, cls: null }));
+  built = { lang: LANG, first: bar.firstElementChild, figures };
+}
+
+/**
+ * Writes what changed in the account bar; f and eq default to the live figures. The bar of a
+ * collapsed panel is not shown, and takes the figures of the moment as the panel opens (`applyLayout`).
+ */
 export function updAcBar(f = floating(), eq = equity()) {
-  const bar = $('#acBar');
-  if (bar) setHtml(bar, acBarHtml(f, eq));
+  const bar = document.getElementById('acBar');
+  if (!bar || !S.bOpen) return;
+  const items = acBarItems(f, eq);
+  if (stale(bar, items)) build(bar, items);
+  let i = 0;
+  for (const item of items) {
+    if (item === SEP) continue;
+    const fig = built.figures[i++];
+    const [, text, cls = ''] = item;
+    if (fig.text !== text) writeText(fig.el, text);
+    if (fig.cls !== cls) fig.el.className = cls;
+    fig.text = text;
+    fig.cls = cls;
+  }
 }
 
 provide({ updAcct });

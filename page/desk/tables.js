@@ -281,9 +281,12 @@ function writeLive([first, end]) {
   for (const o of drawn(ORD)) setCell(`oc_${o.id}`, fx(o.sym, entryQuote(o.sym, OT[o.type].d)), 'n');
 }
 
-/** Refreshes the live price and result cells of the positions and orders shown. */
+/**
+ * Refreshes the live price and result cells of the positions and orders shown; a collapsed panel
+ * shows none, and its cells take the figures of the moment as it opens (`applyLayout`).
+ */
 export function tickTable() {
-  writeLive(liveRows());
+  if (S.bOpen) writeLive(liveRows());
 }
 
 /** A bottom tab button: opens a collapsed panel and shows that tab. */

@@ -92,9 +92,15 @@ function priceHint(k, ty) {
   setText('pPriceHint', fm('{0} punkt', signed(x, 1)));
 }
 
+// The quick-trade strip on the chart shows the quotes whatever the ticket does.
+function stripQuotes(k) {
+  setText('qBid', fx(k, bid(k)));
+  setText('qAsk', fx(k, ask(k)));
+}
+
 function quotes(k) {
-  for (const id of ['bid', 'qBid']) setText(id, fx(k, bid(k)));
-  for (const id of ['ask', 'qAsk']) setText(id, fx(k, ask(k)));
+  setText('bid', fx(k, bid(k)));
+  setText('ask', fx(k, ask(k)));
   setText('spread', fixed(SY[k].sp / pipOf(k), 1));
 }
 
@@ -128,10 +134,19 @@ function tradeButtons(ty) {
   for (const b of $$('#qt button')) b.disabled = closed || Boolean(S.rp);
 }
 
-/** Refreshes every ticket figure, hint and button; `live` (the market tick) leaves `S.ver` alone. */
+/**
+ * Refreshes every ticket figure, hint and button; `live` (the market tick) leaves `S.ver` alone. The
+ * tick leaves a closed ticket's figures as they are (`applyLayout` refreshes them as it opens) and
+ * writes only the quick-trade strip's.
+ */
 export function updTicket(live = false) {
   const k = S.sym;
   const ty = OT[S.ptype] ?? OT.buy_limit;
+  stripQuotes(k);
+  if (live === true && !S.secs.tk) {
+    tradeButtons(ty);
+    return;
+  }
   const lots = lotVal();
   quotes(k);
   show('pSLBox', pending() && ty.k === 'sl');

@@ -1,6 +1,6 @@
 // The watchlist of the right panel: instruments under their group headings, filtered by the
 // search field, with bid and day change refreshed every second.
-import { $ } from '../core/dom.js';
+import { $, writeText } from '../core/dom.js';
 import { FIG_BOX } from '../core/figure.js';
 import { esc } from '../core/format.js';
 import { provide } from '../core/hooks.js';
@@ -8,7 +8,6 @@ import { t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { G, KEYS, SY, fx } from '../market/instruments.js';
 import { bid } from '../market/price.js';
-import { setCell } from '../ui/cells.js';
 import { symMatches } from '../ui/match.js';
 import { dayChange } from './ticket-calc.js';
 
@@ -27,6 +26,34 @@ function group(g, query) {
   return hits.length ? `<div class="wg">${esc(G[g])}</div>${hits.map(row).join('')}` : '';
 }
 
+// The rows of the list as built last, by instrument: the two cells, the quote they show, and
+// whether the row is in or near the list's view.
+let rows = new Map();
+
+// Rows this far beyond the list's view are kept written, so a scroll brings in rows already up to date.
+const NEAR_PX = 240;
+
+// Rows far from the view (or the whole list while its section is hidden) are left as they are until
+// they come near it again; then they take the quote of the moment at once.
+function nearChanged(entries) {
+  for (const { target, isIntersecting } of entries) {
+    const k = target.dataset.sym;
+    const cells = rows.get(k);
+    if (!cells || cells.row !== target) continue;
+    cells.near = isIntersecting;
+    if (isIntersecting) writeRow(k, cells);
+  }
+}
+
+let nearView = null;
+
+function watchNear(list) {
+  if (typeof IntersectionObserver !== 'function') return;
+  nearView?.disconnect();
+  nearView = new IntersectionObserver(nearChanged, { root: list, rootMargin: `${NEAR_PX}px 0px` });
+  for (const { row } of rows.values()) nearView.observe(row);
+}
+
 /** Rebuilds the watchlist from its search field, then fills the prices. */
 export function renderWatch() {
   const list = $('#wl');
@@ -35,20 +62,47 @@ export function renderWatch() {
   const html = Object.keys(G).map((g) => group(g, query)).join('');
   list.innerHTML = html || '<div class="empty">Topilmadi</div>';
   tr(list);
-  tickWatch();
+  rows = new Map();
+  for (const k of KEYS) {
+    const px = document.getElementById(`w_${k}`);
+    if (!px) continue;
+    // Until the observer has reported, every row counts as near the view.
+    rows.set(k, { row: px.parentElement, px, ch: document.getElementById(`wc_${k}`), near: true, p: NaN, move: NaN,
+      open: NaN, sp: NaN });
+  }
+  watchNear(list);
+  writeRows(true);
 }
 
 // A mid unchanged since the previous tick keeps the price without a colour.
-const moveClass = (r) => (r.p > r.prev ? 'px up' : r.p < r.prev ? 'px down' : 'px');
+const MOVE_CLASS = { 1: 'px up', '-1': 'px down', 0: 'px' };
 
-/** Writes bid and day change into every watchlist row shown. */
-export function tickWatch() {
-  for (const k of KEYS) {
-    const r = SY[k];
-    if (!setCell(`w_${k}`, fx(k, bid(k)), moveClass(r))) continue;
-    const ch = dayChange(r.p, r.open);
-    setCell(`wc_${k}`, ch.text, `ch ${ch.cls}`);
-  }
+// The figures follow the mid, its move since the previous tick, the day's opening and the spread:
+// a row whose four stand as they were written keeps its cells.
+function writeRow(k, cells) {
+  const r = SY[k];
+  const move = Math.sign(r.p - r.prev);
+  if (cells.p === r.p && cells.move === move && cells.open === r.open && cells.sp === r.sp) return;
+  Object.assign(cells, { p: r.p, move, open: r.open, sp: r.sp });
+  writeText(cells.px, fx(k, bid(k)));
+  const cls = MOVE_CLASS[move] ?? 'px';
+  if (cells.px.className !== cls) cells.px.className = cls;
+  const ch = dayChange(r.p, r.open);
+  writeText(cells.ch, ch.text);
+  const chCls = `ch ${ch.cls}`;
+  if (cells.ch.className !== chCls) cells.ch.className = chCls;
 }
+
+function writeRows(all) {
+  for (const [k, cells] of rows) if (all || cells.near) writeRow(k, cells);
+}
+
+/** Writes bid and day change into the watchlist rows in or near the list's view. */
+export function tickWatch() {
+  writeRows(false);
+}
+
+/** Writes bid and day change into every watchlist row, as the list shows again. */
+export const showWatch = () => writeRows(true);
 
 provide({ tickWatch });

@@ -15,8 +15,11 @@ const FIELDS = Object.freeze({ year: 'y', month: 'mo', day: 'd', hour: 'h', minu
 const NY17 = 17 * 3600;
 const MS_TO_NEXT_DAY_AT_17 = 7 * 3600 * 1000;
 
-/** New York local {wd (0 Sunday), y, mo (1-12), d, h (0-23), mi, s} of an instant. */
-export function nyParts(ms) {
+const SECOND_MS = 1000;
+const HOUR_MS = 3600 * SECOND_MS;
+
+// The formatter's reading of an instant.
+function formatted(ms) {
   const out = {};
   for (const { type, value } of ny().formatToParts(ms)) {
     if (type === 'weekday') out.wd = WEEKDAYS.indexOf(value);
@@ -25,6 +28,32 @@ export function nyParts(ms) {
   // Some formatters write midnight as hour 24.
   if (out.h === 24) out.h = 0;
   return out;
+}
+
+// New York changes its offset from UTC only at whole UTC hours (its clock changes at 02:00 local), so
+// the offset the formatter gives for an instant holds for that whole hour. Kept for the last few hours
+// asked (the tick reads its own hour and the trading day's, seven hours on): every reading gives what
+// the formatter gives, at the cost of one formatting an hour.
+const offsets = new Map();
+const KEPT_HOURS = 8;
+
+function offsetAt(ms) {
+  const hour = Math.floor(ms / HOUR_MS);
+  let offset = offsets.get(hour);
+  if (offset === undefined) {
+    const p = formatted(ms);
+    offset = Date.UTC(p.y, p.mo - 1, p.d, p.h, p.mi, p.s) - Math.floor(ms / SECOND_MS) * SECOND_MS;
+    if (offsets.size >= KEPT_HOURS) offsets.clear();
+    offsets.set(hour, offset);
+  }
+  return offset;
+}
+
+/** New York local {wd (0 Sunday), y, mo (1-12), d, h (0-23), mi, s} of an instant. */
+export function nyParts(ms) {
+  const local = new Date(Math.floor(ms / SECOND_MS) * SECOND_MS + offsetAt(ms));
+  return { wd: local.getUTCDay(), y: local.getUTCFullYear(), mo: local.getUTCMonth() + 1, d: local.getUTCDate(),
+    h: local.getUTCHours(), mi: local.getUTCMinutes(), s: local.getUTCSeconds() };
 }
 
 /** The trading day as yyyymmdd; it turns at 17:00 New York time. */

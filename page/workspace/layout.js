@@ -7,17 +7,33 @@ import { store } from '../core/store.js';
 import { relayout } from '../chart/chart.js';
 import { closeMenu } from '../ui/menu.js';
 import { bottomHeight, bottomShown, shownWidget, sideShown, sideWidth } from '../ui/geometry.js';
+import { updAcBar } from '../desk/acct.js';
+import { tickTable } from '../desk/tables.js';
+import { updTicket } from '../desk/ticket.js';
+import { showWatch } from '../desk/watch.js';
 import { renderWid } from './widgets.js';
 
 let RZ = null;
 
 const pressed = (el, on) => el.setAttribute('aria-pressed', String(Boolean(on)));
 
+// The tick leaves the figures of a closed panel as they are: a panel that opens takes the figures
+// of the moment before it shows.
+function writeOpening(w, app) {
+  if (w === 'watch' && $('#secWatch').hidden) showWatch();
+  if (S.secs.tk && $('#secTk').hidden) updTicket(true);
+  if (S.bOpen && app.classList.contains('bclosed')) {
+    tickTable();
+    updAcBar();
+  }
+}
+
 /** Applies panel visibility and sizes, marks the rail buttons, and stores the panel settings. */
 export function applyLayout() {
   const w = shownWidget(S.wid, window.innerWidth);
   const app = $('#app');
   app.classList.toggle('noside', !w && !S.secs.tk);
+  writeOpening(w, app);
   $('#secWatch').hidden = w !== 'watch';
   $('#secWid').hidden = !w || w === 'watch';
   $('#secTk').hidden = !S.secs.tk;

@@ -182,8 +182,21 @@ test('each tab lists its records as the trader expects', async () => {
   await page.context().close();
 });
 
+// Waits until the watchlist has seen its row of sym where it stands: an observer made after the
+// list's own reports after it. With `scroll`, the row is first scrolled into the list's view.
+const watchRowSeen = (page, sym, scroll = false) => page.evaluate(([k, into]) => new Promise((ok) => {
+  const row = document.querySelector(`.wrow[data-sym="${k}"]`);
+  if (into) row.scrollIntoView({ block: 'center' });
+  new IntersectionObserver((entries, seen) => {
+    seen.disconnect();
+    ok();
+  }, { root: document.getElementById('wl') }).observe(row);
+}), [sym, scroll]);
+
 test('the tick refreshes the live cells and the account bar figures in place', async () => {
   const page = await openAt(BOOK);
+  // The watchlist refreshes the rows in and near its view.
+  await watchRowSeen(page, 'XAUUSD', true);
   await page.evaluate(() => {
     document.querySelector('#tbl table').__mark = 1;
     document.getElementById('pc_900002').__mark = 1;
@@ -225,6 +238,73 @@ test('the tick refreshes the live cells and the account bar figures in place', a
   assert.equal(live.cls, 'n down');
   assert.equal(live.w, live.bid.toFixed(2));
   assert.match(await text(page, '#acBar'), new RegExp(`Ochiq natija: `));
+  await page.context().close();
+});
+
+// Moves the mid of sym by `by` as a tick of the model would, and runs the tick.
+async function moveMid(page, sym, by) {
+  await page.evaluate(([k, d]) => {
+    const r = window.__t.SY[k];
+    r.prev = r.p;
+    r.p += d;
+  }, [sym, by]);
+  await page.clock.runFor(1000);
+}
+
+// With `press`, that button is clicked first, in the same task: no frame runs in between.
+const watchCell = (page, sym, press = null) => page.evaluate(([k, sel]) => {
+  if (sel) document.querySelector(sel).click();
+  const { bid, SY } = window.__t;
+  const el = document.getElementById(`w_${k}`);
+  return { shown: el.textContent, cls: el.className, bid: bid(k).toFixed(SY[k].dg) };
+}, [sym, press]);
+
+test('a watchlist row far from the view, or in the hidden list, shows the quote of the moment once it shows', async () => {
+  const page = await openAt();
+  const far = await page.$eval('#wl .wrow:last-of-type', (row) => row.dataset.sym);
+  await watchRowSeen(page, far);
+  const before = await watchCell(page, far);
+  await moveMid(page, far, 5);
+  assert.equal((await watchCell(page, far)).shown, before.shown, 'a row far below the view is left as it was');
+  await watchRowSeen(page, far, true);
+  const scrolled = await watchCell(page, far);
+  assert.deepEqual([scrolled.shown, scrolled.cls], [scrolled.bid, 'px up'], 'scrolled into view: the quote of the moment');
+
+  // The list closed, a tick moves the row's quote, and the list shows it at once as it opens again.
+  await page.click('[data-close-sec="watch"]');
+  await watchRowSeen(page, far);
+  await moveMid(page, far, -7);
+  const shown = await watchCell(page, far, '[data-wid="watch"]');
+  assert.deepEqual([shown.shown, shown.cls], [shown.bid, 'px down'], 'the list shown again: the quote of the moment');
+  assert.notEqual(shown.shown, scrolled.shown);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a closed bottom panel and a closed ticket show the figures of the moment as they open', async () => {
+  const page = await openAt(BOOK);
+  await page.click('#bToggle');
+  await page.click('[data-close-sec="tk"]');
+  const figures = (press = null) => page.evaluate((sel) => {
+    if (sel) document.querySelector(sel).click();
+    const { ask, bid } = window.__t;
+    const also = document.querySelector('#acBar .also b');
+    return { pc: pc_900002.textContent, also: also?.textContent, flt: flt.textContent, bid: document.getElementById('bid').textContent,
+      qBid: qBid.textContent, wantAsk: ask('XAUUSD').toFixed(2), wantBid: bid('XAUUSD').toFixed(2) };
+  }, press);
+  const before = await figures();
+  await moveMid(page, 'XAUUSD', 3);
+  const closed = await figures();
+  assert.deepEqual([closed.pc, closed.bid], [before.pc, before.bid], 'closed panels are left as they were');
+  assert.equal(closed.qBid, closed.wantBid, 'the quick-trade strip on the chart follows the tick');
+
+  // Opened, each shows the figures of the moment in the task that opens it, before any frame.
+  const bottom = await figures('#bToggle');
+  assert.equal(bottom.pc, bottom.wantAsk, 'the position row: a sell closes at the ask');
+  assert.equal(bottom.also, bottom.flt, "the account bar's floating result, as beside the tabs");
+  const ticket = await figures('#tradeBtn');
+  assert.equal(ticket.bid, ticket.wantBid, "the ticket's bid");
+  assert.deepEqual(page.errors, []);
   await page.context().close();
 });
 

@@ -17,6 +17,28 @@ test('New York local parts across both daylight-saving changes', () => {
   for (const [iso, parts] of cases) assert.deepEqual(nyParts(ms(iso)), parts, iso);
 });
 
+// The zone's own reading of an instant, for comparison.
+const ZONE = new Intl.DateTimeFormat('en-US', { timeZone: 'America/New_York', hourCycle: 'h23', weekday: 'short',
+  year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric' });
+function zoneParts(t) {
+  const p = Object.fromEntries(ZONE.formatToParts(t).map(({ type, value }) => [type, value]));
+  return { wd: ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'].indexOf(p.weekday), y: +p.year, mo: +p.month, d: +p.day,
+    h: +p.hour % 24, mi: +p.minute, s: +p.second };
+}
+
+test('New York local parts read in any order agree with the zone, across the changes and inside an hour', () => {
+  const instants = [];
+  for (const [from, to] of [['2024-03-10T05:00:00Z', '2024-03-10T09:00:00Z'], ['2024-11-03T04:00:00Z', '2024-11-03T08:00:00Z'],
+    ['2025-06-30T23:00:00Z', '2025-07-01T01:00:00Z']]) {
+    for (let t = ms(from); t <= ms(to); t += 7 * 60 * 1000 + 1234) instants.push(t);
+  }
+  // Forward, backward, and back and forth within and across hours.
+  const orders = [instants, [...instants].reverse(), instants.map((_, i) => instants[(i * 37) % instants.length])];
+  for (const order of orders) {
+    for (const t of order) assert.deepEqual(nyParts(t), zoneParts(t), new Date(t).toISOString());
+  }
+});
+
 test('the trading day turns at 17:00 New York time', () => {
   const cases = [
     ['2024-05-07T20:59:59Z', 20240507], // Tuesday 16:59:59 EDT
