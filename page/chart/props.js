@@ -34,8 +34,9 @@ export function setCP(raw) {
 /** The effective colour of a key in the given properties (else `CP`): its override, else the theme's. */
 export const cpc = (key, props = CP) => colourOf(props, key, S.light);
 
+/** Stores the properties; answers whether storage holds them. */
 export function saveCP() {
-  store.set('cprops', CP);
+  return store.keep('cprops', CP);
 }
 
 /** Whether the indicator list holds a volume instance. */
