@@ -41,8 +41,8 @@ export function fitSteps(el, steps) {
 // A row keeps the step counts found for the states it stood in, up to this many states.
 const KNOWN_STATES = 32;
 
-/** Turns on the first `n` of `steps` (classes of `el`) and off the others, without measuring. */
-export function setSteps(el, steps, n) {
+// Turns on the first `n` of `steps` (classes of `el`) and off the others, without measuring.
+function setSteps(el, steps, n) {
   steps.forEach((step, i) => {
     if (el.classList.contains(step) !== i < n) el.classList.toggle(step, i < n);
   });
