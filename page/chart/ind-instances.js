@@ -228,7 +228,7 @@ export function layoutPanes() {
 
 // The list as stored and the active chart tab's look follow the instances.
 function storeInds() {
-  store.set('inds', S.inds.map(savedOf));
+  store.keep('inds', S.inds.map(savedOf));
   call('ctKeepLook');
 }
 

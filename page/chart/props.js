@@ -22,18 +22,21 @@ const FONT = 'Figtree, sans-serif';
 /** The chart properties in force; replaced in place, so every reader keeps the same record. */
 export const CP = readCP(store.get('cprops', null));
 
-/** Replaces the properties by the defaults overlaid with a (checked) record. */
+/** Replaces the properties by the defaults overlaid with a (checked) record; answers whether they changed. */
 export function setCP(raw) {
   const next = readCP(raw);
+  if (JSON.stringify(next) === JSON.stringify(CP)) return false;
   for (const k of Object.keys(CP)) delete CP[k];
   Object.assign(CP, next);
+  return true;
 }
 
 /** The effective colour of a key in the given properties (else `CP`): its override, else the theme's. */
 export const cpc = (key, props = CP) => colourOf(props, key, S.light);
 
+/** Stores the properties; answers whether storage holds them. */
 export function saveCP() {
-  store.set('cprops', CP);
+  return store.keep('cprops', CP);
 }
 
 /** Whether the indicator list holds a volume instance. */

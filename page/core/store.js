@@ -65,6 +65,15 @@ export const oneOf = (list) => (v) => list.includes(v);
 export const orNull = (check) => (v) => v === null || check(v);
 export const listOf = (check) => (v) => Array.isArray(v) && v.every(check);
 
+// The JSON text stored for a value ("null" for one with none), or null when it cannot be written.
+function jsonOf(value) {
+  try {
+    return JSON.stringify(value) ?? 'null';
+  } catch {
+    return null;
+  }
+}
+
 /** A store over the storage that `storage()` gives; every failure of it is contained. */
 export function makeStore(storage) {
   const raw = {
@@ -110,13 +119,14 @@ export function makeStore(storage) {
    * leaves the value in memory only.
    */
   function set(key, value) {
-    let text;
-    try {
-      text = JSON.stringify(value);
-    } catch {
-      return false;
-    }
-    return raw.set(PREFIX + key, text === undefined ? 'null' : text);
+    const text = jsonOf(value);
+    return text !== null && raw.set(PREFIX + key, text);
+  }
+
+  /** As `set`, leaving storage alone where it holds that very text already (a save of what did not change). */
+  function keep(key, value) {
+    const text = jsonOf(value);
+    return text !== null && (raw.get(PREFIX + key) === text || raw.set(PREFIX + key, text));
   }
 
   /** The stored value when `check` accepts it, otherwise `fallback`. */
@@ -125,7 +135,7 @@ export function makeStore(storage) {
     return value !== undefined && check(value) ? value : fallback;
   }
 
-  return { get, set, read, raw };
+  return { get, set, keep, read, raw };
 }
 
 export const store = makeStore(() => globalThis.localStorage);

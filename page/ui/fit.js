@@ -38,6 +38,26 @@ export function fitSteps(el, steps) {
   return n;
 }
 
+// A row keeps the step counts found for the states it stood in, up to this many states.
+const KNOWN_STATES = 32;
+
+// Turns on the first `n` of `steps` (classes of `el`) and off the others, without measuring.
+function setSteps(el, steps, n) {
+  steps.forEach((step, i) => {
+    if (el.classList.contains(step) !== i < n) el.classList.toggle(step, i < n);
+  });
+}
+
+// What the row's fit follows, the steps left out: its markup, its other classes, the classes above it
+// and its width. A row that comes back to a state it stood in (a chart tab switched to and back,
+// its instrument name with it) takes the steps found then, without trying them again, each try a
+// layout of the page.
+function stateOf(el, steps, width) {
+  const own = [...el.classList].filter((c) => !steps.includes(c)).join(' ');
+  const root = document.documentElement;
+  return `${width}|${own}|${root.lang}|${root.className}|${document.body.className}|${el.innerHTML}`;
+}
+
 /** Keeps `el` fitted whenever it or one of its children changes size, new children included. */
 export function keepFitted(el, steps) {
   if (!el || typeof ResizeObserver !== 'function') return;
@@ -46,7 +66,19 @@ export function keepFitted(el, steps) {
   // tick that moves a figure) is not measured again.
   const seen = new Map();
   let count = -1;
+  const known = new Map();
+  // Faces that finish loading change the widths of the same markup.
+  document.fonts?.addEventListener?.('loadingdone', () => known.clear());
   const placeOf = (target) => (target === el ? -1 : Array.prototype.indexOf.call(el.children, target));
+  const fit = () => {
+    const state = stateOf(el, steps, seen.get(-1)?.split('x')[0]);
+    if (known.has(state)) {
+      setSteps(el, steps, known.get(state));
+      return;
+    }
+    if (known.size >= KNOWN_STATES) known.clear();
+    known.set(state, fitSteps(el, steps));
+  };
   const sizes = new ResizeObserver((entries) => {
     let moved = count !== el.children.length;
     count = el.children.length;
@@ -56,7 +88,7 @@ export function keepFitted(el, steps) {
       if (seen.get(place) !== size) moved = true;
       seen.set(place, size);
     }
-    if (moved) fitSteps(el, steps);
+    if (moved) fit();
   });
   const watch = () => {
     sizes.disconnect();

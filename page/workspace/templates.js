@@ -10,13 +10,12 @@ import { sharedList } from '../core/shared-list.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
 import { log } from '../trading/messages.js';
 import { applyType, isType, legend } from '../chart/chart.js';
-import { clearInds, layoutPanes, restoreInds, saveInds, showsInds } from '../chart/ind-instances.js';
+import { clearInds, restoreInds, saveInds, showsInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
 import { CP, applyCP, saveCP, setCP } from '../chart/props.js';
 import { NAME_MAX, TPLB, freshTemplate, putTemplate, readTemplates } from './tpl-model.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
 import { openGen } from '../ui/gen.js';
-import { renderTop } from './top.js';
 
 const MENU_GAP = 4;
 
@@ -48,24 +47,29 @@ export function tplSnap(name) {
   return { id: `u${Date.now()}`, name, cp: structuredClone(CP), type: S.type, inds: S.inds.map(savedOf) };
 }
 
-/** Applies a template to the main chart; `quiet` leaves the toast out. Stored looks are checked on the way. */
+/**
+ * Applies a template to the main chart; `quiet` leaves the toast out. Stored looks are checked on the
+ * way. Only what the template changes is applied again: a chart tab's look is applied on every switch
+ * to the tab, and its chart was just drawn with the same properties, type and indicators.
+ */
 export function tplApply(tp, quiet = false) {
   if (!isObj(tp)) return;
-  setCP(isObj(tp.cp) ? tp.cp : {});
-  saveCP();
-  if (!showsInds(tp.inds)) {
+  const propsChanged = setCP(isObj(tp.cp) ? tp.cp : {});
+  if (propsChanged) saveCP();
+  const indsChanged = !showsInds(tp.inds);
+  if (indsChanged) {
     clearInds();
     restoreInds(Array.isArray(tp.inds) ? tp.inds : []);
   }
-  if (isType(tp.type) && tp.type !== S.type) {
+  const typeChanged = isType(tp.type) && tp.type !== S.type;
+  if (typeChanged) {
     S.type = tp.type;
     applyType();
   }
-  layoutPanes();
+  // The active tab's look and the current layout follow the chart, changed or not.
   saveInds();
-  applyCP();
-  legend();
-  renderTop();
+  if (propsChanged) applyCP();
+  if (propsChanged || indsChanged || typeChanged) legend();
   if (!quiet) toast(fm("Shablon qo'llandi: {0}", shownName(tp)));
 }
 

@@ -153,6 +153,66 @@ test('the top bar takes back what it dropped once there is room again', async ()
   assert.deepEqual(await shown(), [false, false, false, false, false], 'narrower, the bar drops the same parts');
 });
 
+const T0 = Date.UTC(2025, 0, 8, 12);
+// Resolves once the page has been laid out and its size watchers told (the clock may be held).
+const rendered = (page) => page.evaluate(() => new Promise((ok) => {
+  const sized = new ResizeObserver(() => {
+    sized.disconnect();
+    ok();
+  });
+  sized.observe(document.body);
+}));
+
+// The top bar's steps on, whether it fits with them, and whether it overflows with one step fewer.
+const topFit = () => {
+  const top = document.querySelector('.top');
+  const over = () => top.scrollWidth > top.clientWidth + 1;
+  const n = [...top.classList].filter((c) => /^fit\d$/.test(c)).length;
+  const fits = !over();
+  let fewerOverflows = true;
+  if (n) {
+    top.classList.remove(`fit${n - 1}`);
+    fewerOverflows = over();
+    top.classList.add(`fit${n - 1}`);
+  }
+  // The try above is the test's own.
+  window.__topWatch?.takeRecords();
+  return { n, fits, fewerOverflows };
+};
+
+test('tab switches back and forth keep the top bar at its fewest steps, without trying them again', async () => {
+  const tabs = JSON.stringify([{ s: 'XAUUSD', tf: '1h' }, { s: 'EURUSD', tf: '15m' }]);
+  // The clock held: no tick moves a figure of the bar and no save marks its layout name meanwhile.
+  const page = await s.openSettled(T0, inLang('ru', { qzt_ctabs: tabs, qzt_ctabi: '0' }));
+  await page.evaluate(() => document.fonts.ready);
+  const show = async (tab) => {
+    await page.click(`#ctabs [data-cti="${tab}"]`);
+    await page.clock.runFor(16);
+    await rendered(page);
+  };
+  for (const tab of [1, 0, 1, 0]) await show(tab);
+  await page.evaluate(() => {
+    window.__topClasses = [];
+    window.__topWatch = new MutationObserver((list) => window.__topClasses.push(...list.map((m) => m.oldValue)));
+    window.__topWatch.observe(document.querySelector('.top'), { attributeOldValue: true, attributeFilter: ['class'] });
+  });
+  for (const tab of [1, 0, 1]) {
+    await show(tab);
+    const fit = await page.evaluate(topFit);
+    assert.ok(fit.n > 0 && fit.fits && fit.fewerOverflows, `tab ${tab}: ${JSON.stringify(fit)}`);
+  }
+  assert.deepEqual(await page.evaluate(() => window.__topClasses), [], 'the steps stand as they were found');
+  // Another language measures again, and the first one comes back to its steps.
+  for (const lang of ['uz', 'ru']) {
+    await page.evaluate((code) => window.__t.setLang(code), lang);
+    await page.clock.runFor(16);
+    await rendered(page);
+    const fit = await page.evaluate(topFit);
+    assert.ok(fit.fits && fit.fewerOverflows, `${lang}: ${JSON.stringify(fit)}`);
+  }
+  assert.deepEqual(page.errors, []);
+});
+
 test('a drag from the chart across the panels selects no text; a drag in a field still does', async () => {
   const page = await s.open({ storage: inLang('en') });
   await ready(page);

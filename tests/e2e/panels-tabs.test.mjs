@@ -178,6 +178,44 @@ test('tabs with the same indicators keep their series across a switch; tabs with
   assert.deepEqual(page.errors, []);
 });
 
+test('after switches between tabs of other looks a reload shows the open tab as it was left', async () => {
+  const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' } });
+  // Tab 0: gold, hourly, the grid on and an average; tab 1: the euro, 15 minutes, no grid and an RSI.
+  await page.evaluate(() => {
+    const t = window.__t;
+    t.addInd('sma');
+    document.querySelector('#ctAdd').click();
+    t.setSym('EURUSD');
+    t.setTF('15m');
+    t.removeInd(t.S.inds[0].id);
+    t.addInd('rsi');
+    t.propsDlg();
+  });
+  await page.click('#gBody [data-cptab="show"]');
+  await page.uncheck('#gBody [data-cpk="grid"]');
+  await page.click('#gOk');
+  const shown = () => page.evaluate(() => {
+    const { S, chart } = window.__t;
+    return { sym: S.sym, tf: S.tf, grid: chart.options().grid.vertLines.visible, inds: S.inds.map((i) => i.k),
+      stored: JSON.parse(localStorage.getItem('qzt_cprops')).grid };
+  });
+  const LOOKS = [{ sym: 'XAUUSD', tf: '1h', grid: true, inds: ['sma'], stored: true },
+    { sym: 'EURUSD', tf: '15m', grid: false, inds: ['rsi'], stored: false }];
+  for (const tab of [0, 1, 0, 1, 0]) {
+    await page.click(`#ctabs [data-cti="${tab}"]`);
+    assert.deepEqual(await shown(), LOOKS[tab], `tab ${tab} shown`);
+    if (tab) continue;
+    await page.reload();
+    await page.waitForFunction(() => window.__t && document.querySelector('#ctabs [aria-selected="true"]'));
+    assert.deepEqual(await shown(), LOOKS[tab], `tab ${tab} after a reload`);
+  }
+  await page.click('#ctabs [data-cti="1"]');
+  await page.reload();
+  await page.waitForFunction(() => window.__t && document.querySelector('#ctabs [aria-selected="true"]'));
+  assert.deepEqual(await shown(), LOOKS[1], 'tab 1 after a reload');
+  assert.deepEqual(page.errors, []);
+});
+
 test('typing a letter opens the picker with it and Enter picks the first match', async () => {
   const p = await open();
   await p.keyboard.press('x');

@@ -32,6 +32,31 @@ test('get: only an absent key or unreadable text takes the default; stored null 
   for (const [k, want] of cases) assert.deepEqual(store.get(k, 'D'), want, `get(${k})`);
 });
 
+test('keep writes a value only where storage holds another text, and answers whether storage holds it', () => {
+  const ls = new Storage({ qzt_same: '{"a":1}', qzt_other: '{"a":2}' });
+  const writes = [];
+  const setItem = ls.setItem.bind(ls);
+  ls.setItem = (k, v) => {
+    writes.push(k);
+    setItem(k, v);
+  };
+  const store = makeStore(() => ls);
+  const cases = [['same', true, []], ['other', true, ['qzt_other']], ['absent', true, ['qzt_absent']]];
+  for (const [key, held, written] of cases) {
+    writes.length = 0;
+    assert.equal(store.keep(key, { a: 1 }), held, key);
+    assert.deepEqual(writes, written, key);
+    assert.equal(ls.getItem(`qzt_${key}`), '{"a":1}', key);
+  }
+  ls.failSet = true;
+  assert.equal(store.keep('same', { a: 1 }), true, 'a full storage that holds the text already holds it');
+  assert.equal(store.keep('same', { a: 3 }), false, 'a refused write of another text answers false');
+  assert.equal(ls.getItem('qzt_same'), '{"a":1}');
+  const circular = {};
+  circular.self = circular;
+  assert.equal(store.keep('c', circular), false, 'a value with no JSON text is not written');
+});
+
 test('get and set never throw: a failing or missing storage leaves the defaults', () => {
   const ls = new Storage({ qzt_x: '1' });
   const store = makeStore(() => ls);
