@@ -216,6 +216,11 @@ const clockTexts = (page) => page.evaluate(() => ({
   slLeft: [...document.querySelectorAll('#ov text')].map((e) => e.textContent).filter((s) => /^SL \d/.test(s)),
 }));
 
+// Waits until the countdown shows another text than `text`: the overlay writes it in a frame, which a
+// busy machine may give late.
+const countdownLeaves = (page, text) => page.waitForFunction(
+  (was) => document.querySelector('#ov text[font-size="10.5"]')?.textContent !== was, text);
+
 // Every write into the overlay from now on, by its kind.
 const recordWrites = (page) => page.evaluate(() => {
   window.__ovWrites = [];
@@ -242,6 +247,7 @@ test('with the ticks stopped, the countdown and a position\'s time left to set i
   assert.ok(first.countdown, 'the countdown is shown');
   assert.equal(first.slLeft.length, 1, JSON.stringify(first));
   await page.clock.runFor(1000);
+  await countdownLeaves(page, first.countdown);
   const next = await clockTexts(page);
   assert.notEqual(next.countdown, first.countdown, 'the countdown turned');
   assert.notDeepEqual(next.slLeft, first.slLeft, 'the time left to set a stop-loss turned');
@@ -257,6 +263,7 @@ test('with the ticks stopped, the countdown and a position\'s time left to set i
   const before = await clockTexts(page);
   assert.deepEqual(before.slLeft, []);
   await page.clock.runFor(1000);
+  await countdownLeaves(page, before.countdown);
   assert.notEqual((await clockTexts(page)).countdown, before.countdown);
   // Only the countdown's text node (its text element has a font size of its own).
   assert.deepEqual([...new Set(await page.evaluate(() => window.__ovWrites))], ['text 10.5']);

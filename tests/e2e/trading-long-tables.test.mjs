@@ -4,6 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
+import { WAIT_MS, until } from '../lib/wait.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 const N = T / 1000;
@@ -22,6 +23,21 @@ const drawnRows = (page) => page.evaluate(() => {
   return rows.map((r) => [Number(r.cells[1].textContent), r.textContent]);
 });
 
+// Whether the drawn rows cover the table's view: the scroll event comes with a frame of the browser,
+// which a busy machine may give late.
+const rowsCoverView = (page) => page.evaluate(() => {
+  const box = document.querySelector('#tbl').getBoundingClientRect();
+  const rows = document.querySelectorAll('#tbl tbody tr:not(.pad)');
+  return rows.length > 0 && rows[0].getBoundingClientRect().top <= box.top + 1
+    && rows[rows.length - 1].getBoundingClientRect().bottom >= box.bottom - 1;
+});
+
+// After a scroll: the held clock runs the frames that follow it until the view's rows are drawn.
+const drawnInView = (page) => until(WAIT_MS, 'the rows of the view drawn', async () => {
+  await page.clock.runFor(50);
+  return rowsCoverView(page);
+});
+
 async function openWith(count) {
   // Held and frozen from before the start: no tick may close a position while the table is read.
   const page = await s.openSettled(T, { qzt_st1: stateWith(count) });
@@ -36,8 +52,7 @@ test('1,000 positions: a window of rows, every record reachable in order, texts 
   const seen = new Map(first);
   for (let step = 0; step < 400 && seen.size < 1000; step++) {
     await page.evaluate(() => { const t = document.querySelector('#tbl'); t.scrollTop += t.clientHeight; });
-    // The held clock runs the frame that follows the scroll.
-    await page.clock.runFor(50);
+    await drawnInView(page);
     for (const [id, text] of await drawnRows(page)) seen.set(id, text);
   }
   assert.equal(seen.size, 1000, 'every position was drawn on the way down');
