@@ -206,9 +206,12 @@ export function sharedList(key, opts) {
     write,
     take,
     early,
-    /** Whether a write of this window still waits for a stored list that holds it. */
+    /**
+     * Whether a write of this window still waits for a stored list that holds it: while the store
+     * holds the very text this window last wrote or took in, there is nothing to write again.
+     */
     get unconfirmed() {
-      return pending.size > 0;
+      return pending.size > 0 && store.raw.get(PREFIX + key) !== baseText;
     },
   };
 }

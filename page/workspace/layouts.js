@@ -8,7 +8,7 @@ import { $, focusSoon, toast, toastRefused, toastSaved } from '../core/dom.js';
 import { NAME_MAX, cutName, esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
-import { sameContent } from '../core/list-merge.js';
+import { keyOf, sameContent } from '../core/list-merge.js';
 import { sharedList } from '../core/shared-list.js';
 import { INST_WIN, S, bump } from '../core/state.js';
 import { isArr, isInt, store } from '../core/store.js';
@@ -67,7 +67,7 @@ const LIST = sharedList('layouts', {
     if (cur && DIRTY) Object.assign(cur, layState());
     KEPT = cur ? { ...cur } : KEPT;
   },
-  after: (list, moved) => showMerged(list, moved),
+  after: (list) => showMerged(list),
 });
 
 const lays = () => LIST.list;
@@ -134,11 +134,21 @@ function showStored(l) {
   if (changed || view.length) bump();
 }
 
-// After a merge: the current layout's new id, the layout kept when another window deleted it, and
-// the chart showing what the merge brought in.
-function showMerged(list, moved) {
-  if (moved.has(CUR)) setCur(moved.get(CUR));
-  if (!entry(list, CUR) && KEPT?.id === CUR) {
+// The layout of `list` that is `rec` itself, whatever id a merge has given it since.
+const sameLayout = (list, rec) => list.find((l) => keyOf(l) === keyOf(rec));
+
+// After a merge: the current layout followed to the id it has now (a merge in either window may
+// have renumbered it), kept when another window deleted it, and the chart showing what the merge
+// brought in.
+function showMerged(list) {
+  const own = KEPT && sameLayout(list, KEPT);
+  if (own && own.id !== CUR) setCur(own.id);
+  if (!own && KEPT?.id === CUR) {
+    // Deleted elsewhere: this window keeps it, under a free id if another layout took that one.
+    if (entry(list, CUR)) {
+      KEPT = freshLayout(KEPT, new Set(list.map((l) => l.id)));
+      setCur(KEPT.id);
+    }
     list.push(KEPT);
     DIRTY = true;
   }
@@ -150,8 +160,8 @@ function showMerged(list, moved) {
 /** Writes this window's change into the shared list; answers whether the store took it. */
 function commit(change) {
   KEPT = { ...curLay() };
-  const { taken, moved } = LIST.write(change);
-  showMerged(LIST.list, moved);
+  const { taken } = LIST.write(change);
+  showMerged(LIST.list);
   return taken;
 }
 
@@ -255,12 +265,14 @@ export function askName(title, value, action) {
 }
 
 function addLayout(name) {
-  let id = 0;
-  const { moved } = LIST.write((list) => {
-    id = nextId(list);
-    list.push({ id, name: name(id) });
+  let added = null;
+  LIST.write((list) => {
+    const id = nextId(list);
+    added = { id, name: name(id) };
+    list.push(added);
   });
-  setCur(moved.get(id) ?? id);
+  // The write tagged the new layout; the merge may have given it another id.
+  setCur((sameLayout(LIST.list, added) ?? added).id);
 }
 
 const LAY_ACTS = {

@@ -247,6 +247,29 @@ test('a marked layout is stored within 4 s without a toast, and a drawing made j
   await page.context().close();
 });
 
+test('once the automatic save is stored, the layouts are not written again while nothing changes', async () => {
+  const page = await openHeld();
+  await page.evaluate(() => {
+    window.__layoutWrites = 0;
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function setItem(key, value) {
+      if (key === 'qzt_layouts') window.__layoutWrites++;
+      return set.call(this, key, value);
+    };
+    window.__t.addInd('rsi');
+  });
+  await page.clock.runFor(4000);
+  assert.equal(await page.evaluate(() => window.__layoutWrites), 1, 'the marked layout is stored once');
+  await page.clock.runFor(12000);
+  assert.equal(await page.evaluate(() => window.__layoutWrites), 1, 'three quiet autosave turns write nothing');
+  await page.evaluate(() => window.__t.addInd('macd'));
+  await page.clock.runFor(4000);
+  assert.equal(await page.evaluate(() => window.__layoutWrites), 2, 'the next change is stored');
+  assert.ok((await stored(page)).list[0].inds.some((i) => i.k === 'macd'));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a save the full storage refuses says so and keeps the mark; the next save after space is freed stores it', async () => {
   const lays = [{ id: 1, name: 'A', draw: [hline(1)] }, { id: 2, name: 'B' }];
   const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });

@@ -4,7 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { heldWindow, newWindowContext, sees } from './lib/workspace.mjs';
+import { heldWindow, newWindowContext, openHeld, sees } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -110,6 +110,67 @@ test('saves of layouts, templates and scripts made in two windows at the same mo
   for (const page of [a, b]) await page.waitForFunction(() => window.__t.LAYS().length === 11 && !window.__t.layDirty());
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
+});
+
+// A write of another window, stored and then brought in by its storage event, as that window made
+// it before it had seen this window's latest write.
+const storageEvent = (page, list) => page.evaluate((text) => {
+  localStorage.setItem('qzt_layouts', text);
+  window.dispatchEvent(new StorageEvent('storage', { key: 'qzt_layouts', newValue: text }));
+}, JSON.stringify(list));
+
+test('a window whose new layout both windows renumber at once stays on its own layout', async () => {
+  const page = await openHeld(s, T, START);
+  await drawLine(page, 2300);
+  await page.evaluate(() => window.__t.saveLay(true));
+  await page.evaluate(() => {
+    const el = document.createElement('button');
+    el.dataset.lay = 'new';
+    document.querySelector('#menu').append(el);
+    el.click();
+    el.remove();
+  });
+  const [first, mine] = await stored(page, 'qzt_layouts');
+  assert.equal(mine.id, 2);
+  // The other window added its own layout 2 before it saw this one, so this one moves to 3 ...
+  const theirs = { id: 2, uid: 'other.1', name: 'Nomsiz 2', sym: 'EURUSD', tf: '1h', draw: [], inds: [], rev: 1, by: 'other' };
+  await storageEvent(page, [first, theirs]);
+  assert.equal(await page.evaluate(() => window.__t.layCur()), 3);
+  // ... while the other one, on seeing this window's first write, moved its own to 3 and wrote that.
+  await storageEvent(page, [first, mine, { ...theirs, id: 3, rev: 2 }]);
+  const ids = (list) => list.map((l) => [l.id, l.uid]);
+  const now = await stored(page, 'qzt_layouts');
+  assert.deepEqual(await page.evaluate(() => window.__t.LAYS().map((l) => [l.id, l.uid])), ids(now));
+  const cur = await page.evaluate(() => window.__t.layCur());
+  assert.equal(now.find((l) => l.id === cur)?.uid, mine.uid, 'the current layout is still this window\'s own');
+  assert.equal(new Set(now.map((l) => l.uid)).size, now.length, 'each layout stored once');
+  assert.deepEqual(await page.evaluate(() => [window.__t.S.sym, window.__t.S.draw.length, window.__t.layDirty()]),
+    ['XAUUSD', 0, false], 'the chart shows this window\'s new layout, and nothing waits to be saved');
+  // A save now lands on this window's layout and leaves the other window's alone.
+  await drawLine(page, 2400);
+  await page.evaluate(() => window.__t.saveLay(true));
+  const after = await stored(page, 'qzt_layouts');
+  assert.deepEqual(after.find((l) => l.uid === 'other.1').draw, []);
+  assert.equal(after.find((l) => l.uid === mine.uid).draw.length, 1);
+
+  // The other window renames its own layout, then deletes this window's and adds one under its id:
+  // this window keeps its layout, under an id of its own.
+  await storageEvent(page, after.map((l) => (l.uid === 'other.1' ? { ...l, name: 'Theirs', rev: l.rev + 1, by: 'other' } : l)));
+  const kept = after.find((l) => l.uid === mine.uid);
+  const taker = { id: kept.id, uid: 'other.2', name: 'Taker', sym: 'EURUSD', tf: '1h', draw: [], inds: [], rev: 1, by: 'other' };
+  await storageEvent(page, [...(await stored(page, 'qzt_layouts')).filter((l) => l.uid !== mine.uid), taker]);
+  const shown = await page.evaluate(() => ({ cur: window.__t.layCur(), lays: window.__t.LAYS().map((l) => [l.id, l.uid]),
+    draws: window.__t.S.draw.length }));
+  assert.notEqual(shown.cur, kept.id);
+  assert.deepEqual(shown.lays.filter(([id]) => id === kept.id || id === shown.cur).sort(),
+    [[kept.id, 'other.2'], [shown.cur, mine.uid]].sort());
+  assert.equal(shown.draws, 1, 'the chart still shows this window\'s layout');
+  await page.evaluate(() => window.__t.saveLay(true));
+  const last = await stored(page, 'qzt_layouts');
+  assert.equal(new Set(last.map((l) => l.id)).size, last.length, 'no two layouts under one id');
+  assert.equal(last.find((l) => l.id === shown.cur)?.uid, mine.uid);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });
 
 test('a window opened on one instrument adds its drawings and leaves the layout\'s instrument and drawings alone', async () => {

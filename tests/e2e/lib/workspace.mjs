@@ -1,5 +1,5 @@
 // Pages for the layout and template tests: held at a time, waited for until the layout name shows.
-import { newContext, settle } from './page.mjs';
+import { newContext, setClock, settle } from './page.mjs';
 
 const started = (page) => page.waitForFunction(() => window.__t && document.querySelector('#layName').textContent !== '');
 
@@ -12,13 +12,21 @@ export async function openHeld(s, time, storage, opts = {}) {
   return page;
 }
 
-/** A second window of one browser context, sharing its store; its page errors are kept on it. */
+// The contexts whose clock is held: once, before their first window, and shared by every window since.
+const heldContexts = new WeakSet();
+
+/**
+ * A window of one browser context, sharing its store and its clock, held at `time` from before the
+ * context's first window loads; its page errors are kept on it.
+ */
 export async function heldWindow(context, url, time) {
+  if (!heldContexts.has(context)) {
+    await setClock(context, time, { held: true });
+    heldContexts.add(context);
+  }
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e));
-  await page.clock.install({ time });
-  await page.clock.pauseAt(time + 1000);
   await page.goto(url);
   await started(page);
   return page;
