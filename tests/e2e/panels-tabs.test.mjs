@@ -178,6 +178,27 @@ test('tabs with the same indicators keep their series across a switch; tabs with
   assert.deepEqual(page.errors, []);
 });
 
+test('after switches between tabs of instruments of other digits the lines over the prices take each one\'s format', async () => {
+  const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true',
+    qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' } });
+  await page.evaluate(() => { window.__t.addInd('sma'); window.__t.addInd('rsi'); });
+  // The average stands over the prices and shows the instrument's digits; the RSI in its pane keeps two.
+  const formats = () => page.evaluate(() => {
+    const { S, SY } = window.__t;
+    return { sym: S.sym, digits: SY[S.sym].dg,
+      lines: S.inds.map((i) => [i.k, i.series[0].options().priceFormat.precision]) };
+  });
+  const seen = new Set();
+  for (const tab of [1, 0, 1, 0]) {
+    await page.click(`#ctabs [data-cti="${tab}"]`);
+    const f = await formats();
+    seen.add(f.digits);
+    assert.deepEqual(f.lines, [['sma', f.digits], ['rsi', 2]], `${f.sym}: ${JSON.stringify(f.lines)}`);
+  }
+  assert.equal(seen.size, 2, 'the two instruments show other digits');
+  assert.deepEqual(page.errors, []);
+});
+
 test('after switches between tabs of other looks a reload shows the open tab as it was left', async () => {
   const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' } });
   // Tab 0: gold, hourly, the grid on and an average; tab 1: the euro, 15 minutes, no grid and an RSI.
