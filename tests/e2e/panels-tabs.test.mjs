@@ -199,6 +199,38 @@ test('after switches between tabs of instruments of other digits the lines over 
   assert.deepEqual(page.errors, []);
 });
 
+test('a switch to an instrument whose prices have the point elsewhere keeps their boxes, each text whole', async () => {
+  const page = await s.openSettled(T0, { qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' });
+  const IDS = ['qBid', 'qAsk', 'bid', 'ask'];
+  const boxes = () => page.evaluate((ids) => ids.map((id) => {
+    const box = document.querySelector(`#${id} tvk-fig`);
+    const range = document.createRange();
+    range.selectNodeContents(box);
+    const text = range.getBoundingClientRect();
+    const r = box.getBoundingClientRect();
+    return { id, text: box.textContent, fixed: box.classList.contains('fixed'), whole: Math.abs(r.width - text.width) < 0.02 };
+  }), IDS);
+  await page.waitForFunction((ids) => ids.every((id) => document.querySelector(`#${id} tvk-fig.fixed`)), IDS);
+  const before = await boxes();
+  await page.evaluate((ids) => {
+    window.__released = [];
+    const watch = new MutationObserver((list) => {
+      for (const m of list) if (/\bfixed\b/.test(m.oldValue ?? '')) window.__released.push(m.target.parentElement.id);
+    });
+    for (const id of ids) watch.observe(document.querySelector(`#${id} tvk-fig`), { attributeFilter: ['class'], attributeOldValue: true });
+  }, IDS);
+  await page.click('#ctabs [data-cti="1"]');
+  const after = await boxes();
+  const released = await page.evaluate(() => window.__released);
+  const shape = (text) => [...text.replace(/\d/g, '0')].sort().join('');
+  const moved = IDS.filter((id, i) => before[i].text.indexOf('.') !== after[i].text.indexOf('.')
+    && shape(before[i].text) === shape(after[i].text));
+  assert.ok(moved.length > 0, `prices with the point elsewhere: ${JSON.stringify([before, after])}`);
+  assert.deepEqual(released.filter((id) => moved.includes(id)), [], 'their boxes stay measured');
+  assert.deepEqual(after.filter((b) => !b.fixed || !b.whole), [], 'every box fixed with its text whole');
+  assert.deepEqual(page.errors, []);
+});
+
 test('after switches between tabs of other looks a reload shows the open tab as it was left', async () => {
   const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' } });
   // Tab 0: gold, hourly, the grid on and an average; tab 1: the euro, 15 minutes, no grid and an RSI.
