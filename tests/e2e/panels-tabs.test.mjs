@@ -231,6 +231,26 @@ test('a switch to an instrument whose prices have the point elsewhere keeps thei
   assert.deepEqual(page.errors, []);
 });
 
+test('switches between tabs left as they were store the active index alone', async () => {
+  const page = await open({ storage: { qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' } });
+  // The first visit of each tab gives it its look.
+  for (const tab of [1, 0]) await page.click(`#ctabs [data-cti="${tab}"]`);
+  const kept = await stored(page, 'qzt_ctabs');
+  await page.evaluate(() => {
+    window.__writes = [];
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function setItem(key, value) {
+      if (key.startsWith('qzt_ctab')) window.__writes.push(key);
+      return set.call(this, key, value);
+    };
+  });
+  for (const tab of [1, 0, 1]) await page.click(`#ctabs [data-cti="${tab}"]`);
+  assert.deepEqual(await page.evaluate(() => window.__writes), ['qzt_ctabi', 'qzt_ctabi', 'qzt_ctabi']);
+  assert.equal(await stored(page, 'qzt_ctabs'), kept);
+  assert.equal(await stored(page, 'qzt_ctabi'), '1');
+  assert.deepEqual(page.errors, []);
+});
+
 test('after switches between tabs of other looks a reload shows the open tab as it was left', async () => {
   const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' } });
   // Tab 0: gold, hourly, the grid on and an average; tab 1: the euro, 15 minutes, no grid and an RSI.
@@ -258,9 +278,11 @@ test('after switches between tabs of other looks a reload shows the open tab as 
     await page.click(`#ctabs [data-cti="${tab}"]`);
     assert.deepEqual(await shown(), LOOKS[tab], `tab ${tab} shown`);
     if (tab) continue;
+    const row = await tabRow(page);
     await page.reload();
     await page.waitForFunction(() => window.__t && document.querySelector('#ctabs [aria-selected="true"]'));
     assert.deepEqual(await shown(), LOOKS[tab], `tab ${tab} after a reload`);
+    assert.deepEqual(await tabRow(page), row, 'the same tabs, the same one active');
   }
   await page.click('#ctabs [data-cti="1"]');
   await page.reload();
