@@ -21,8 +21,8 @@ import { updILegend } from './ind-legend.js';
 
 export { tickFmt, timeFmt } from './labels.js';
 export {
-  MAIN, act, applyChanged, chart, onChartClick, onRangeMove, relabelTimes, relayout, sArea, sBar, sBase, sCandle, sLine,
-  showTimeSeconds, ts, visibleRange,
+  MAIN, act, applyChanged, chart, onChartClick, onRangeMove, relabelTimes, relayout, sArea, sBar, sBase, sCandle,
+  sLine, showTimeSeconds, ts, visibleRange,
 } from './kit.js';
 export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, mainH, axisW, futT } from './coords.js';
 

@@ -81,7 +81,9 @@ export function renderCT() {
   } else if (rowActive === CTI) {
     return;
   }
-  for (const b of row.querySelectorAll('[data-cti]')) writeAttr(b, 'aria-selected', String(Number(b.dataset.cti) === CTI));
+  for (const tab of row.querySelectorAll('[data-cti]')) {
+    writeAttr(tab, 'aria-selected', String(Number(tab.dataset.cti) === CTI));
+  }
   rowActive = CTI;
   scrollActiveTab(row);
 }
