@@ -13,7 +13,7 @@ import { SY, TFM, tick, fx } from '../market/instruments.js';
 import { barHistory, heikin } from './bars.js';
 import { paneW } from './coords.js';
 import { tickFmt, timeFmt } from './labels.js';
-import { MAIN, act, chart, sArea, sBar, sBase, sCandle, sLine, ts } from './kit.js';
+import { MAIN, act, applyChanged, chart, sArea, sBar, sBase, sCandle, sLine, ts } from './kit.js';
 import { replayEnd } from './replay.js';
 import { calcAll, calcStale, indPriceFormat } from './ind-instances.js';
 import { applyCPser } from './props.js';
@@ -21,8 +21,8 @@ import { updILegend } from './ind-legend.js';
 
 export { tickFmt, timeFmt } from './labels.js';
 export {
-  MAIN, act, chart, onChartClick, onRangeMove, relabelTimes, relayout, sArea, sBar, sBase, sCandle, sLine,
-  showTimeSeconds, ts, visibleRange,
+  MAIN, act, applyChanged, chart, onChartClick, onRangeMove, relabelTimes, relayout, sArea, sBar, sBase, sCandle,
+  sLine, showTimeSeconds, ts, visibleRange,
 } from './kit.js';
 export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, mainH, axisW, futT } from './coords.js';
 
@@ -141,7 +141,7 @@ export function loadChart(keep = false, built = false) {
   const range = keep ? ts.getVisibleLogicalRange() : null;
   if (!built) S.bars = buildBars(S.sym, S.tf);
   const pf = priceFormat(S.sym);
-  for (const s of SERIES) s.applyOptions({ priceFormat: pf });
+  for (const s of SERIES) applyChanged(s, { priceFormat: pf });
   // A hidden series must not keep the old bars until it is fed: the time scale spans the times of
   // every series, and old times would shift the logical indices of the new bars.
   const shown = act();
@@ -184,9 +184,9 @@ export function applyType() {
   const shown = act();
   for (const s of SERIES) {
     const on = s === shown;
-    s.applyOptions({ visible: on, lastValueVisible: on, priceLineVisible: on });
+    applyChanged(s, { visible: on, lastValueVisible: on, priceLineVisible: on });
   }
-  sCandle.applyOptions(candleLook());
+  applyChanged(sCandle, candleLook());
   feedShown();
   const row = TYPES.find(([id]) => id === S.type);
   const use = $('#typeIc use');

@@ -8,7 +8,7 @@ import { isArr, isObj, isStr, store } from '../core/store.js';
 import { fx } from '../market/instruments.js';
 import { log } from '../trading/messages.js';
 import { CNT } from '../trading/records.js';
-import { chart, futT, priceFormat } from './chart.js';
+import { applyChanged, chart, futT, priceFormat } from './chart.js';
 import { IND } from './indicators.js';
 import { Run } from './ta.js';
 import {
@@ -103,7 +103,7 @@ export function styleInd(inst) {
   indDef(inst).L.forEach(([, , , style], j) => {
     const s = inst.series[j];
     if (!s) return;
-    s.applyOptions(isHist(style) ? { visible: inst.vis } : { visible: inst.vis, color: inst.c[j], lineWidth: inst.w[j] });
+    applyChanged(s, isHist(style) ? { visible: inst.vis } : { visible: inst.vis, color: inst.c[j], lineWidth: inst.w[j] });
   });
 }
 
@@ -444,7 +444,7 @@ export function indPriceFormat(pf) {
   for (const inst of S.inds) {
     if (isPane(inst)) continue;
     indDef(inst).L.forEach(([, , , style], j) => {
-      if (!style) inst.series[j]?.applyOptions({ priceFormat: pf });
+      if (!style && inst.series[j]) applyChanged(inst.series[j], { priceFormat: pf });
     });
   }
 }

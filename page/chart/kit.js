@@ -44,6 +44,21 @@ export const MAIN = Object.freeze({ candle: sCandle, hollow: sCandle, ha: sCandl
 /** The series of the current chart type. */
 export const act = () => MAIN[S.type] ?? sCandle;
 
+// Whether applying `value` leaves `now` as it is: every field it names already holds that value.
+const holds = (now, value) => (value !== null && typeof value === 'object'
+  ? now !== null && typeof now === 'object' && Object.keys(value).every((k) => holds(now[k], value[k]))
+  : Object.is(now, value));
+
+/**
+ * Gives a series those of `options` that differ from its own. Any change of a series' options, even
+ * to the values it has, has the kit work out the look of every point again on its next paint.
+ */
+export function applyChanged(series, options) {
+  const now = series.options();
+  const changed = Object.entries(options).filter(([key, value]) => !holds(now[key], value));
+  if (changed.length) series.applyOptions(Object.fromEntries(changed));
+}
+
 bindKit({ ts, act, cw: $('#cw'), scale: chart.priceScale('right'), paneSize: () => chart.paneSize() });
 
 /**
@@ -57,7 +72,7 @@ export function relayout() {
 
 /** Time axis labels with seconds (for timeframes shorter than a minute) or without. */
 export function showTimeSeconds(on) {
-  chart.applyOptions({ timeScale: { secondsVisible: on } });
+  if (ts.options().secondsVisible !== on) chart.applyOptions({ timeScale: { secondsVisible: on } });
 }
 
 /** New function objects make the kit draw its time labels again, now in the page's language. */

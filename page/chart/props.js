@@ -7,7 +7,7 @@ import { provide } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
 import { store } from '../core/store.js';
 import { TFM } from '../market/instruments.js';
-import { chart, ts, act, sCandle, sBar, sLine, sArea, sBase } from './chart.js';
+import { applyChanged, chart, ts, act, sCandle, sBar, sLine, sArea, sBase } from './chart.js';
 import { xOf } from './coords.js';
 import { addInd, removeInd } from './ind-instances.js';
 import { MINI } from './minis.js';
@@ -61,12 +61,12 @@ function candleColours(hollow) {
 /** Colours of the main series and the bid line. */
 export function applyCPser() {
   const c = cpc;
-  sCandle.applyOptions(candleColours(S.type === 'hollow'));
-  sBar.applyOptions({ upColor: c('up'), downColor: c('dn') });
-  sLine.applyOptions({ color: c('line') });
-  sArea.applyOptions({ lineColor: c('line'), topColor: `${c('line')}2E`, bottomColor: `${c('line')}00` });
-  sBase.applyOptions({ topLineColor: c('up'), bottomLineColor: c('dn') });
-  act().applyOptions({ priceLineVisible: CP.bid, priceLineColor: c('bidc') });
+  applyChanged(sCandle, candleColours(S.type === 'hollow'));
+  applyChanged(sBar, { upColor: c('up'), downColor: c('dn') });
+  applyChanged(sLine, { color: c('line') });
+  applyChanged(sArea, { lineColor: c('line'), topColor: `${c('line')}2E`, bottomColor: `${c('line')}00` });
+  applyChanged(sBase, { topLineColor: c('up'), bottomLineColor: c('dn') });
+  applyChanged(act(), { priceLineVisible: CP.bid, priceLineColor: c('bidc') });
 }
 
 const watermark = (text, size) => ({ visible: CP.wm, text, color: `${cpc('txt')}24`, fontSize: size,

@@ -1,9 +1,9 @@
 // Live figures (prices, results, account figures, the clocks) each sit in a box of their own,
 // `<tvk-fig>`. Once its text has been measured, the box keeps that width and height with layout and
 // size containment: a new text then lays out the box alone, never the rows and panels around it.
-// Figures are set in tabular digits, so a text of the same shape (the same characters, any digits
-// and signs) has the same width; a text of another shape lets the box follow its text again until it
-// is measured anew.
+// Figures are set in tabular digits, so a text of the same shape (the same characters in any order,
+// any digits and signs) has the same width; a text of another shape lets the box follow its text
+// again until it is measured anew.
 
 import { watchWrites } from './markup.js';
 
@@ -17,8 +17,9 @@ export const figHtml = (html) => `<${FIG}>${html}</${FIG}>`;
 // The shape each fixed box was measured for.
 const measured = new WeakMap();
 
-// Digits are tabular and the signs of the mono face as wide as a digit, so any of them stands for all.
-const shapeOf = (text) => text.replace(/[\d+\u2212-]/g, '0');
+// Digits are tabular and the signs of the mono face as wide as a digit, so any of them stands for all;
+// the widths add up in any order (a price of another instrument with its point elsewhere).
+const shapeOf = (text) => [...text.replace(/[\d+\u2212-]/g, '0')].sort().join('');
 
 /** The figure box that is an element's only child, or null. */
 export function figBox(el) {

@@ -2,6 +2,7 @@
 // steps (classes whose rules drop or tighten its less needed parts) in a fixed order, only as far
 // as its content still overflows, and takes them back when there is room again.
 import { $ } from '../core/dom.js';
+import { FIG } from '../core/figure.js';
 
 /** The top bar tightens its spacing, then drops what its narrower windows drop, in the same order. */
 export const TOP_STEPS = Object.freeze(['fit0', 'fit1', 'fit2', 'fit3', 'fit4', 'fit5']);
@@ -48,14 +49,19 @@ function setSteps(el, steps, n) {
   });
 }
 
-// What the row's fit follows, the steps left out: its markup, its other classes, the classes above it
-// and its width. A row that comes back to a state it stood in (a chart tab switched to and back,
-// its instrument name with it) takes the steps found then, without trying them again, each try a
+// The text of a figure box of fixed size: its size holds whatever it shows.
+const FIXED_FIG_TEXT = new RegExp(`(<${FIG}\\b[^>]*\\bclass="[^"]*\\bfixed\\b[^"]*"[^>]*>)[^<]*`, 'g');
+
+// What the row's fit follows, the steps left out: its markup (the live figures in their fixed boxes
+// left out), its other classes, the classes above it and its width. A row that comes back to a
+// state it stood in (a chart tab switched to and back, its instrument name with it, the account
+// figures moved meanwhile) takes the steps found then, without trying them again, each try a
 // layout of the page.
 function stateOf(el, steps, width) {
   const own = [...el.classList].filter((c) => !steps.includes(c)).join(' ');
   const root = document.documentElement;
-  return `${width}|${own}|${root.lang}|${root.className}|${document.body.className}|${el.innerHTML}`;
+  const markup = el.innerHTML.replace(FIXED_FIG_TEXT, '$1');
+  return `${width}|${own}|${root.lang}|${root.className}|${document.body.className}|${markup}`;
 }
 
 /** Keeps `el` fitted whenever it or one of its children changes size, new children included. */

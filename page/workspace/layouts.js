@@ -4,7 +4,7 @@
 // a write merges this window's changes into the list as stored, layout by layout and drawing by
 // drawing, and a window on the same layout as another takes in that window's saved changes, so
 // two windows never erase each other's work.
-import { $, focusSoon, toast, toastRefused, toastSaved } from '../core/dom.js';
+import { $, focusSoon, toast, toastRefused, toastSaved, writeText } from '../core/dom.js';
 import { NAME_MAX, cutName, esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
@@ -87,7 +87,7 @@ export const layLabel = (l) => shownLayName(l.name, t);
 /** Writes the current layout's name into the top bar, marked while it has unsaved changes. */
 export function renderLayName() {
   const el = $('#layName');
-  if (el) el.textContent = layLabel(curLay()) + (DIRTY ? ' •' : '');
+  if (el) writeText(el, layLabel(curLay()) + (DIRTY ? ' •' : ''));
 }
 
 /** Marks the current layout changed; the next automatic save stores it. */

@@ -1,6 +1,6 @@
 // The row of open chart tabs above the bottom tabs: each tab keeps its own instrument, timeframe
 // and look. A window opened on one instrument keeps its tabs to itself and never stores them.
-import { $, toast } from '../core/dom.js';
+import { $, toast, writeAttr } from '../core/dom.js';
 import { esc } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
@@ -21,16 +21,19 @@ let CTI = CT_KEEP ? readTabi(store.get('ctabi', 0)) : 0;
 /** The open tabs and the active index, for reading only. */
 export const chartTabs = () => ({ tabs: CT ?? [], active: CTI });
 
+// Storage is written only where it holds another text: a switch between two tabs changes the
+// active index alone.
 function saveTabs() {
   if (!CT_KEEP) return;
-  store.set('ctabs', CT);
-  store.set('ctabi', CTI);
+  store.keep('ctabs', CT);
+  store.keep('ctabi', CTI);
 }
 
-// The look a tab takes when it is left: the chart template of the moment, when templates exist.
+// The look a tab takes when it is left: the chart template of the moment, when templates exist. The
+// look keeps its id, so a tab left as it was opened is stored as the same text.
 function keepLook(tab) {
   const look = tplSnap('');
-  if (look) tab.v = look;
+  if (look) tab.v = { ...look, id: tab.v?.id ?? look.id };
 }
 
 // While a tab opens, the steps of the switch update the tabs in place; the row is stored and drawn
@@ -51,26 +54,37 @@ export function ctSync() {
   renderCT();
 }
 
+// The active mark is left out of the markup: a switch of the active tab only moves the mark.
 function tabButton(tab, i, closable) {
   const close = closable ? `<span class="cx" data-ctx="${i}" title="${esc(t('Yopish'))}">×</span>` : '';
   // Labels are symbols and titles are translated here, so translation passes the tabs by.
-  return `<button type="button" class="ct" role="tab" data-cti="${i}" aria-selected="${i === CTI}" data-notr`
+  return `<button type="button" class="ct" role="tab" data-cti="${i}" aria-selected="false" data-notr`
     + ` title="${esc(tab.s ?? '')}">${esc(tabLabel(tab))}${close}</button>`;
 }
 
-// The row's markup as last written: a sync that changes nothing leaves the row alone.
+// The row's markup as last written and the tab last marked active: a sync that changes neither
+// leaves the row alone.
 let rowHtml = null;
+let rowActive = null;
 
-/** Rebuilds the chart tab row. */
+/** Builds the chart tab row where its tabs changed and marks the active tab. */
 export function renderCT() {
   const row = $('#ctabs');
   if (!row) return;
   const tabs = CT ?? [];
   const html = tabs.map((tab, i) => tabButton(tab, i, tabs.length > 1)).join('')
     + (tabs.length < MAX_TABS ? `<button type="button" class="ct add" id="ctAdd" data-notr title="${esc(t('Yangi grafik'))}">+</button>` : '');
-  if (html === rowHtml && row.firstElementChild) return;
-  row.innerHTML = html;
-  rowHtml = html;
+  const built = html !== rowHtml || !row.firstElementChild;
+  if (built) {
+    row.innerHTML = html;
+    rowHtml = html;
+  } else if (rowActive === CTI) {
+    return;
+  }
+  for (const tab of row.querySelectorAll('[data-cti]')) {
+    writeAttr(tab, 'aria-selected', String(Number(tab.dataset.cti) === CTI));
+  }
+  rowActive = CTI;
   scrollActiveTab(row);
 }
 
@@ -175,7 +189,7 @@ export function ctStart() {
 export function ctKeepLook() {
   if (!CT_KEEP || !CT?.[CTI]) return;
   keepLook(CT[CTI]);
-  if (!opening) store.set('ctabs', CT);
+  if (!opening) store.keep('ctabs', CT);
 }
 
 provide({ ctKeepLook });

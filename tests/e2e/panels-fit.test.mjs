@@ -180,7 +180,7 @@ const topFit = () => {
   return { n, fits, fewerOverflows };
 };
 
-test('tab switches back and forth keep the top bar at its fewest steps, without trying them again', async () => {
+test('tab switches back and forth keep the top bar at its fewest steps, without trying them again, the figures moving', async () => {
   const tabs = JSON.stringify([{ s: 'XAUUSD', tf: '1h' }, { s: 'EURUSD', tf: '15m' }]);
   // The clock held: no tick moves a figure of the bar and no save marks its layout name meanwhile.
   const page = await s.openSettled(T0, inLang('ru', { qzt_ctabs: tabs, qzt_ctabi: '0' }));
@@ -197,6 +197,14 @@ test('tab switches back and forth keep the top bar at its fewest steps, without 
     window.__topWatch.observe(document.querySelector('.top'), { attributeOldValue: true, attributeFilter: ['class'] });
   });
   for (const tab of [1, 0, 1]) {
+    // The account figures move meanwhile, each within its measured box: the bar stands as it stood.
+    const moved = await page.evaluate(() => [...document.querySelectorAll('.top tvk-fig.fixed')].filter((box) => {
+      const text = box.firstChild;
+      if (!text || !/\d/.test(text.data)) return false;
+      text.data = text.data.replace(/\d/g, (d) => String((Number(d) + 1) % 10));
+      return true;
+    }).length);
+    assert.ok(moved > 0, 'the bar shows figures in measured boxes');
     await show(tab);
     const fit = await page.evaluate(topFit);
     assert.ok(fit.n > 0 && fit.fits && fit.fewerOverflows, `tab ${tab}: ${JSON.stringify(fit)}`);

@@ -178,6 +178,79 @@ test('tabs with the same indicators keep their series across a switch; tabs with
   assert.deepEqual(page.errors, []);
 });
 
+test('after switches between tabs of instruments of other digits the lines over the prices take each one\'s format', async () => {
+  const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true',
+    qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' } });
+  await page.evaluate(() => { window.__t.addInd('sma'); window.__t.addInd('rsi'); });
+  // The average stands over the prices and shows the instrument's digits; the RSI in its pane keeps two.
+  const formats = () => page.evaluate(() => {
+    const { S, SY } = window.__t;
+    return { sym: S.sym, digits: SY[S.sym].dg,
+      lines: S.inds.map((i) => [i.k, i.series[0].options().priceFormat.precision]) };
+  });
+  const seen = new Set();
+  for (const tab of [1, 0, 1, 0]) {
+    await page.click(`#ctabs [data-cti="${tab}"]`);
+    const f = await formats();
+    seen.add(f.digits);
+    assert.deepEqual(f.lines, [['sma', f.digits], ['rsi', 2]], `${f.sym}: ${JSON.stringify(f.lines)}`);
+  }
+  assert.equal(seen.size, 2, 'the two instruments show other digits');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a switch to an instrument whose prices have the point elsewhere keeps their boxes, each text whole', async () => {
+  const page = await s.openSettled(T0, { qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' });
+  const IDS = ['qBid', 'qAsk', 'bid', 'ask'];
+  const boxes = () => page.evaluate((ids) => ids.map((id) => {
+    const box = document.querySelector(`#${id} tvk-fig`);
+    const range = document.createRange();
+    range.selectNodeContents(box);
+    const text = range.getBoundingClientRect();
+    const r = box.getBoundingClientRect();
+    return { id, text: box.textContent, fixed: box.classList.contains('fixed'), whole: Math.abs(r.width - text.width) < 0.02 };
+  }), IDS);
+  await page.waitForFunction((ids) => ids.every((id) => document.querySelector(`#${id} tvk-fig.fixed`)), IDS);
+  const before = await boxes();
+  await page.evaluate((ids) => {
+    window.__released = [];
+    const watch = new MutationObserver((list) => {
+      for (const m of list) if (/\bfixed\b/.test(m.oldValue ?? '')) window.__released.push(m.target.parentElement.id);
+    });
+    for (const id of ids) watch.observe(document.querySelector(`#${id} tvk-fig`), { attributeFilter: ['class'], attributeOldValue: true });
+  }, IDS);
+  await page.click('#ctabs [data-cti="1"]');
+  const after = await boxes();
+  const released = await page.evaluate(() => window.__released);
+  const shape = (text) => [...text.replace(/\d/g, '0')].sort().join('');
+  const moved = IDS.filter((id, i) => before[i].text.indexOf('.') !== after[i].text.indexOf('.')
+    && shape(before[i].text) === shape(after[i].text));
+  assert.ok(moved.length > 0, `prices with the point elsewhere: ${JSON.stringify([before, after])}`);
+  assert.deepEqual(released.filter((id) => moved.includes(id)), [], 'their boxes stay measured');
+  assert.deepEqual(after.filter((b) => !b.fixed || !b.whole), [], 'every box fixed with its text whole');
+  assert.deepEqual(page.errors, []);
+});
+
+test('switches between tabs left as they were store the active index alone', async () => {
+  const page = await open({ storage: { qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' } });
+  // The first visit of each tab gives it its look.
+  for (const tab of [1, 0]) await page.click(`#ctabs [data-cti="${tab}"]`);
+  const kept = await stored(page, 'qzt_ctabs');
+  await page.evaluate(() => {
+    window.__writes = [];
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function setItem(key, value) {
+      if (key.startsWith('qzt_ctab')) window.__writes.push(key);
+      return set.call(this, key, value);
+    };
+  });
+  for (const tab of [1, 0, 1]) await page.click(`#ctabs [data-cti="${tab}"]`);
+  assert.deepEqual(await page.evaluate(() => window.__writes), ['qzt_ctabi', 'qzt_ctabi', 'qzt_ctabi']);
+  assert.equal(await stored(page, 'qzt_ctabs'), kept);
+  assert.equal(await stored(page, 'qzt_ctabi'), '1');
+  assert.deepEqual(page.errors, []);
+});
+
 test('after switches between tabs of other looks a reload shows the open tab as it was left', async () => {
   const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' } });
   // Tab 0: gold, hourly, the grid on and an average; tab 1: the euro, 15 minutes, no grid and an RSI.
@@ -205,9 +278,11 @@ test('after switches between tabs of other looks a reload shows the open tab as 
     await page.click(`#ctabs [data-cti="${tab}"]`);
     assert.deepEqual(await shown(), LOOKS[tab], `tab ${tab} shown`);
     if (tab) continue;
+    const row = await tabRow(page);
     await page.reload();
     await page.waitForFunction(() => window.__t && document.querySelector('#ctabs [aria-selected="true"]'));
     assert.deepEqual(await shown(), LOOKS[tab], `tab ${tab} after a reload`);
+    assert.deepEqual(await tabRow(page), row, 'the same tabs, the same one active');
   }
   await page.click('#ctabs [data-cti="1"]');
   await page.reload();
