@@ -21,9 +21,12 @@ const rp = (page) => page.evaluate(() => {
 const info = (page) => page.$eval('#rpInfo', (el) => el.textContent);
 const playIcon = (page) => page.$eval('#rpPlay use', (el) => el.getAttribute('href'));
 
-/** A started page without indicators, with the kit's five price series caught from one crosshair move. */
-async function openReplay(storage = {}) {
-  const page = await s.openSettled(T, { qzlang: 'en', qzt_inds: '[]', ...storage });
+/**
+ * A started page without indicators, with the kit's five price series caught from one crosshair
+ * move; `opts` go to the session's `open`.
+ */
+async function openReplay(storage = {}, opts = {}) {
+  const page = await s.openSettled(T, { qzlang: 'en', qzt_inds: '[]', ...storage }, opts);
   await page.evaluate(() => {
     window.__kit = null;
     window.__t.chart.subscribeCrosshairMove((p) => {
@@ -350,8 +353,12 @@ test('the ticket refuses market and pending orders while a replay runs', async (
   assert.equal(await page.evaluate(() => window.__t.POS.length), before[0] + 1, 'trading again after the exit');
 });
 
+// An init script: the quotes stand still from the start. The start-up's first tick moves them by a
+// random jitter after the book has been built, so a book level could stand past the quote.
+const pricesStill = () => { window.__freeze = true; };
+
 test('the depth-of-market levels refuse their limit orders while a replay runs, as the ticket does', async () => {
-  const page = await openReplay({ qzt_wid: '"dom"' });
+  const page = await openReplay({ qzt_wid: '"dom"' }, { init: pricesStill });
   await page.evaluate(() => window.__t.replayStart(300));
   const orders = () => page.evaluate(() => window.__t.ORD.length);
   const before = await orders();
@@ -362,8 +369,15 @@ test('the depth-of-market levels refuse their limit orders while a replay runs, 
   }
   assert.equal(await orders(), before);
   await page.click('#rpExit');
+  const level = await page.$eval('#widBody .dr[data-doms="1"]', (el) => Number(el.dataset.domp));
   await page.click('#widBody .dr[data-doms="1"]');
   assert.equal(await orders(), before + 1, 'a level places its order again after the exit');
+  const placed = await page.evaluate(() => {
+    const { ORD, S } = window.__t;
+    const o = ORD.at(-1);
+    return [o.sym === S.sym, o.type, o.price];
+  });
+  assert.deepEqual(placed, [true, 'buy_limit', level], 'a buy limit at the level pressed');
   assert.deepEqual(page.errors, []);
 });
 

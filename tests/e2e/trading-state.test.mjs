@@ -37,6 +37,10 @@ const trade = async (page) => {
 
 const stored = (page, key = 'qzt_st1') => page.evaluate((k) => localStorage.getItem(k), key);
 
+// Another window of the store sees a write only once its storage event has come, which a busy
+// machine delivers late: waits until `page` holds the account text `text`.
+const holds = (page, text) => page.waitForFunction((t) => localStorage.getItem('qzt_st1') === t, text);
+
 test('the account survives a reload with the same ids, and ticket numbers go on from there', async () => {
   const page = await s.open({ clock: T });
   const [posId, ordId] = await trade(page);
@@ -81,7 +85,9 @@ test('a position whose ticket took a far take-profit is still there after a relo
 const VIEW_ONLY = "Bu oyna faqat kuzatish uchun: savdo va o'zgartirishlar asosiy oynada.";
 
 test('a window on one instrument refuses every trade, never writes the account and follows the main one', async () => {
-  const main = await s.open({ clock: T });
+  // Held, the clock moves only when told: neither window trades or saves on its own while a busy
+  // machine is slow.
+  const main = await s.open({ held: T });
   const [posId, ordId] = await trade(main);
   await main.clock.runFor(SAVE_MS + 100);
   const context = main.context();
@@ -89,6 +95,7 @@ test('a window on one instrument refuses every trade, never writes the account a
   const inst = await context.newPage();
   await inst.goto(`${s.url}#s=EURUSD`);
   await inst.waitForFunction(() => window.__t);
+  await holds(inst, await stored(main));
   assert.deepEqual(await records(inst), await records(main), 'the same account');
   const refused = await inst.evaluate(([pos, ord]) => {
     const { market, addOrd, modifyPos, modifyOrd, cancelOrd, POS, ORD } = window.__t;
@@ -113,10 +120,18 @@ test('a window on one instrument refuses every trade, never writes the account a
   await main.clock.runFor(SAVE_MS + 100);
   await inst.waitForFunction((id) => !window.__t.POS.some((p) => p.id === id)
     && window.__t.HIST.some((h) => h.id === id), posId);
+  // The main window's last write is its unload's, which can reach the other window after the close
+  // has returned, or never land: made here first, on the held clock the close writes the same text.
+  const last = await main.evaluate(() => {
+    window.dispatchEvent(new Event('pagehide'));
+    return localStorage.getItem('qzt_st1');
+  });
+  await holds(inst, last);
   assert.deepEqual(await records(inst), await records(main));
   await main.close();
 
   const text = await stored(inst);
+  assert.equal(text, last);
   await inst.clock.runFor(2 * SAVE_MS);
   await inst.evaluate(() => window.dispatchEvent(new Event('pagehide')));
   assert.equal(await stored(inst), text, 'the save timer and its unload leave the store alone');
