@@ -9,6 +9,9 @@ export const PER = Object.freeze([4, 15, 60, 240, 900, 3600, 14400, 57600, 23040
 // The two slowest layers weigh less, so months of drift stay within a trader's sense of the market.
 const WEIGHT = Object.freeze(PER.map((per) => (per > 4000000 ? 0.32 : 0.62)));
 const DAY = 86400;
+// Each layer's amplitude per unit of volatility, worked out once: the path is read thousands of
+// times when a bar history is built.
+const ROOT = Object.freeze(PER.map((per) => Math.sqrt(per / DAY)));
 
 /**
  * The time the path is normalised at, in Unix seconds: the first start's load time, kept so that
@@ -20,9 +23,7 @@ export let T0 = 0;
 export function lp(k, t) {
   const { vol, seed } = SY[k];
   let sum = 0;
-  for (let i = 0; i < PER.length; i++) {
-    sum += vol * Math.sqrt(PER[i] / DAY) * WEIGHT[i] * vn((seed + 101 * i) >>> 0, t / PER[i]);
-  }
+  for (let i = 0; i < PER.length; i++) sum += vol * ROOT[i] * WEIGHT[i] * vn((seed + 101 * i) >>> 0, t / PER[i]);
   return sum;
 }
 

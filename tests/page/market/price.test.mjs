@@ -1,6 +1,6 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { gauss } from '../../../page/core/hash.js';
+import { gauss, vn } from '../../../page/core/hash.js';
 import { KEYS, SY } from '../../../page/market/instruments.js';
 import { PER, lp, P, bid, ask, initModel, modelNext, readT0 } from '../../../page/market/price.js';
 
@@ -51,6 +51,16 @@ test('the path is one function of time, bounded by the layer amplitudes', () => 
     }
   }
   assert.notEqual(lp('EURUSD', LOAD_A), lp('GBPUSD', LOAD_A), 'each instrument has its own path');
+});
+
+test('the path is its noise layers summed in order, each weighted by the root of its period, to the last bit', () => {
+  const layers = (k, t) => {
+    const { vol, seed } = SY[k];
+    let sum = 0;
+    PER.forEach((per, i) => { sum += vol * Math.sqrt(per / 86400) * (per > 4000000 ? 0.32 : 0.62) * vn((seed + 101 * i) >>> 0, t / per); });
+    return sum;
+  };
+  for (const k of KEYS) for (const t of [...TIMES, LOAD_A + 0.125, LOAD_A - 9 * 3600 - 17.5]) assert.equal(lp(k, t), layers(k, t), `${k} at ${t}`);
 });
 
 test('two loads differ by one constant ratio at every instant', () => {
