@@ -71,7 +71,7 @@ const APP_FILE = 'app.js';
 /** The element that loads the page script, in the place of the markup's APP slot. */
 export const appTag = () => `<script src="${APP_FILE}"></script>`;
 /** The page's script file: the chart kit, then the page's modules, which find it loaded. */
-export const appScript = (kit, app) => `${kit.trimEnd()}\n${app}`;
+const appScript = (kit, app) => `${kit.trimEnd()}\n${app}`;
 // A script body must never close its own element early.
 const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
