@@ -49,8 +49,9 @@ const spriteAt = page.indexOf('<svg xmlns="http://www.w3.org/2000/svg" class="sp
 const sprite = spriteAt < 0 ? '' : page.slice(spriteAt, page.indexOf('</svg>', page.lastIndexOf('</symbol>')) + 6);
 const kitText = readFileSync(KIT, 'utf8');
 const scripts = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
-// The page's code: its scripts in the markup but the kit's, and its script files.
-const scriptFiles = files.filter(([f]) => f.endsWith('.js')).map(([, text]) => text);
+// The page's code: its scripts in the markup but the kit's, and its script files but the kit, which
+// leads the page's script file.
+const scriptFiles = files.filter(([f]) => f.endsWith('.js')).map(([, text]) => text.replace(kitText.trimEnd(), ''));
 const code = [...scripts.filter((text) => text !== kitText.replace(/<\/script/gi, '<\\/script')), ...scriptFiles].join('\n');
 const dictionaries = (await build({ entryPoints: [path.join(ROOT, 'page/core/dict/index.js')], bundle: true, format: 'esm',
   minify: true, charset: 'utf8', legalComments: 'none', write: false })).outputFiles[0].text;

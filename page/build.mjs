@@ -1,5 +1,5 @@
-// Joins the markup, the style sheets, the icon sprite, the fonts, the chart kit and the desktop
-// layer into dist/index.html, and bundles the page modules into dist/app.js beside it.
+// Joins the markup, the style sheets, the icon sprite, the fonts and the desktop layer into
+// dist/index.html, and the chart kit with the bundled page modules into dist/app.js beside it.
 import { build, transform } from 'esbuild';
 import { readFile, readdir, writeFile, mkdir, rename } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
@@ -63,11 +63,15 @@ async function bundle(entry) {
 export const ENTRIES = Object.freeze(['index.html', 'app.js']);
 // The page's own script is a file of its own beside the markup: a browser compiles a script it
 // loads while it is still parsing the markup, where a script written into the markup is compiled
-// on the page's own thread before it runs. It is asked for where it ran before, by a relative
-// address, so the page loads the same from its scheme, a server or its file.
+// on the page's own thread before it runs. The chart kit leads it, as it is (its licence first),
+// for the same reason: it is the largest script the first chart needs. The file is asked for where
+// the page's scripts run, by a relative address, so the page loads the same from its scheme, a
+// server or its file.
 const APP_FILE = 'app.js';
 /** The element that loads the page script, in the place of the markup's APP slot. */
 export const appTag = () => `<script src="${APP_FILE}"></script>`;
+/** The page's script file: the chart kit, then the page's modules, which find it loaded. */
+const appScript = (kit, app) => `${kit.trimEnd()}\n${app}`;
 // A script body must never close its own element early.
 const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
@@ -98,7 +102,6 @@ export async function buildPage() {
   const slots = {
     '<!--STYLES-->': `<style>${fonts}\n${cyrillic}\n${css}</style>`,
     '<!--SPRITE-->': sprite,
-    '<!--CHARTKIT-->': inlineScript(kit),
     '<!--APP-->': appTag(),
     '<!--DESKTOP-->': `${inlineScript(marker)}\n${inlineScript(desktop)}`,
   };
@@ -107,10 +110,11 @@ export async function buildPage() {
     html = html.replace(slot, () => text);
   }
   await mkdir(DIST, { recursive: true });
+  const script = appScript(kit, app);
   // The script first: a page never asks for a script older than itself.
-  await writeWhole(path.join(DIST, APP_FILE), app);
+  await writeWhole(path.join(DIST, APP_FILE), script);
   await writeWhole(path.join(DIST, 'index.html'), html);
-  return { 'index.html': Buffer.byteLength(html), [APP_FILE]: Buffer.byteLength(app) };
+  return { 'index.html': Buffer.byteLength(html), [APP_FILE]: Buffer.byteLength(script) };
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {

@@ -2,7 +2,7 @@
 // so a bar's open is the same price whichever timeframe asks at that instant.
 import { H } from '../core/hash.js';
 import { SY, TFM, bStart, bNext, bPrev } from '../market/instruments.js';
-import { P } from '../market/price.js';
+import { pricePath } from '../market/price.js';
 
 const DAY = 86400;
 const SAMPLES = 10;
@@ -54,6 +54,7 @@ export function barHistory(k, c, now, kept = null) {
   const times = startTimes(c, now);
   const last = times.length - 1;
   const closed = closedBars(k, kept);
+  const at = pricePath(k);
   // A bar's close is the price at the next bar's start, that bar's open: each start is priced once.
   let open = null;
   const bars = times.map((t0, i) => {
@@ -62,13 +63,13 @@ export function barHistory(k, c, now, kept = null) {
       open = old.close;
       return old;
     }
-    open ??= P(k, t0);
+    open ??= at(t0);
     const t1 = i < last ? times[i + 1] : Math.min(bNext(c, t0), now);
-    const end = P(k, t1);
+    const end = at(t1);
     let h = Math.max(open, end);
     let l = Math.min(open, end);
     for (let j = 1; j < SAMPLES; j++) {
-      const v = P(k, t0 + ((t1 - t0) * j) / SAMPLES);
+      const v = at(t0 + ((t1 - t0) * j) / SAMPLES);
       if (v > h) h = v;
       if (v < l) l = v;
     }

@@ -4,6 +4,7 @@
 // so a changed cell lays out nothing around it, and a long table draws only the rows in view.
 import { $, $$ } from '../core/dom.js';
 import { esc, fixed, ic, money } from '../core/format.js';
+import { afterFirstPaint } from '../core/first-paint.js';
 import { call, provide } from '../core/hooks.js';
 import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
@@ -320,5 +321,6 @@ export function delAlert(id) {
 provide({ renderTable, tickTable });
 
 watchScroll();
-// The column widths are measured texts: once a face has loaded, they are measured again.
-document.fonts?.addEventListener?.('loadingdone', () => renderTable());
+// The column widths are measured texts: once a face has loaded, they are measured again; a face
+// that loads before the regions are drawn is already there when they first are.
+afterFirstPaint(() => document.fonts?.addEventListener?.('loadingdone', () => renderTable()));

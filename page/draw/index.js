@@ -1,4 +1,5 @@
 // Modules of this room that the page loads, in their order.
+import { afterFirstPaint } from '../core/first-paint.js';
 import { provide } from '../core/hooks.js';
 import './catalogue.js';
 import './records.js';
@@ -22,8 +23,9 @@ import './history.js';
 
 wireFbar();
 wirePointer();
-// The favourites bar stands clear of the legend's lines as they change.
-watchKeepOut(placeFbar);
+// The favourites bar stands clear of the legend's lines as they change. The lines are held
+// unlaid-out until the first chart has painted, and measuring them would lay them out first.
+afterFirstPaint(() => watchKeepOut(placeFbar));
 
 // The state's change mark, the chart's first build and the menus reach the overlay through these.
 provide({ wake, afterKit, clearPal });

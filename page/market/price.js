@@ -1,6 +1,6 @@
 // One deterministic price path per instrument, a function of time alone, so every timeframe, the
 // mini charts and the market tick agree. Normalised once at load so the price then equals `ref`.
-import { vn } from '../core/hash.js';
+import { H, vn } from '../core/hash.js';
 import { SY, KEYS } from './instruments.js';
 
 /** Noise periods of the path in seconds, shortest first. */
@@ -9,6 +9,9 @@ export const PER = Object.freeze([4, 15, 60, 240, 900, 3600, 14400, 57600, 23040
 // The two slowest layers weigh less, so months of drift stay within a trader's sense of the market.
 const WEIGHT = Object.freeze(PER.map((per) => (per > 4000000 ? 0.32 : 0.62)));
 const DAY = 86400;
+// Each layer's amplitude per unit of volatility, worked out once: the path is read thousands of
+// times when a bar history is built.
+const ROOT = Object.freeze(PER.map((per) => Math.sqrt(per / DAY)));
 
 /**
  * The time the path is normalised at, in Unix seconds: the first start's load time, kept so that
@@ -20,14 +23,43 @@ export let T0 = 0;
 export function lp(k, t) {
   const { vol, seed } = SY[k];
   let sum = 0;
-  for (let i = 0; i < PER.length; i++) {
-    sum += vol * Math.sqrt(PER[i] / DAY) * WEIGHT[i] * vn((seed + 101 * i) >>> 0, t / PER[i]);
-  }
+  for (let i = 0; i < PER.length; i++) sum += vol * ROOT[i] * WEIGHT[i] * vn((seed + 101 * i) >>> 0, t / PER[i]);
   return sum;
 }
 
 /** The model mid of instrument k at any time t; reads `ref` afresh, so anchoring scales the whole path. */
 export const P = (k, t) => SY[k].ref * Math.exp(lp(k, t) - SY[k].l0);
+
+/**
+ * `P(k, ·)` to the last bit, for many times close to each other, as a bar history reads the path:
+ * each layer keeps the two lattice values its last time lay between, which the next time mostly
+ * shares, since most periods are far longer than the steps between the times.
+ */
+export function pricePath(k) {
+  const { vol, seed } = SY[k];
+  const n = PER.length;
+  const per = Float64Array.from(PER);
+  const amp = Float64Array.from(PER, (_, i) => vol * ROOT[i] * WEIGHT[i]);
+  const base = Float64Array.from(PER, (_, i) => Math.imul((seed + 101 * i) >>> 0, 7919) >>> 0);
+  const knot = new Float64Array(n).fill(NaN);
+  const left = new Float64Array(n);
+  const right = new Float64Array(n);
+  return (t) => {
+    let sum = 0;
+    for (let i = 0; i < n; i++) {
+      const x = t / per[i];
+      const at = Math.floor(x);
+      if (at !== knot[i]) {
+        left[i] = at === knot[i] + 1 ? right[i] : H(base[i] + at);
+        right[i] = H(base[i] + at + 1);
+        knot[i] = at;
+      }
+      const f = x - at;
+      sum += amp[i] * (left[i] + (right[i] - left[i]) * (f * f * (3 - 2 * f)));
+    }
+    return SY[k].ref * Math.exp(sum - SY[k].l0);
+  };
+}
 
 /** The current bid of instrument k. */
 export const bid = (k) => SY[k].p - SY[k].sp / 2;

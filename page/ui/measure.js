@@ -1,7 +1,7 @@
 // Text measurement for what the page lays out itself: the overlay's labels and the record
-// tables' column widths. One canvas context measures every text.
+// tables' column widths. One canvas context measures every text, made on the first text measured.
 
-const measure = document.createElement('canvas').getContext('2d');
+let measure = null;
 let lastFont = '';
 // Widths measured, by font and text: the same labels come back frame after frame. Forgotten once
 // a font has loaded (the widths change then) and whenever the store grows past its bound.
@@ -14,6 +14,7 @@ export function textWidth(text, font) {
   const key = `${font}\n${text}`;
   let w = widths.get(key);
   if (w !== undefined) return w;
+  measure ??= document.createElement('canvas').getContext('2d');
   // Setting the font parses it again each time, even the same one.
   if (lastFont !== font) {
     measure.font = font;

@@ -1,8 +1,8 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { gauss } from '../../../page/core/hash.js';
+import { gauss, vn } from '../../../page/core/hash.js';
 import { KEYS, SY } from '../../../page/market/instruments.js';
-import { PER, lp, P, bid, ask, initModel, modelNext, readT0 } from '../../../page/market/price.js';
+import { PER, lp, P, bid, ask, initModel, modelNext, pricePath, readT0 } from '../../../page/market/price.js';
 
 const LOAD_A = 1760000000.25;
 const LOAD_B = 1760050000.5;
@@ -51,6 +51,33 @@ test('the path is one function of time, bounded by the layer amplitudes', () => 
     }
   }
   assert.notEqual(lp('EURUSD', LOAD_A), lp('GBPUSD', LOAD_A), 'each instrument has its own path');
+});
+
+test('the path is its noise layers summed in order, each weighted by the root of its period, to the last bit', () => {
+  const layers = (k, t) => {
+    const { vol, seed } = SY[k];
+    let sum = 0;
+    PER.forEach((per, i) => { sum += vol * Math.sqrt(per / 86400) * (per > 4000000 ? 0.32 : 0.62) * vn((seed + 101 * i) >>> 0, t / per); });
+    return sum;
+  };
+  for (const k of KEYS) for (const t of [...TIMES, LOAD_A + 0.125, LOAD_A - 9 * 3600 - 17.5]) assert.equal(lp(k, t), layers(k, t), `${k} at ${t}`);
+});
+
+test('a path read time after time gives P to the last bit, in any order and across lattice points', () => {
+  initModel(LOAD_A);
+  const runs = [
+    ['rising in small steps', Array.from({ length: 400 }, (_, i) => LOAD_A - 3600 + i * 9.25)],
+    ['falling', Array.from({ length: 200 }, (_, i) => LOAD_A - i * 13.5)],
+    ['on and beside lattice points', [3600, 3599.999, 3600, 3604, 3615, 3614.5, 57600, 57600 * 2, 57600 * 2 + 4]],
+    ['far jumps', [...TIMES, LOAD_A, 0, LOAD_B + 1e6, LOAD_A]],
+  ];
+  for (const k of ['XAUUSD', 'EURUSD', 'US30', 'TSLA']) {
+    const at = pricePath(k);
+    for (const [name, times] of runs) for (const t of times) assert.equal(at(t), P(k, t), `${k}, ${name}, at ${t}`);
+  }
+  withRef('EURUSD', SY.EURUSD.ref * 1.02, () => {
+    assert.equal(pricePath('EURUSD')(LOAD_A + 7), P('EURUSD', LOAD_A + 7), 'the anchoring of the moment');
+  });
 });
 
 test('two loads differ by one constant ratio at every instant', () => {
