@@ -16,6 +16,9 @@ export const figHtml = (html) => `<${FIG}>${html}</${FIG}>`;
 
 // The shape each fixed box was measured for.
 const measured = new WeakMap();
+// Boxes following their text until the observer measures them: a new text changes nothing for them,
+// and a box hidden meanwhile is measured once it shows, with no work on the ticks before.
+const waiting = new WeakSet();
 
 // Digits are tabular and the signs of the mono face as wide as a digit, so any of them stands for all;
 // the widths add up in any order (a price of another instrument with its point elsewhere).
@@ -31,9 +34,13 @@ export function figBox(el) {
 // size is ever read in between; a box not shown yet reports no width and waits until it is.
 function fixSizes(entries) {
   for (const { target: box, contentRect } of entries) {
-    if (!box.isConnected) sizes.unobserve(box);
+    if (!box.isConnected) {
+      sizes.unobserve(box);
+      waiting.delete(box);
+    }
     if (!(contentRect.width > 0)) continue;
     sizes.unobserve(box);
+    waiting.delete(box);
     box.style.width = `${contentRect.width}px`;
     box.style.height = `${contentRect.height}px`;
     box.classList.add('fixed');
@@ -51,11 +58,12 @@ function release(box) {
   box.style.removeProperty('height');
   sizes?.unobserve(box);
   sizes?.observe(box);
+  if (sizes) waiting.add(box);
 }
 
 /** Tells a figure box that its text changed: a text of another shape has the box measured again. */
 export function figChanged(box) {
-  if (measured.get(box) !== shapeOf(box.textContent)) release(box);
+  if (!waiting.has(box) && measured.get(box) !== shapeOf(box.textContent)) release(box);
 }
 
 // Hosts holding the height of their only child, measured after each layout that changed it.

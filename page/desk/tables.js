@@ -1,8 +1,10 @@
 // The bottom panel's record tables: open positions, pending orders, closed trades, price alerts
 // and the journal, with the tab counters; the script tab hosts the editor. Prices and results of
-// positions and orders are live cells, refreshed by id every second. Columns have fixed widths,
-// so a changed cell lays out nothing around it, and a long table draws only the rows in view.
+// positions and orders are live cells, refreshed by id every second, each figure in a box of its
+// own. Columns have fixed widths, so a changed figure lays out its box alone and repaints its row
+// alone, and a long table draws only the rows in view.
 import { $, $$ } from '../core/dom.js';
+import { FIG_BOX } from '../core/figure.js';
 import { esc, fixed, ic, money } from '../core/format.js';
 import { afterFirstPaint } from '../core/first-paint.js';
 import { call, provide } from '../core/hooks.js';
@@ -40,7 +42,8 @@ const num = (html) => cell(html, 'n');
 const sym = (k, bold = false) => cell(bold ? `<b data-notr>${esc(k)}</b>` : `<span data-notr>${esc(k)}</span>`);
 const ticket = (id) => `<td class="n" data-notr>${esc(id)}</td>`;
 const price = (k, v) => num(esc(fx(k, v)));
-const live = (id) => `<td id="${esc(id)}" class="n" data-notr></td>`;
+// A live cell's figure sits in a box of its own: a table cell cannot be the root of a layout, the box can.
+const live = (id) => `<td id="${esc(id)}" class="n" data-notr>${FIG_BOX}</td>`;
 // A row's buttons take the last column of their own, beside the values.
 const acts = (html) => cell(html, 'n acts');
 const rowBtn = (attrs, title, icon, cls = 'rb') => `<button type="button" class="${cls}" ${attrs} title="${esc(title)}">`

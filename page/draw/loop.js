@@ -15,6 +15,7 @@ const QUIET_AFTER_INPUT = 3;
 const QUIET_AFTER_CHANGE = 1;
 // The slow check: a change nobody woke the loop for is drawn at most this late.
 const WATCH_MS = 500;
+const WATCH_EARLY_MS = 5;
 // Input on the chart, its price and time scales, or anywhere (a click or a key may act on the chart).
 const INPUT = ['pointerdown', 'pointerup', 'click', 'dblclick', 'contextmenu', 'wheel', 'keydown', 'keyup',
   'touchstart', 'touchmove', 'touchend', 'touchcancel'];
@@ -98,10 +99,13 @@ export function afterKit() {
 // own wakes the loop itself. The check comes WATCH_MS after the view was last checked, by a frame or
 // by itself: while the market ticks, a tick's frame has often just checked it, and the slow check
 // then waits for the rest of its time.
+// A timer runs up to a millisecond or so before its time by the page's clock: a check that falls due
+// within WATCH_EARLY_MS is made now, not after one more wait of a fraction of a millisecond.
 function watch() {
   const since = performance.now() - checkedAt;
-  if (!awake && since >= WATCH_MS) guarded();
-  setTimeout(watch, awake || since >= WATCH_MS ? WATCH_MS : WATCH_MS - since);
+  const due = since >= WATCH_MS - WATCH_EARLY_MS;
+  if (!awake && due) guarded();
+  setTimeout(watch, awake || due ? WATCH_MS : WATCH_MS - since);
 }
 
 // A pointer moving over the chart, or moving anything with a button held (a drag that left it).

@@ -45,6 +45,9 @@ test('every live figure takes each tick\'s figure, in a fixed box as wide as its
   for (const room of ['aEq', 'bid', 'ask', 'qBid', 'qAsk', 'iMargin', 'flt', 'clock', 'stDay', 'lgO']) {
     assert.ok(rooms.has(room), `${room} has a figure box shown`);
   }
+  for (const cell of ['pc_', 'pp_']) {
+    assert.ok([...rooms].some((room) => room.startsWith(cell)), `the positions table's ${cell} cells have figure boxes`);
+  }
   const before = { bid: await textOf(page, 'bid'), clock: await textOf(page, 'clock') };
   for (let i = 0; i < 5; i++) await page.clock.runFor(1000);
   await page.waitForFunction(allFixed);
@@ -54,6 +57,22 @@ test('every live figure takes each tick\'s figure, in a fixed box as wide as its
   assert.notEqual(await textOf(page, 'bid'), before.bid, 'the bid moved on');
   // The ticket's figure and the quick-trade strip's read the same quote.
   assert.equal(await textOf(page, 'qBid'), await textOf(page, 'bid'));
+  assert.deepEqual(page.errors, []);
+});
+
+test('a live cell of the positions table keeps its figure box across ticks: its price and result move inside it', async () => {
+  const page = await openMoving();
+  const cells = () => page.evaluate(() => [...document.querySelectorAll('#tbl td[id^="pc_"], #tbl td[id^="pp_"]')]
+    .map((td) => ({ id: td.id, text: td.textContent, boxed: td.childNodes.length === 1 && td.firstChild.localName === 'tvk-fig',
+      same: td.firstChild?.__kept === true })));
+  await page.evaluate(() => { for (const box of document.querySelectorAll('#tbl td[id] > tvk-fig')) box.__kept = true; });
+  const first = await cells();
+  assert.ok(first.length >= 2, JSON.stringify(first));
+  for (let i = 0; i < 3; i++) await page.clock.runFor(1000);
+  await page.waitForFunction(allFixed);
+  const later = await cells();
+  assert.deepEqual(later.filter((c) => !c.boxed || !c.same), [], 'every cell still holds the box it was drawn with');
+  assert.ok(later.some((c, i) => c.text !== first[i].text), 'the prices and results moved on');
   assert.deepEqual(page.errors, []);
 });
 
