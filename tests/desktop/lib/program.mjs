@@ -333,31 +333,48 @@ export async function focusWindow(display, xid) {
 // Whether the X window `xid` is still mapped.
 const stillShown = (display, xid) => run('xdotool', ['getwindowname', xid], display.env).then(() => true, () => false);
 
-// How long one typed answer may take to close its dialog before it is typed again: on a busy
-// machine the dialog's entry can miss the first keys, or its completion can take the Return.
+/** The visible window that stands over the window `xid` (a question it asks), if there is one. */
+async function questionOver(display, xid) {
+  const shown = await run('xdotool', ['search', '--onlyvisible', '--name', ''], display.env).catch(() => '');
+  for (const id of shown.split('\n').filter(Boolean)) {
+    const owner = await run('xprop', ['-id', id, 'WM_TRANSIENT_FOR'], display.env).catch(() => '');
+    if (Number(/window id # (0x[0-9a-f]+)/.exec(owner)?.[1]) === Number(xid)) return id;
+  }
+  return null;
+}
+
+// How long one typed answer may take to close its dialog (or to raise its replace question) before
+// it is typed again: on a busy machine the dialog's entry can miss the first keys, or its
+// completion can take the Return.
 const ANSWER_MS = 10_000;
 const ANSWER_TRIES = 3;
 
 /**
  * Answers a native file dialog titled `title` with xdotool: ctrl+a (save) or ctrl+l (open), the
- * path and Return; `replace` also confirms a "Replace" question with alt+r. With several dialogs
- * open, `index` of `count` picks one. The answer is typed again while the dialog stays open.
+ * path and Return; `replace` also confirms the "Replace" question with alt+r once it stands over
+ * the dialog. With several dialogs open, `index` of `count` picks one. The answer is typed again
+ * while the dialog stays open without a question.
  */
 export async function answerFileDialog(display, { title, path: file, replace = false, index = 0, count = 1 }) {
   const xid = (await findDialogs(display, title, count))[index];
+  const closing = `the "${title}" dialog to close`;
   for (let attempt = 1; ; attempt++) {
     await focusWindow(display, xid);
     await run('xdotool', ['key', title === SAVE_DIALOG ? 'ctrl+a' : 'ctrl+l'], display.env);
     await run('xdotool', ['type', '--delay', '5', file], display.env);
     await sleep(500);  // the location entry's completion would take a quick Return
     await run('xdotool', ['key', 'Return'], display.env);
-    if (replace) {
-      await sleep(500);
+    // While the question is open it holds every key, so the answer is never typed again over it.
+    const outcome = await until(ANSWER_MS, replace ? `${closing} or ask to replace` : closing, async () =>
+      (!(await stillShown(display, xid)) && 'closed') || (replace && questionOver(display, xid)))
+      .catch((err) => (attempt < ANSWER_TRIES ? null : Promise.reject(err)));
+    if (outcome === 'closed') return;
+    if (outcome) {
+      await focusWindow(display, outcome);
       await run('xdotool', ['key', 'alt+r'], display.env);
+      await until(WAIT_MS, closing, async () => !(await stillShown(display, xid)));
+      return;
     }
-    const closed = await until(ANSWER_MS, `the "${title}" dialog to close`, async () => !(await stillShown(display, xid)))
-      .catch((err) => (attempt < ANSWER_TRIES ? false : Promise.reject(err)));
-    if (closed) return;
   }
 }
 
