@@ -333,12 +333,16 @@ export async function focusWindow(display, xid) {
 // Whether the X window `xid` is still mapped.
 const stillShown = (display, xid) => run('xdotool', ['getwindowname', xid], display.env).then(() => true, () => false);
 
-/** The visible window that stands over the window `xid` (a question it asks), if there is one. */
+/**
+ * The visible modal window that stands over the window `xid` (a question it asks), if there is one;
+ * a completion popup over it, which comes and goes, is no question.
+ */
 async function questionOver(display, xid) {
   const shown = await run('xdotool', ['search', '--onlyvisible', '--name', ''], display.env).catch(() => '');
   for (const id of shown.split('\n').filter(Boolean)) {
-    const owner = await run('xprop', ['-id', id, 'WM_TRANSIENT_FOR'], display.env).catch(() => '');
-    if (Number(/window id # (0x[0-9a-f]+)/.exec(owner)?.[1]) === Number(xid)) return id;
+    const props = await run('xprop', ['-id', id, 'WM_TRANSIENT_FOR', '_NET_WM_STATE'], display.env).catch(() => '');
+    const owner = /WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)/.exec(props)?.[1];
+    if (Number(owner) === Number(xid) && props.includes('_NET_WM_STATE_MODAL')) return id;
   }
   return null;
 }
