@@ -1,13 +1,16 @@
 // The harness itself: a start that fails after its WebDriver session exists leaves none of the
-// processes it began (the driver, the program, the web engine's) running, and neither a WebDriver
-// command nor a check that is never answered holds a test up.
+// processes it began (the driver, the program, the web engine's) running, neither a WebDriver
+// command nor a check that is never answered holds a test up, the display keeps its state between
+// clients, and a window manager that cannot run fails its start at once with its reason.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { WebDriver } from 'selenium-webdriver';
-import { startDisplay, makeXdg, launch, endProgram, folderPids, driverExecutor, BINARY } from './lib/program.mjs';
+import {
+  startDisplay, startWindowManager, makeXdg, launch, endProgram, folderPids, driverExecutor, run, BINARY,
+} from './lib/program.mjs';
 import { until, WAIT_MS } from '../lib/wait.mjs';
 
 const scene = {};
@@ -41,4 +44,23 @@ test('a WebDriver command the driver never answers fails with its name; so does 
   }
   await assert.rejects(until(500, 'a silent check', () => new Promise(() => {})),
     { message: 'a silent check: not reached in 500 ms, a check gave no answer' });
+});
+
+test('the display keeps what a client left on it once no client is connected', async () => {
+  // A server that resets when its last client leaves loses this, and drops a client that connects
+  // during the reset: openbox starting just as a check for it has left.
+  const { env } = scene.display;
+  await run('xprop', ['-root', '-f', 'TVK_HARNESS_PROBE', '8s', '-set', 'TVK_HARNESS_PROBE', 'kept'], env);
+  assert.equal(await run('xprop', ['-root', 'TVK_HARNESS_PROBE'], env), 'TVK_HARNESS_PROBE(STRING) = "kept"\n');
+});
+
+test('a window manager that ends before it runs fails its start at once with what it printed', async () => {
+  // A display that no server can be behind, so openbox ends at once as it does when the server
+  // drops its connection.
+  const nowhere = path.join(scene.xdg.base, 'no-server');
+  const display = { ...scene.display, env: { ...scene.display.env, DISPLAY: nowhere }, processes: [] };
+  await assert.rejects(startWindowManager(display), {
+    message: 'openbox running: openbox ended with code 1 first; it printed:\n'
+      + 'Openbox-Message: Failed to open the display from the DISPLAY environment variable.',
+  });
 });

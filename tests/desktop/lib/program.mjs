@@ -56,19 +56,38 @@ for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
   process.once(signal, () => { endAllNow(); process.exit(128 + os.constants.signals[signal]); });
 }
 
-// Each started process leads its own group, so its children end with it.
+// Each started process leads its own group, so its children end with it. `printed` keeps what
+// it wrote to the streams piped here, in order, whole once `closed` is set.
 function startGroup(cmd, args, env, stdio = ['ignore', 'ignore', 'pipe']) {
   const child = spawn(cmd, args, { env, detached: true, stdio });
   running.add(child);
   child.on('exit', () => running.delete(child));
   child.stderrText = '';
-  child.stderr?.on('data', (d) => { child.stderrText += d; });
+  child.printed = '';
+  child.stdout?.on('data', (d) => { child.printed += d; });
+  child.stderr?.on('data', (d) => { child.stderrText += d; child.printed += d; });
   child.exited = new Promise((ok) => child.on('exit', (code, signal) => ok({ code, signal })));
+  child.closed = false;
+  child.on('close', () => { child.closed = true; });
   return child;
 }
 
+const hasEnded = (child) => child.exitCode !== null || child.signalCode !== null;
+
+/**
+ * Waits as `until` does for a condition that only `child` can bring about; once the process has
+ * ended without it, the wait fails at once with what the process printed.
+ */
+function untilFrom(child, what, check) {
+  return until(WAIT_MS, what, () => {
+    if (!child.closed) return check();
+    const how = child.exitCode !== null ? `with code ${child.exitCode}` : `by ${child.signalCode}`;
+    throw new Error(`${what}: ${child.spawnfile} ended ${how} first; it printed:\n${child.printed.trim() || '(nothing)'}`);
+  });
+}
+
 async function endGroup(child, graceMs = 2000) {
-  if (!child || child.exitCode !== null || child.signalCode !== null) return;
+  if (!child || hasEnded(child)) return;
   try { process.kill(-child.pid, 'SIGTERM'); } catch { return; }
   const ended = await Promise.race([child.exited.then(() => true), sleep(graceMs).then(() => false)]);
   if (!ended) try { process.kill(-child.pid, 'SIGKILL'); } catch { /* already gone */ }
@@ -102,10 +121,12 @@ export function programEnv(display, xdg, extra = {}) {
 
 /**
  * A display of its own: Xvfb at 1920 × 1080 (its number chosen by Xvfb), and openbox on it when
- * asked (maximise, full screen, minimise and activation need a window manager).
+ * asked (maximise, full screen, minimise and activation need a window manager). The server never
+ * resets: by default it does so whenever its last client leaves, and drops a client that connects
+ * meanwhile (openbox, say, starting just as a check for it has left).
  */
 export async function startDisplay({ openbox = false } = {}) {
-  const xvfb = startGroup('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+  const xvfb = startGroup('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-noreset'],
     { PATH: process.env.PATH }, ['ignore', 'pipe', 'pipe']);
   let out = '';
   xvfb.stdout.on('data', (d) => { out += d; });
@@ -114,19 +135,24 @@ export async function startDisplay({ openbox = false } = {}) {
     for (const p of [...display.processes].reverse()) await endGroup(p);
   };
   try {
-    const number = await until(WAIT_MS, 'Xvfb display number', () => /^\d+\n/.test(out) && out.trim());
+    const number = await untilFrom(xvfb, 'Xvfb display number', () => /^\d+\n/.test(out) && out.trim());
     display.name = `:${number}`;
     display.env = { PATH: process.env.PATH, DISPLAY: display.name, HOME: os.tmpdir() };
-    if (openbox) {
-      display.processes.push(startGroup('openbox', ['--sm-disable'], { ...display.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }));
-      await until(WAIT_MS, 'openbox running', async () =>
-        (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], display.env).catch(() => '')).includes('window id'));
-    }
+    if (openbox) await startWindowManager(display);
   } catch (e) {
     await display.close();
     throw e;
   }
   return display;
+}
+
+/** Starts openbox on `display` and waits until it manages the screen; it ends with the display. */
+export async function startWindowManager(display) {
+  const wm = startGroup('openbox', ['--sm-disable'], { ...display.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' },
+    ['ignore', 'pipe', 'pipe']);
+  display.processes.push(wm);
+  await untilFrom(wm, 'openbox running', async () =>
+    (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], display.env).catch(() => '')).includes('window id'));
 }
 
 /** PIDs of running processes whose executable passes `isOurs` and that use these folders. */
@@ -307,31 +333,52 @@ export async function focusWindow(display, xid) {
 // Whether the X window `xid` is still mapped.
 const stillShown = (display, xid) => run('xdotool', ['getwindowname', xid], display.env).then(() => true, () => false);
 
-// How long one typed answer may take to close its dialog before it is typed again: on a busy
-// machine the dialog's entry can miss the first keys, or its completion can take the Return.
+/**
+ * The visible modal window that stands over the window `xid` (a question it asks), if there is one;
+ * a completion popup over it, which comes and goes, is no question.
+ */
+async function questionOver(display, xid) {
+  const shown = await run('xdotool', ['search', '--onlyvisible', '--name', ''], display.env).catch(() => '');
+  for (const id of shown.split('\n').filter(Boolean)) {
+    const props = await run('xprop', ['-id', id, 'WM_TRANSIENT_FOR', '_NET_WM_STATE'], display.env).catch(() => '');
+    const owner = /WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)/.exec(props)?.[1];
+    if (Number(owner) === Number(xid) && props.includes('_NET_WM_STATE_MODAL')) return id;
+  }
+  return null;
+}
+
+// How long one typed answer may take to close its dialog (or to raise its replace question) before
+// it is typed again: on a busy machine the dialog's entry can miss the first keys, or its
+// completion can take the Return.
 const ANSWER_MS = 10_000;
 const ANSWER_TRIES = 3;
 
 /**
  * Answers a native file dialog titled `title` with xdotool: ctrl+a (save) or ctrl+l (open), the
- * path and Return; `replace` also confirms a "Replace" question with alt+r. With several dialogs
- * open, `index` of `count` picks one. The answer is typed again while the dialog stays open.
+ * path and Return; `replace` also confirms the "Replace" question with alt+r once it stands over
+ * the dialog. With several dialogs open, `index` of `count` picks one. The answer is typed again
+ * while the dialog stays open without a question.
  */
 export async function answerFileDialog(display, { title, path: file, replace = false, index = 0, count = 1 }) {
   const xid = (await findDialogs(display, title, count))[index];
+  const closing = `the "${title}" dialog to close`;
   for (let attempt = 1; ; attempt++) {
     await focusWindow(display, xid);
     await run('xdotool', ['key', title === SAVE_DIALOG ? 'ctrl+a' : 'ctrl+l'], display.env);
     await run('xdotool', ['type', '--delay', '5', file], display.env);
     await sleep(500);  // the location entry's completion would take a quick Return
     await run('xdotool', ['key', 'Return'], display.env);
-    if (replace) {
-      await sleep(500);
+    // While the question is open it holds every key, so the answer is never typed again over it.
+    const outcome = await until(ANSWER_MS, replace ? `${closing} or ask to replace` : closing, async () =>
+      (!(await stillShown(display, xid)) && 'closed') || (replace && questionOver(display, xid)))
+      .catch((err) => (attempt < ANSWER_TRIES ? null : Promise.reject(err)));
+    if (outcome === 'closed') return;
+    if (outcome) {
+      await focusWindow(display, outcome);
       await run('xdotool', ['key', 'alt+r'], display.env);
+      await until(WAIT_MS, closing, async () => !(await stillShown(display, xid)));
+      return;
     }
-    const closed = await until(ANSWER_MS, `the "${title}" dialog to close`, async () => !(await stillShown(display, xid)))
-      .catch((err) => (attempt < ANSWER_TRIES ? false : Promise.reject(err)));
-    if (closed) return;
   }
 }
 
