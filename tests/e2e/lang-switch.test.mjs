@@ -2,7 +2,7 @@
 // the chart's time labels and the feed label into that language, and the choice is kept.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session, settle } from './lib/page.mjs';
+import { reloadStarted, session, settle } from './lib/page.mjs';
 import { TR } from '../../page/core/dict/index.js';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
@@ -52,7 +52,7 @@ test('each language button switches the whole page, the chart labels, the title 
 test('the chosen language is the one the next start opens in; an unknown code changes nothing', async () => {
   const page = await s.open({ clock: T, viewport: WIDE });
   await page.click('.top [data-l="ru"]');
-  await page.reload();
+  await reloadStarted(page);
   assert.deepEqual((await seen(page)).html, 'ru');
   const before = await seen(page);
   await page.evaluate(() => window.__t.setLang('xx'));

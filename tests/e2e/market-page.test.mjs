@@ -2,7 +2,7 @@
 // takes the quoted spreads and says so in the status bar.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session, WAIT_MS } from './lib/page.mjs';
+import { reloadStarted, session, WAIT_MS } from './lib/page.mjs';
 import { until } from '../lib/wait.mjs';
 import { startQuoteServer } from '../servers/quote-server/index.mjs';
 
@@ -93,8 +93,7 @@ test('one market for every window and start: a second page and a reload show the
 
   // The first page reloaded at the same moment keeps its price, and so the position's result.
   await first.addInitScript(() => { window.__freeze = true; });
-  await first.reload();
-  await first.waitForFunction(() => window.__t);
+  await reloadStarted(first);
   const again = await first.evaluate(([k, n]) => ({ p: window.__t.SY[k].p,
     entry: window.__t.POS.find((x) => x.id === n)?.entry, bid: window.__t.bid(k) }), [sym, id]);
   assert.deepEqual(again, { p: want.close, entry: seen.entry, bid: seen.bid });

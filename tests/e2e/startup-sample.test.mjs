@@ -9,7 +9,7 @@ let s;
 before(async () => { s = await session(); });
 after(() => s.close());
 
-// A page whose clock stands still at T from before the page script starts.
+// A started page whose clock stands still at T from before the page script starts.
 async function frozenAt(time, { storage, query = '' } = {}) {
   const context = await newContext(s.browser);
   await setClock(context, time, { held: true });
@@ -18,6 +18,9 @@ async function frozenAt(time, { storage, query = '' } = {}) {
   page.on('pageerror', (e) => errors.push(e));
   if (storage) await page.addInitScript((e) => { for (const [k, v] of Object.entries(e)) localStorage.setItem(k, v); }, storage);
   await page.goto(s.url + query);
+  // The start-up sets its outside hook in the task after the chart's first paint, which a busy
+  // machine may bring after the load event.
+  await page.waitForFunction(() => window.__t);
   page.errors = errors;
   return page;
 }

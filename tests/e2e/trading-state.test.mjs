@@ -3,7 +3,7 @@
 // the test account on and off.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { reloadStarted, session } from './lib/page.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 const SAVE_MS = 2000;
@@ -51,7 +51,7 @@ test('the account survives a reload with the same ids, and ticket numbers go on 
   assert.ok(saved.pos.some((p) => p.id === posId) && saved.ord.some((o) => o.id === ordId), 'written by the timer');
   const before = await records(page);
 
-  await page.reload();
+  await reloadStarted(page);
   assert.deepEqual(await records(page), before);
   assert.equal(await order(page), ordId + 1, 'no ticket number is given twice');
   assert.deepEqual(page.errors, []);
@@ -72,8 +72,7 @@ test('a position whose ticket took a far take-profit is still there after a relo
   assert.equal(opened.tp, 10000, 'the ticket took it');
   const before = await records(page);
   await page.clock.runFor(SAVE_MS + 100);
-  await page.reload();
-  await page.waitForFunction(() => window.__t);
+  await reloadStarted(page);
   assert.deepEqual(await records(page), before);
   const seen = await page.evaluate((id) => ({ tp: window.__t.POS.find((p) => p.id === id)?.tp,
     bad: window.__t.LOG.filter((l) => l.bad).map((l) => l.m) }), opened.id);

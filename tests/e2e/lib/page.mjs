@@ -48,6 +48,15 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS, timeout: WAIT_MS });
 }
 
+/**
+ * Reloads `page` and waits until its start-up is complete: the outside hook is set in the task
+ * after the chart's first paint, which a busy machine may bring after the load event.
+ */
+export async function reloadStarted(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.__t);
+}
+
 /** Lets a held clock run a few frames (the chart kit applies options and sizes on its next frame). */
 export const settle = (page) => page.clock.runFor(50);
 
