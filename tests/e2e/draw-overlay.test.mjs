@@ -131,6 +131,31 @@ test('labels at nearly one price stack without overlapping; their buttons act', 
   await page.context().close();
 });
 
+test('the favourites bar dragged onto the level labels sends them clear of it at once', async () => {
+  const page = await open();
+  await book(page);
+  await page.click('#favBtn');
+  await frames(page);
+  const label = await page.$eval('#ov > rect[rx="5"]', (el) => {
+    const b = el.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+  });
+  const grip = await page.$eval('#fgrip', (el) => {
+    const b = el.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+  });
+  await drag(page, grip, label);
+  await frames(page);
+  const meets = await page.evaluate(() => {
+    const bar = document.querySelector('#fbar').getBoundingClientRect();
+    return [...document.querySelectorAll('#ov > rect[rx="5"]')].map((el) => el.getBoundingClientRect())
+      .filter((r) => bar.left < r.right && r.left < bar.right && bar.top < r.bottom && r.top < bar.bottom).length;
+  });
+  assert.equal(meets, 0, 'no label under the bar');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('the loop leaves #ov alone while the view stands still and follows a scroll and a zoom', async () => {
   const page = await open();
   await page.evaluate(() => {
