@@ -99,8 +99,8 @@ std::string bridge_script(const std::string& key) {
   return s;
 }
 
-// An answer as the text it travels as. Bytes that are no UTF-8 become U+FFFD: WebKit would drop
-// such a text and resolve the call with undefined, and the strict JSON writer would throw.
+// An answer as the text it travels as, always UTF-8 as WebKit reads it: bytes that are no UTF-8
+// become U+FFFD, where the strict JSON writer would throw.
 std::string answer_text(Answer answer) {
   Json body = Json::array({answer.ok()});
   body.push_back(answer.ok() ? std::move(answer.value()) : Json(answer.error()));
