@@ -50,8 +50,17 @@ constexpr const char* kBridgeScript = R"JS((() => {
     for (const k of Object.keys(args)) if (typeof args[k] === 'string') n += args[k].length;
     return n;
   };
+  // Every answer of the shell comes back as a refusal's text: the mark, then [true, value] or
+  // [false, error text] as JSON. Any other refusal is the web engine's own, passed on as its text.
+  const ANSWER = %ANSWER%;
   const send = (message) =>
-    post(message).catch((e) => { throw e && typeof e.message === 'string' ? e.message : String(e); });
+    post(message).catch((e) => {
+      const text = e && typeof e.message === 'string' ? e.message : String(e);
+      if (!text.startsWith(ANSWER)) throw text;
+      const [ok, value] = JSON.parse(text.slice(ANSWER.length));
+      if (ok) return value;
+      throw value;
+    });
   const invoke = (name, args) => {
     try {
       const command = String(name);
@@ -79,27 +88,36 @@ constexpr const char* kBridgeScript = R"JS((() => {
 // A text as a script literal; bytes that are no UTF-8 (a folder's name may hold them) become U+FFFD.
 std::string js_string(std::string_view text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// What the bridge script knows the shell's answers by; it tells them from the web engine's own refusals.
+constexpr std::string_view kAnswerMark = "tvk-answer:";
+
 std::string bridge_script(const std::string& key) {
   std::string s = kBridgeScript;
   s.replace(s.find("%KEY%"), 5, js_string(key));
+  s.replace(s.find("%ANSWER%"), 8, js_string(kAnswerMark));
   s.replace(s.find("%DRAG%"), 6, js_string(kDragRegionAttribute));
   return s;
 }
 
-// The reply object and its JS context, kept until the answer, which may come from a worker.
-Responder responder_for(WebKitScriptMessageReply* reply, JSCContext* js) {
+// An answer as the text it travels as, always UTF-8 as WebKit reads it: bytes that are no UTF-8
+// become U+FFFD, where the strict JSON writer would throw.
+std::string answer_text(Answer answer) {
+  Json body = Json::array({answer.ok()});
+  body.push_back(answer.ok() ? std::move(answer.value()) : Json(answer.error()));
+  return std::string(kAnswerMark) + body.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// WebKit reads a reply's value through a JS context of its own, which it drops once unused for some
+// seconds and makes anew. A value made from the call's context may, by the time a dialog or a task
+// answers, belong to a context already dropped, and WebKit would read it through the new one: one
+// JS engine's memory under another's, which can crash the program. An error reply is a plain text
+// that no JS context touches, so every answer travels as one, however late it comes.
+Responder responder_for(WebKitScriptMessageReply* reply) {
   webkit_script_message_reply_ref(reply);
-  g_object_ref(js);
-  return Responder([reply, js](Answer answer) {
-    on_main_thread([reply, js, answer = std::move(answer)] {
-      if (answer.ok()) {
-        GObj<JSCValue> value(jsc_value_new_from_json(js, answer.value().dump().c_str()));
-        webkit_script_message_reply_return_value(reply, value.get());
-      } else {
-        webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
-      }
+  return Responder([reply](Answer answer) {
+    on_main_thread([reply, text = answer_text(std::move(answer))] {
+      webkit_script_message_reply_return_error_message(reply, text.c_str());
       webkit_script_message_reply_unref(reply);
-      g_object_unref(js);
     });
   });
 }
@@ -150,12 +168,13 @@ void run_facility_call(Shell& shell, Window& window, const std::string& name, co
           [&] { responder.answer(run_facility(shell, window, facility, command, args.value())); });
 }
 
-void route(Shell& shell, Window& window, JSCValue* message, Responder& responder) {
+// Whether the message comes from the bridge script of our own page, shown in the window now.
+bool from_our_page(Shell& shell, Window& window, JSCValue* message) {
   auto key = jsc_value_is_object(message) ? string_member(message, "key") : std::nullopt;
-  if (!key || *key != shell.call_key() || !shell_served(webkit_web_view_get_uri(window.view()) ?: "")) {
-    responder.reject(kNotOurPage);
-    return;
-  }
+  return key && *key == shell.call_key() && shell_served(webkit_web_view_get_uri(window.view()) ?: "");
+}
+
+void route(Shell& shell, Window& window, JSCValue* message, Responder& responder) {
   std::string name = string_member(message, "name").value_or("");
   if (name.find('\0') != std::string::npos) {
     responder.reject("a command name holds no NUL character");
@@ -190,7 +209,12 @@ struct BridgeTarget {
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto* target = static_cast<BridgeTarget*>(data);
-  Responder responder = responder_for(reply, jsc_value_get_context(message));
+  // Any other caller is refused in plain text, and learns nothing of how answers travel.
+  if (!from_our_page(*target->shell, *target->window, message)) {
+    webkit_script_message_reply_return_error_message(reply, kNotOurPage);
+    return TRUE;
+  }
+  Responder responder = responder_for(reply);
   route(*target->shell, *target->window, message, responder);
   return TRUE;  // answered, now or later: never left to resolve as undefined
 }
