@@ -15,7 +15,7 @@ import { paneW } from './coords.js';
 import { tickFmt, timeFmt } from './labels.js';
 import { MAIN, act, applyChanged, chart, sArea, sBar, sBase, sCandle, sLine, ts } from './kit.js';
 import { replayEnd } from './replay.js';
-import { calcAll, calcStale, indPriceFormat } from './ind-instances.js';
+import { calcAll, calcStale, emptyInds, indPriceFormat } from './ind-instances.js';
 import { applyCPser } from './props.js';
 import { updILegend } from './ind-legend.js';
 
@@ -148,11 +148,13 @@ export function loadChart(keep = false, built = false) {
   for (const se of fed.keys()) if (se !== shown) se.setData([]);
   fed.clear();
   setBasePrice();
+  // The shown price series takes the new bars before the indicators, whose old lines go first.
+  if (!built) emptyInds();
+  applyType();
   indPriceFormat(pf);
   // Instances added on these very bars (the start-up's) are computed already.
   if (built) calcStale();
   else calcAll();
-  applyType();
   if (range) ts.setVisibleLogicalRange(range);
   else freshView();
   bump();
