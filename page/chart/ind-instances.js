@@ -186,10 +186,9 @@ function tryCalc(inst, calc = calcInd) {
 }
 
 /**
- * Empties the series of every instance that a recomputation fills again. Before a chart takes bars
- * of other times, this lets the kit place the new times once, from the price series alone, and each
- * line then falls on times it holds already: lines still holding the old times would have every one
- * set after them move the old and the new times together.
+ * Empties the series of every instance that a recomputation fills again (before the chart takes bars
+ * of other times: lines still holding the old ones would have the kit move the old and the new times
+ * together on every line set after them).
  */
 export function emptyInds() {
   for (const inst of S.inds) if (!inst.held) for (const s of inst.series) s.setData([]);
