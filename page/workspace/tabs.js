@@ -101,7 +101,9 @@ function scrollActiveTab(row) {
   cutWatch?.disconnect();
   const tab = row.querySelector('[aria-selected="true"]');
   if (!tab) return;
-  if (cutWatch?.root !== row) cutWatch = new IntersectionObserver((entries) => tabSeen(row, entries), { root: row, threshold: 1 });
+  if (cutWatch?.root !== row) {
+    cutWatch = new IntersectionObserver((entries) => tabSeen(row, entries), { root: row, threshold: 1 });
+  }
   watched = tab;
   cutWatch.observe(tab);
 }
