@@ -15,7 +15,7 @@ import { paneW } from './coords.js';
 import { tickFmt, timeFmt } from './labels.js';
 import { MAIN, act, applyChanged, chart, sArea, sBar, sBase, sCandle, sLine, ts } from './kit.js';
 import { replayEnd } from './replay.js';
-import { calcAll, calcStale, indPriceFormat } from './ind-instances.js';
+import { calcAll, calcStale, emptyInds, indPriceFormat } from './ind-instances.js';
 import { applyCPser } from './props.js';
 import { updILegend } from './ind-legend.js';
 
@@ -131,6 +131,16 @@ function buildBars(k, c) {
   return history.bars.map((b) => ({ ...b }));
 }
 
+// Every line of the bars shown before goes before the shown price series takes the new ones, and
+// the indicators follow it: the kit then places the new times once, from that series alone, and each
+// line falls on times it holds already. The shown series goes last: handed new data while it alone
+// holds any, on the very times it held, the kit keeps a stale list of the times and loses points on
+// a later change of another series.
+function emptyChart(shown) {
+  emptyInds();
+  shown.setData([]);
+}
+
 /**
  * Rebuilds the chart for S.sym and S.tf; with `keep` the visible range stays as it was. With
  * `built` the bars in S.bars were just built for them (the start-up) and serve as they are.
@@ -148,11 +158,12 @@ export function loadChart(keep = false, built = false) {
   for (const se of fed.keys()) if (se !== shown) se.setData([]);
   fed.clear();
   setBasePrice();
+  if (!built) emptyChart(shown);
+  applyType();
   indPriceFormat(pf);
   // Instances added on these very bars (the start-up's) are computed already.
   if (built) calcStale();
   else calcAll();
-  applyType();
   if (range) ts.setVisibleLogicalRange(range);
   else freshView();
   bump();

@@ -185,6 +185,15 @@ function tryCalc(inst, calc = calcInd) {
   }
 }
 
+/**
+ * Empties the series of every instance that a recomputation fills again (before the chart takes bars
+ * of other times: lines still holding the old ones would have the kit move the old and the new times
+ * together on every line set after them).
+ */
+export function emptyInds() {
+  for (const inst of S.inds) if (!inst.held) for (const s of inst.series) s.setData([]);
+}
+
 /** Recomputes every instance in order. */
 export function calcAll() {
   for (const inst of S.inds) tryCalc(inst);

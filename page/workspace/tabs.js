@@ -90,26 +90,38 @@ export function renderCT() {
 
 // The active tab is brought into the row's view once the browser has laid the row out and found
 // it cut off by the row's edges: measuring it at once would lay the page out in the middle of a
-// switch. Only the row scrolls, never the page around it.
+// switch. Only the row scrolls, never the page around it. One watch serves every switch: it is
+// told of the active tab alone, and its first report on that tab is the one looked at.
 let cutWatch = null;
+let watched = null;
+let sizeWatch = null;
 function scrollActiveTab(row) {
+  sizeWatch?.disconnect();
+  sizeWatch = null;
   cutWatch?.disconnect();
   const tab = row.querySelector('[aria-selected="true"]');
   if (!tab) return;
-  cutWatch = new IntersectionObserver(([entry], observer) => {
-    observer.disconnect();
-    const view = entry.rootBounds;
-    // A row not laid out yet (the start-up lays it out after the first chart) is looked at again then.
-    if (!view?.width) {
-      cutWatch = whenSized(row, () => scrollActiveTab(row));
-      return;
-    }
-    const box = entry.boundingClientRect;
-    if (entry.intersectionRatio >= 1 || !box.width) return;
-    if (box.left < view.left) row.scrollLeft -= view.left - box.left;
-    else if (box.right > view.right) row.scrollLeft += Math.min(box.right - view.right, box.left - view.left);
-  }, { root: row, threshold: 1 });
+  if (cutWatch?.root !== row) {
+    cutWatch = new IntersectionObserver((entries) => tabSeen(row, entries), { root: row, threshold: 1 });
+  }
+  watched = tab;
   cutWatch.observe(tab);
+}
+
+function tabSeen(row, entries) {
+  const entry = entries.findLast((e) => e.target === watched);
+  if (!entry) return;
+  cutWatch.disconnect();
+  const view = entry.rootBounds;
+  // A row not laid out yet (the start-up lays it out after the first chart) is looked at again then.
+  if (!view?.width) {
+    sizeWatch = whenSized(row, () => scrollActiveTab(row));
+    return;
+  }
+  const box = entry.boundingClientRect;
+  if (entry.intersectionRatio >= 1 || !box.width) return;
+  if (box.left < view.left) row.scrollLeft -= view.left - box.left;
+  else if (box.right > view.right) row.scrollLeft += Math.min(box.right - view.right, box.left - view.left);
 }
 
 // Runs `then` once, when the element has a width; answers the observer.

@@ -178,6 +178,60 @@ test('tabs with the same indicators keep their series across a switch; tabs with
   assert.deepEqual(page.errors, []);
 });
 
+// What a chart holds, read from the kit: each bar where its index places it (times of a chart left
+// behind would stand among the new ones and move the bars off their places), and each indicator
+// line with exactly the points a fresh instance of it hands the chart.
+function chartHeld() {
+  const t = window.__t;
+  const ts = t.chart.timeScale();
+  const bars = t.S.bars;
+  const bad = [];
+  for (const i of [0, bars.length >> 1, bars.length - 1]) {
+    const at = ts.timeToCoordinate(bars[i].time);
+    if (at === null || Math.abs(at - ts.logicalToCoordinate(i)) > 0.01) bad.push(`bar ${i} at ${at}`);
+  }
+  const same = (a, b) => (a == null || b == null ? a == b : Math.abs(a - b) <= 1e-12 * Math.max(1, Math.abs(a)));
+  for (const inst of [...t.S.inds]) {
+    const fresh = t.addInd(inst.k, inst.p);
+    inst.series.forEach((se, j) => {
+      const [a, b] = [se.data(), fresh.series[j].data()];
+      const off = a.length !== b.length ? `count ${a.length} ≠ ${b.length}` : a.findIndex((pt, i) => pt.time !== b[i].time
+        || pt.color !== b[i].color || !same(pt.value, b[i].value));
+      if (off !== -1) bad.push(`${inst.k} line ${j}: points differ at ${off}`);
+    });
+    t.removeInd(fresh.id);
+  }
+  return { sym: t.S.sym, tf: t.S.tf, n: t.S.inds.length, bad: bad.slice(0, 10) };
+}
+
+test('after tab switches every indicator line and the time scale hold the new chart alone', async () => {
+  // Every kind, with lines shifted both ways (some points on times after the last bar); and two
+  // kinds whose points all stand on the bars' times.
+  for (const kinds of [null, ['sma', 'rsi']]) {
+    // The last two tabs' charts stand on the very same times.
+    const p = await open({ held: T0, storage: { qzt_inds: '[]', qzt_clean1: 'true',
+      qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m'], ['GBPUSD', '15m']), qzt_ctabi: '0' } });
+    await p.waitForFunction(() => window.__t);
+    await settle(p);
+    const n = await p.evaluate((list) => {
+      const t = window.__t;
+      for (const k of list ?? Object.keys(t.IND)) t.addInd(k);
+      if (!list) t.addInd('ichi', { conv: 3, base: 5, span: 7, disp: 4 });
+      return t.S.inds.length;
+    }, kinds);
+    for (const [tab, sym, tf] of [[1, 'EURUSD', '15m'], [2, 'GBPUSD', '15m'], [0, 'XAUUSD', '1h'], [2, 'GBPUSD', '15m'],
+      [1, 'EURUSD', '15m']]) {
+      await p.click(`#ctabs [data-cti="${tab}"]`);
+      assert.deepEqual(await p.evaluate(chartHeld), { sym, tf, n, bad: [] }, kinds?.join(' ') ?? 'every kind');
+      // A replay of the chart sets its series again, on fewer bars.
+      await p.evaluate(() => window.__t.replayStart(300));
+      assert.deepEqual((await p.evaluate(chartHeld)).bad, [], `${sym} ${tf} in a replay`);
+      await p.evaluate(() => window.__t.replayExit());
+    }
+    assert.deepEqual(p.errors, []);
+  }
+});
+
 test('after switches between tabs of instruments of other digits the lines over the prices take each one\'s format', async () => {
   const page = await open({ storage: { qzt_inds: '[]', qzt_clean1: 'true',
     qzt_ctabs: tabs(['XAUUSD', '1h'], ['EURUSD', '15m']), qzt_ctabi: '0' } });
