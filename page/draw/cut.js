@@ -4,23 +4,45 @@
 // alone, and the nodes written from one take the other by the values that differ.
 import { decode } from '../core/markup.js';
 
-// An attribute value, or a text between two tags.
-const VALUE = /"([^"]*)"|>([^<]+)</;
 // What stands in the form for each kind of value.
 const AT_ATTR = '"\u0001"';
 const AT_TEXT = '>\u0002<';
+const OPEN = 60;
 
-/** The markup's form, with its values taken out, and its values in order. */
+/**
+ * The markup's form, with its values taken out, and its values in order: each quoted run is an
+ * attribute value, and each run of text between a '>' and the next '<' a text. Read in one pass,
+ * from one quote or '>' to the next; a quote that no other closes, or a text that no tag follows,
+ * stays in the form.
+ */
 export function cut(markup) {
-  const bits = markup.split(VALUE);
   const values = [];
-  let form = bits[0];
-  for (let i = 1; i < bits.length; i += 3) {
-    const attr = bits[i];
-    values.push(attr ?? bits[i + 1]);
-    form += (attr === undefined ? AT_TEXT : AT_ATTR) + bits[i + 2];
+  let form = '';
+  let from = 0;
+  let quote = markup.indexOf('"');
+  let close = markup.indexOf('>');
+  while (quote >= 0 || close >= 0) {
+    const atQuote = quote >= 0 && (close < 0 || quote < close);
+    const at = atQuote ? quote : close;
+    // The end of the value: the closing quote, or the '<' of the next tag.
+    const end = atQuote ? markup.indexOf('"', at + 1)
+      : markup.charCodeAt(at + 1) === OPEN ? -2 : markup.indexOf('<', at + 1);
+    if (end === -1) {
+      // Nothing closes it, nor any later one of its kind.
+      if (atQuote) quote = -1;
+      else close = -1;
+      continue;
+    }
+    if (end >= 0) {
+      form += markup.slice(from, at) + (atQuote ? AT_ATTR : AT_TEXT);
+      values.push(markup.slice(at + 1, end));
+      from = end + 1;
+    }
+    const next = end >= 0 ? end + 1 : at + 1;
+    if (quote >= 0 && quote < next) quote = markup.indexOf('"', next);
+    if (close >= 0 && close < next) close = markup.indexOf('>', next);
   }
-  return { form, values };
+  return { form: form + markup.slice(from), values };
 }
 
 /**
