@@ -70,14 +70,49 @@ export function placesIn(roots, values) {
   return places.length === values.length ? places : null;
 }
 
+// The coordinates and sizes of the overlay's elements. A plain number of at most six figures is
+// set on the element's own length: that skips parsing the attribute's text, and the attribute then
+// reads back as the same text (a length holds a single-precision number, which keeps six figures).
+const LENGTHS = new Set(['x', 'y', 'x1', 'y1', 'x2', 'y2', 'cx', 'cy', 'r', 'rx', 'ry', 'width', 'height']);
+const PLAIN = /^-?\d+(?:\.\d+)?$/;
+const MOST_FIGURES = 6;
+const LENGTH_NUMBER = 1;
+
+const figures = (v) => v.length - (v.includes('.') ? 1 : 0) - (v.charCodeAt(0) === 45 ? 1 : 0);
+const plainLength = (v) => figures(v) <= MOST_FIGURES && PLAIN.test(v);
+
+// The length that holds the attribute `name` of `node` (a list's only item), or null.
+function lengthOf(node, name) {
+  const held = LENGTHS.has(name) ? node[name]?.baseVal : null;
+  if (!held) return null;
+  if (typeof held.numberOfItems === 'number') return held.numberOfItems === 1 ? held.getItem(0) : null;
+  return typeof held.value === 'number' ? held : null;
+}
+
+// A place is [element, name, its length once looked up]: the length is kept until the attribute
+// is set as text again, which may give it another.
+function writeAttribute(place, value) {
+  const [node, name] = place;
+  if (plainLength(value)) {
+    if (place[2] === undefined) place[2] = lengthOf(node, name);
+    const length = place[2];
+    if (length && length.unitType === LENGTH_NUMBER) {
+      length.value = Number(value);
+      return;
+    }
+  }
+  node.setAttribute(name, value);
+  place[2] = undefined;
+}
+
 /** Writes into `places` each value of `next` that differs from the one in `last` (two cuts' values). */
 export function writeValues(places, last, next) {
   for (let i = 0; i < next.length; i++) {
     const v = next[i];
     if (v === last[i]) continue;
-    const [node, name] = places[i];
+    const place = places[i];
     const value = v.includes('&') ? decode(v) : v;
-    if (name === undefined) node.data = value;
-    else node.setAttribute(name, value);
+    if (place.length === 1) place[0].data = value;
+    else writeAttribute(place, value);
   }
 }
