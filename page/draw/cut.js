@@ -7,7 +7,6 @@ import { decode } from '../core/markup.js';
 // What stands in the form for each kind of value.
 const AT_ATTR = '"\u0001"';
 const AT_TEXT = '>\u0002<';
-const OPEN = 60;
 
 /**
  * The markup's form, with its values taken out, and its values in order: each quoted run is an
@@ -26,9 +25,9 @@ export function cut(markup) {
     const at = atQuote ? quote : close;
     // The end of the value: the closing quote, or the '<' of the next tag.
     const end = atQuote ? markup.indexOf('"', at + 1)
-      : markup.charCodeAt(at + 1) === OPEN ? -2 : markup.indexOf('<', at + 1);
+      : markup[at + 1] === '<' ? -2 : markup.indexOf('<', at + 1);
+    // -1: nothing closes it, nor any later one of its kind; -2: a '>' straight before a tag, no text.
     if (end === -1) {
-      // Nothing closes it, nor any later one of its kind.
       if (atQuote) quote = -1;
       else close = -1;
       continue;
@@ -78,7 +77,7 @@ const PLAIN = /^-?\d+(?:\.\d+)?$/;
 const MOST_FIGURES = 6;
 const LENGTH_NUMBER = 1;
 
-const figures = (v) => v.length - (v.includes('.') ? 1 : 0) - (v.charCodeAt(0) === 45 ? 1 : 0);
+const figures = (v) => v.length - (v.includes('.') ? 1 : 0) - (v[0] === '-' ? 1 : 0);
 const plainLength = (v) => figures(v) <= MOST_FIGURES && PLAIN.test(v);
 
 // The length that holds the attribute `name` of `node` (a list's only item), or null.
