@@ -63,8 +63,36 @@ export function lc(lg) {
   return a + (b - a) * (lg - i);
 }
 
+// While a view is held (a render of the overlay, in which the view does not move), the pixel of
+// each time and of each price is found once: the drawings, their levels and the labels ask for the
+// same anchors again and again. Null when no view is held.
+let held = null;
+
+/** Runs `work` with the view held: each time's and each price's pixel is asked of the kit once. */
+export function withViewHeld(work) {
+  if (held) return work();
+  held = { x: new Map(), y: new Map() };
+  try {
+    return work();
+  } finally {
+    held = null;
+  }
+}
+
+// The pixel of `key` kept in `store`, found by `find` the first time.
+function heldPixel(store, key, find) {
+  let v = store.get(key);
+  if (v === undefined) {
+    v = find(key);
+    store.set(key, v);
+  }
+  return v;
+}
+
+const xFound = (t) => lc(lgOf(t));
+
 /** X pixel of a time (inside, before or beyond the bars), or null. */
-export const xOf = (t) => lc(lgOf(t));
+export const xOf = (t) => (held ? heldPixel(held.x, t, xFound) : xFound(t));
 
 /** Time under an x pixel, or null. */
 export function tOf(x) {
@@ -79,11 +107,13 @@ export function tOf(x) {
   return tOfLg(sp === 0 ? i : i + (x - a) / sp);
 }
 
-/** Y pixel of a price on the active series, or null. */
-export function yOf(price) {
+function yFound(price) {
   const s = kit.act();
   return s ? s.priceToCoordinate(price) ?? null : null;
 }
+
+/** Y pixel of a price on the active series, or null. */
+export const yOf = (price) => (held ? heldPixel(held.y, price, yFound) : yFound(price));
 
 /** Price at a y pixel on the active series, or null. */
 export function pOf(y) {

@@ -10,6 +10,7 @@ import { ask } from '../market/price.js';
 import { CLOCK } from '../trading/clock.js';
 import { HIST, POS } from '../trading/records.js';
 import { axisW, mainH, paneH, paneW, visibleRange, yOf, xOf } from '../chart/chart.js';
+import { withViewHeld } from '../chart/coords.js';
 import { placePaneLegends } from '../chart/ind-legend.js';
 import { countdownText, n2 } from './geom.js';
 import { levelLabels, levelLines } from './levels.js';
@@ -162,7 +163,9 @@ function holdPlaces(axis, band) {
 }
 
 /** Rebuilds the overlay from the state, then places the pane legends and the selected-drawing bar. */
-export function render() {
+export const render = () => withViewHeld(renderHeld);
+
+function renderHeld() {
   const ov = $('#ov');
   if (!ov) return;
   const W = paneW();

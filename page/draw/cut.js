@@ -4,23 +4,44 @@
 // alone, and the nodes written from one take the other by the values that differ.
 import { decode } from '../core/markup.js';
 
-// An attribute value, or a text between two tags.
-const VALUE = /"([^"]*)"|>([^<]+)</;
 // What stands in the form for each kind of value.
 const AT_ATTR = '"\u0001"';
 const AT_TEXT = '>\u0002<';
 
-/** The markup's form, with its values taken out, and its values in order. */
+/**
+ * The markup's form, with its values taken out, and its values in order: each quoted run is an
+ * attribute value, and each run of text between a '>' and the next '<' a text. Read in one pass,
+ * from one quote or '>' to the next; a quote that no other closes, or a text that no tag follows,
+ * stays in the form.
+ */
 export function cut(markup) {
-  const bits = markup.split(VALUE);
   const values = [];
-  let form = bits[0];
-  for (let i = 1; i < bits.length; i += 3) {
-    const attr = bits[i];
-    values.push(attr ?? bits[i + 1]);
-    form += (attr === undefined ? AT_TEXT : AT_ATTR) + bits[i + 2];
+  let form = '';
+  let from = 0;
+  let quote = markup.indexOf('"');
+  let close = markup.indexOf('>');
+  while (quote >= 0 || close >= 0) {
+    const atQuote = quote >= 0 && (close < 0 || quote < close);
+    const at = atQuote ? quote : close;
+    // The end of the value: the closing quote, or the '<' of the next tag.
+    const end = atQuote ? markup.indexOf('"', at + 1)
+      : markup[at + 1] === '<' ? -2 : markup.indexOf('<', at + 1);
+    // -1: nothing closes it, nor any later one of its kind; -2: a '>' straight before a tag, no text.
+    if (end === -1) {
+      if (atQuote) quote = -1;
+      else close = -1;
+      continue;
+    }
+    if (end >= 0) {
+      form += markup.slice(from, at) + (atQuote ? AT_ATTR : AT_TEXT);
+      values.push(markup.slice(at + 1, end));
+      from = end + 1;
+    }
+    const next = end >= 0 ? end + 1 : at + 1;
+    if (quote >= 0 && quote < next) quote = markup.indexOf('"', next);
+    if (close >= 0 && close < next) close = markup.indexOf('>', next);
   }
-  return { form, values };
+  return { form: form + markup.slice(from), values };
 }
 
 /**
@@ -48,14 +69,49 @@ export function placesIn(roots, values) {
   return places.length === values.length ? places : null;
 }
 
+// The coordinates and sizes of the overlay's elements. A plain number of at most six figures is
+// set on the element's own length: that skips parsing the attribute's text, and the attribute then
+// reads back as the same text (a length holds a single-precision number, which keeps six figures).
+const LENGTHS = new Set(['x', 'y', 'x1', 'y1', 'x2', 'y2', 'cx', 'cy', 'r', 'rx', 'ry', 'width', 'height']);
+const PLAIN = /^-?\d+(?:\.\d+)?$/;
+const MOST_FIGURES = 6;
+const LENGTH_NUMBER = 1;
+
+const figures = (v) => v.length - (v.includes('.') ? 1 : 0) - (v[0] === '-' ? 1 : 0);
+const plainLength = (v) => figures(v) <= MOST_FIGURES && PLAIN.test(v);
+
+// The length that holds the attribute `name` of `node` (a list's only item), or null.
+function lengthOf(node, name) {
+  const held = LENGTHS.has(name) ? node[name]?.baseVal : null;
+  if (!held) return null;
+  if (typeof held.numberOfItems === 'number') return held.numberOfItems === 1 ? held.getItem(0) : null;
+  return typeof held.value === 'number' ? held : null;
+}
+
+// A place is [element, name, its length once looked up]: the length is kept until the attribute
+// is set as text again, which may give it another.
+function writeAttribute(place, value) {
+  const [node, name] = place;
+  if (plainLength(value)) {
+    if (place[2] === undefined) place[2] = lengthOf(node, name);
+    const length = place[2];
+    if (length && length.unitType === LENGTH_NUMBER) {
+      length.value = Number(value);
+      return;
+    }
+  }
+  node.setAttribute(name, value);
+  place[2] = undefined;
+}
+
 /** Writes into `places` each value of `next` that differs from the one in `last` (two cuts' values). */
 export function writeValues(places, last, next) {
   for (let i = 0; i < next.length; i++) {
     const v = next[i];
     if (v === last[i]) continue;
-    const [node, name] = places[i];
+    const place = places[i];
     const value = v.includes('&') ? decode(v) : v;
-    if (name === undefined) node.data = value;
-    else node.setAttribute(name, value);
+    if (place.length === 1) place[0].data = value;
+    else writeAttribute(place, value);
   }
 }

@@ -92,14 +92,24 @@ export function wedge(a, b, e) {
 export function spiralPoints(a, b, W, H) {
   const R0 = Math.hypot(b.x - a.x, b.y - a.y);
   const a0 = Math.atan2(b.y - a.y, b.x - a.x);
+  // Each step turns the radius by the same angle and grows it by the same factor: the radius and
+  // its direction are carried from point to point rather than found again for each. At θ = −4π the
+  // radius is φ^−8 of the anchors' distance.
+  const grow = PHI ** (SPIRAL_STEP / (Math.PI / 2));
+  const turnCos = Math.cos(SPIRAL_STEP);
+  const turnSin = Math.sin(SPIRAL_STEP);
+  let r = R0 * PHI ** -8;
+  let cos = Math.cos(a0 - 4 * Math.PI);
+  let sin = Math.sin(a0 - 4 * Math.PI);
   const out = [];
   for (let i = 0; ; i++) {
     const th = -4 * Math.PI + SPIRAL_STEP * i;
-    if (th > 3 * Math.PI + 1e-9) break;
-    const r = R0 * PHI ** (th / (Math.PI / 2));
-    if (r > 4 * (W + H)) break;
-    out.push({ x: Math.round((a.x + r * Math.cos(a0 + th)) * 10) / 10,
-      y: Math.round((a.y + r * Math.sin(a0 + th)) * 10) / 10 });
+    if (th > 3 * Math.PI + 1e-9 || r > 4 * (W + H)) break;
+    out.push({ x: Math.round((a.x + r * cos) * 10) / 10, y: Math.round((a.y + r * sin) * 10) / 10 });
+    r *= grow;
+    const turned = cos * turnCos - sin * turnSin;
+    sin = sin * turnCos + cos * turnSin;
+    cos = turned;
   }
   return out;
 }

@@ -279,6 +279,56 @@ const drawAfresh = (page) => page.evaluate(() => {
   render();
 });
 
+test('a drawing moved far out and back takes its values as a fresh frame draws them, the numbers too long for a length\'s figures as well', async () => {
+  const page = await open();
+  await page.evaluate(() => {
+    const { S, readDraws, tOfLg } = window.__t;
+    const n = S.bars.length;
+    const p = Math.round(S.bars.at(-20).close);
+    window.__at = (back) => ({ t: tOfLg(n - back), p: p + 5 });
+    // A range from inside the plot; its pill and label stand at the middle of the two anchors.
+    S.draw = readDraws([{ id: 600, sym: S.sym, type: 'range', pts: [{ t: tOfLg(n - 30), p }, window.__at(12)] }]).draws;
+    S.sel = null;
+    S.ver++;
+  });
+  await frames(page);
+  const marks = () => page.evaluate(() => document.querySelector('#ov').innerHTML);
+  const label = () => page.$eval('#ov [data-sel="600"]', (hit) => {
+    const text = hit.parentNode.querySelector('text');
+    const same = text === window.__label;
+    window.__label = text;
+    return { x: text.getAttribute('x'), same };
+  });
+  const moveTo = async (back) => {
+    await page.evaluate((b) => {
+      window.__t.S.draw[0].pts[1] = window.__at(b);
+      window.__t.S.ver++;
+    }, back);
+    await frames(page);
+  };
+  // In the plot, then so far back that the label's x has more figures than a length keeps, then back:
+  // the overlay keeps its nodes all along, and shows at each step what a fresh frame draws there.
+  const BACK = [12, 9, 60000, 61000, 10, 14];
+  const kept = [];
+  const seen = [];
+  for (const back of BACK) {
+    await moveTo(back);
+    kept.push(await marks());
+    seen.push(await label());
+  }
+  assert.deepEqual(seen.slice(1).map((l) => l.same), BACK.slice(1).map(() => true), 'the same label node throughout');
+  for (const [i, back] of BACK.entries()) {
+    await moveTo(back);
+    await drawAfresh(page);
+    assert.equal(kept[i], await marks(), `anchor ${back} bars back: as drawn afresh`);
+  }
+  seen.splice(0, seen.length, ...seen.map((l) => l.x));
+  const figures = (v) => v.replace(/[-.]/g, '').length;
+  assert.ok(figures(seen[2]) > 6 && figures(seen[3]) > 6 && figures(seen[4]) <= 6, `label x: ${seen}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('drawings scrolled out of the plot are left out, and come back where a fresh frame draws them, with the changes made meanwhile', async () => {
   const page = await open();
   const ids = await page.evaluate(() => {

@@ -1,7 +1,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { S } from '../../../page/core/state.js';
-import { lgAt, tAtLg, bindKit, lgOf, tOfLg, lc, xOf, tOf, futT } from '../../../page/chart/coords.js';
+import { lgAt, tAtLg, bindKit, lgOf, tOfLg, lc, xOf, tOf, futT, yOf, withViewHeld } from '../../../page/chart/coords.js';
 
 const MONTH = 2629800;
 const bar = (time) => ({ time, open: 1, high: 1, low: 1, close: 1, volume: 1 });
@@ -74,4 +74,32 @@ test('no bars or no kit coordinate give no pixel and no time', () => {
   bindKit({ ts: { logicalToCoordinate: () => null, coordinateToLogical: () => null } });
   assert.equal(lc(1.5), null);
   assert.equal(tOf(120), null);
+});
+
+test('a held view asks the kit once for each time and price, and a view no longer held follows the kit again', () => {
+  S.tf = '1m';
+  S.bars = GAPPED;
+  const asked = { x: 0, y: 0 };
+  const view = { x0: 100, y0: 500 };
+  const ts = { logicalToCoordinate: (i) => { asked.x += 1; return view.x0 + 9 * i; }, coordinateToLogical: () => null };
+  const series = { priceToCoordinate: (p) => { asked.y += 1; return p === 3 ? null : view.y0 - p; } };
+  bindKit({ ts, act: () => series });
+  const look = () => [xOf(60), xOf(150), xOf(60), yOf(2), yOf(2), yOf(3), yOf(3)];
+  const seen = withViewHeld(() => {
+    const first = look();
+    // A nested hold keeps the same pixels.
+    assert.deepEqual(withViewHeld(look), first);
+    return [first, look()];
+  });
+  assert.deepEqual(seen[0], [104.5, 109, 104.5, 498, 498, null, null]);
+  assert.deepEqual(seen[1], seen[0]);
+  // Two kit calls for each of the two times, one for each of the two prices.
+  assert.deepEqual(asked, { x: 4, y: 2 });
+  view.x0 = 0;
+  view.y0 = 100;
+  assert.deepEqual(look(), [4.5, 9, 4.5, 98, 98, null, null]);
+  const thrown = () => withViewHeld(() => { xOf(60); throw new Error('render failed'); });
+  assert.throws(thrown, /render failed/);
+  view.x0 = 50;
+  assert.equal(xOf(60), 54.5, 'a hold ended by an error keeps nothing');
 });

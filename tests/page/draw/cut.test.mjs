@@ -24,3 +24,20 @@ test('markups of the same form differ in their values alone; any other differenc
   for (const [what, other, same] of cases) assert.equal(cut(other).form === form, same, what);
   assert.notEqual(cut('<b></b>').form, cut('<b>1</b>').form, 'a text where there was none');
 });
+
+test('a value runs to its own closing mark; what nothing closes stays in the form', () => {
+  // [markup, its values]
+  const cases = [
+    ['<a x="1>2">t</a>', ['1>2', 't']],
+    ['<t>say "hi"</t><b y="3"/>', ['say "hi"', '3']],
+    ['<b x="1>', []],
+    ['<b x="1"/>tail', ['1']],
+    ['<b></b><i>1</i>', ['1']],
+    ['', []],
+  ];
+  for (const [markup, values] of cases) {
+    const got = cut(markup);
+    assert.deepEqual(got.values, values, markup);
+    if (!values.length) assert.equal(got.form, markup, `${markup}: its form is itself`);
+  }
+});
