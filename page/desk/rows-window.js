@@ -44,6 +44,16 @@ export function runsOut([first, end], count, scrollTop, viewH, rowH) {
 }
 
 /**
+ * True when the drawn rows [first, end) are more than twice the rows the view needs: rows drawn for
+ * a view that has shrunk since, or before the view was measured, which cost every frame that
+ * repaints the page.
+ */
+export function overDrawn([first, end], count, scrollTop, viewH, rowH) {
+  const [from, to] = rowsInView(count, scrollTop, viewH, rowH);
+  return end - first > 2 * (to - from);
+}
+
+/**
  * The drawn rows [first, end) whose live cells the tick refreshes: those in view and a view's height
  * of rows on each side, which a scroll may show before its frame refreshes them; all of the drawn
  * rows before the row height is known.

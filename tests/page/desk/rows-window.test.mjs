@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { LONG_TABLE, SPARE_ROWS, SPARE_VIEWS, rowsInView, rowsLive, runsOut } from '../../../page/desk/rows-window.js';
+import { LONG_TABLE, SPARE_ROWS, SPARE_VIEWS, overDrawn, rowsInView, rowsLive, runsOut } from '../../../page/desk/rows-window.js';
 
 // A view of 10 rows of 40 px has SPARE_VIEWS views of rows drawn on each side; a view of 2 rows
 // has SPARE_ROWS, the fewest.
@@ -32,6 +32,18 @@ test('the drawn rows are redrawn only when the view nears their edge', () => {
     assert.equal(at(5000 - spare + 2), true, `${rows} rows in view, near the upper edge`);
   }
   assert.equal(runsOut([0, 10_000], 10_000, 40 * 9000, 400, 40), false, 'everything drawn');
+});
+
+test('rows drawn for a taller view than the one shown are drawn again; the rows a view needs are not', () => {
+  const mid = 40 * 5000;
+  const cases = [
+    ['drawn for this view', rowsInView(10_000, mid, 80, 40), 10_000, 80, 40, false],
+    ['drawn for a view five times as tall (before it was measured)', rowsInView(10_000, mid, 400, 40), 10_000, 80, 40, true],
+    ['drawn for a lower view, now taller', rowsInView(10_000, mid, 80, 40), 10_000, 400, 40, false],
+    ['a short table, all drawn', [0, LONG_TABLE], LONG_TABLE, 80, 40, false],
+    ['no row height yet', [0, 1000], 1000, 80, 0, false],
+  ];
+  for (const [label, drawn, count, viewH, rowH, want] of cases) assert.equal(overDrawn(drawn, count, mid, viewH, rowH), want, label);
 });
 
 test('the tick refreshes the drawn rows in view and a view of rows on each side, never beyond the drawn ones', () => {
