@@ -3,8 +3,20 @@
 
 /** Tables with more rows than this draw only the rows in view. */
 export const LONG_TABLE = 150;
-/** Rows drawn above and below the visible part. */
-export const SPARE_ROWS = 40;
+/** Fewest rows drawn above and below the visible part. */
+export const SPARE_ROWS = 12;
+/**
+ * Views of rows drawn above and below the visible part: a scroll shows drawn rows until the next
+ * frame draws the rows around its new view. Every drawn row costs each frame that repaints the page,
+ * so no more are drawn than that.
+ */
+export const SPARE_VIEWS = 3;
+
+// Rows of height rowH a view of height viewH shows, at least one.
+const rowsShown = (viewH, rowH) => Math.ceil(Math.max(viewH, rowH) / rowH);
+
+// The rows drawn beyond each side of a view of `shown` rows.
+const spareOf = (shown) => Math.max(SPARE_ROWS, SPARE_VIEWS * shown);
 
 /**
  * The rows to draw [first, end) of a table of `count` rows of height rowH, scrolled to scrollTop
@@ -13,9 +25,10 @@ export const SPARE_ROWS = 40;
 export function rowsInView(count, scrollTop, viewH, rowH) {
   if (count <= LONG_TABLE || !(rowH > 0)) return [0, count];
   const top = Math.floor(Math.max(0, scrollTop) / rowH);
-  const shown = Math.ceil(Math.max(viewH, rowH) / rowH);
-  const first = Math.max(0, Math.min(top, count - shown) - SPARE_ROWS);
-  return [first, Math.min(count, top + shown + SPARE_ROWS)];
+  const shown = rowsShown(viewH, rowH);
+  const spare = spareOf(shown);
+  const first = Math.max(0, Math.min(top, count - shown) - spare);
+  return [first, Math.min(count, top + shown + spare)];
 }
 
 /**
@@ -26,8 +39,18 @@ export function runsOut([first, end], count, scrollTop, viewH, rowH) {
   if (!(rowH > 0)) return false;
   const top = Math.floor(Math.max(0, scrollTop) / rowH);
   const bottom = Math.ceil((Math.max(0, scrollTop) + viewH) / rowH);
-  const slack = SPARE_ROWS / 4;
+  const slack = spareOf(rowsShown(viewH, rowH)) / 4;
   return (first > 0 && top - first < slack) || (end < count && end - bottom < slack);
+}
+
+/**
+ * True when the drawn rows [first, end) are more than twice the rows the view needs: rows drawn for
+ * a view that has shrunk since, or before the view was measured, which cost every frame that
+ * repaints the page.
+ */
+export function overDrawn([first, end], count, scrollTop, viewH, rowH) {
+  const [from, to] = rowsInView(count, scrollTop, viewH, rowH);
+  return end - first > 2 * (to - from);
 }
 
 /**
@@ -38,7 +61,7 @@ export function runsOut([first, end], count, scrollTop, viewH, rowH) {
 export function rowsLive([first, end], scrollTop, viewH, rowH) {
   if (!(rowH > 0)) return [first, end];
   const top = Math.floor(Math.max(0, scrollTop) / rowH);
-  const shown = Math.ceil(Math.max(viewH, rowH) / rowH);
+  const shown = rowsShown(viewH, rowH);
   const from = Math.min(end, Math.max(first, top - shown));
   return [from, Math.max(from, Math.min(end, top + 2 * shown))];
 }

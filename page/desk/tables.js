@@ -19,7 +19,7 @@ import { BREACH_CLOSE, BY_HAND, effectiveType } from '../trading/ops.js';
 import { setCell, setText } from '../ui/cells.js';
 import { textWidth } from '../ui/measure.js';
 import { HEAD_FONT, HEAD_MONO, colPx } from './col-widths.js';
-import { LONG_TABLE, rowsInView, rowsLive, runsOut } from './rows-window.js';
+import { LONG_TABLE, overDrawn, rowsInView, rowsLive, runsOut } from './rows-window.js';
 
 /** The bottom panel's tabs. */
 export const TABS = Object.freeze(['pos', 'ord', 'hist', 'alerts', 'log', 'script']);
@@ -236,7 +236,8 @@ function followScroll(tbl) {
   shown.viewH = tbl.clientHeight;
   if (!isWindowed()) return;
   if (!shown.rowH) shown.rowH = tbl.querySelector('tbody tr:not(.pad)')?.getBoundingClientRect().height ?? 0;
-  if (runsOut(shown.rows, shown.list.length, shown.top, shown.viewH, shown.rowH)) renderTable();
+  const view = [shown.list.length, shown.top, shown.viewH, shown.rowH];
+  if (runsOut(shown.rows, ...view) || overDrawn(shown.rows, ...view)) renderTable();
   // Rows the scroll brought near the view take the figures of the last tick.
   else tickTable();
 }

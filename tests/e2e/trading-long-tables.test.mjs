@@ -75,6 +75,31 @@ test('1,000 positions: a window of rows, every record reachable in order, texts 
   assert.deepEqual(page.errors, []);
 });
 
+test('a view that shrank has its rows drawn again: the rows it needs, not those of the taller view', async () => {
+  const page = await openWith(1000);
+  const viewHeight = (px) => page.evaluate((h) => {
+    const tbl = document.querySelector('#tbl');
+    tbl.style.bottom = 'auto';
+    tbl.style.height = `${h}px`;
+  }, px);
+  const drawnUntil = (what, done) => until(WAIT_MS, what, async () => {
+    await page.clock.runFor(50);
+    return done((await drawnRows(page)).length);
+  });
+  await viewHeight(600);
+  await drawnUntil('the rows of the tall view drawn', (n) => n > 40);
+  const tall = (await drawnRows(page)).length;
+  await viewHeight(80);
+  await drawnUntil('the rows drawn again for the low view', (n) => n < tall / 2);
+  const covered = await page.evaluate(() => {
+    const rows = document.querySelectorAll('#tbl tbody tr:not(.pad)');
+    return rows[rows.length - 1].getBoundingClientRect().bottom >= document.querySelector('#tbl').getBoundingClientRect().bottom;
+  });
+  assert.ok(covered, 'the drawn rows reach below the low view');
+  assert.equal((await drawnRows(page))[0][0], 900000, 'from the first record on');
+  assert.deepEqual(page.errors, []);
+});
+
 test('the tick writes the live cells near the view only; a row scrolled to shows the figures of the last tick', async () => {
   // The clock held, so only the ticks run here move the figures.
   const page = await s.openFrozen(T, { qzt_st1: stateWith(1000) });
