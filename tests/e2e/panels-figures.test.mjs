@@ -54,6 +54,8 @@ test('every live figure takes each tick\'s figure, in a fixed box as wide as its
   const after = await shownBoxes(page);
   assert.deepEqual(after.filter((b) => !b.fixed || !b.whole), [], 'every box fixed with its text whole');
   assert.notEqual(await textOf(page, 'clock'), before.clock, 'the clock moved on');
+  // A tick's quote moves by chance: now and then five of them bring the bid back to its text.
+  for (let tick = 0; tick < 60 && await textOf(page, 'bid') === before.bid; tick++) await page.clock.runFor(1000);
   assert.notEqual(await textOf(page, 'bid'), before.bid, 'the bid moved on');
   // The ticket's figure and the quick-trade strip's read the same quote.
   assert.equal(await textOf(page, 'qBid'), await textOf(page, 'bid'));
