@@ -22,6 +22,25 @@ function countFrames() {
   };
 }
 
+// Before the page's scripts: the frame callbacks asked for from inside a frame callback are counted
+// (a loop that goes on to the next frame asks there; a tick asks from its timer).
+function countChainedFrames() {
+  const ask = window.requestAnimationFrame;
+  let inFrame = false;
+  window.__chained = 0;
+  window.requestAnimationFrame = function requestAnimationFrame(fn) {
+    if (inFrame) window.__chained++;
+    return ask.call(this, (time) => {
+      inFrame = true;
+      try {
+        fn(time);
+      } finally {
+        inFrame = false;
+      }
+    });
+  };
+}
+
 const stopTicks = (page) => page.evaluate(() => {
   for (const id of window.__ticks) clearInterval(id);
   return window.__ticks.length;
@@ -270,6 +289,26 @@ test('with the ticks stopped, the countdown and a position\'s time left to set i
   // Once the loop checks the view again, the overlay is the one a full redraw gives.
   await page.evaluate(() => window.__t.overlayFrame());
   assert.equal(await overlay(page), await redrawn(page));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('while the market ticks, each tick checks the view once: no frame follows the tick\'s own, and a change nothing woke the loop for is drawn by the next tick', async () => {
+  // The countdown off, the ticks running and the prices frozen: only the ticks move anything.
+  const page = await s.openSettled(T, { qzt_cprops: JSON.stringify({ cd: false }) }, { init: [countChainedFrames] });
+  await page.evaluate(addDrawings);
+  await page.clock.runFor(2000);
+  const chained = () => page.evaluate(() => window.__chained);
+  const from = await chained();
+  await page.clock.runFor(3000);
+  assert.equal(await chained() - from, 0, 'no frame callback asked for another frame over three ticks');
+  const before = await overlay(page);
+  await page.evaluate(() => window.__t.chart.priceScale('right').applyOptions({ scaleMargins: { top: 0.3, bottom: 0.3 } }));
+  await page.clock.runFor(1000);
+  await frames(page);
+  const shown = await overlay(page);
+  assert.notEqual(shown, before, 'the overlay follows the new scale');
+  assert.equal(shown, await redrawn(page));
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
