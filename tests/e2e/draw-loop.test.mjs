@@ -1,7 +1,8 @@
 // The overlay's frame loop in Chromium under a held clock: with the market ticks stopped and nobody
 // touching anything it asks for no frame at all; a tick, a drawing dragged by its handle, a wheel
 // zoom, a drag of the price scale, a kinetic scroll and a resize each wake it, and it leaves the
-// overlay as a full redraw draws it.
+// overlay as a full redraw draws it. A new bar brings the chart back to the present with no scroll
+// animated to where it already stands.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { keepTicks, session } from './lib/page.mjs';
@@ -311,6 +312,44 @@ test('while the market ticks, each tick checks the view once: no frame follows t
   assert.equal(shown, await redrawn(page));
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+test('a new bar scrolls a chart that was scrolled away back to the present, and leaves one standing there without a scroll', async () => {
+  // Two seconds before a new hourly bar.
+  const beforeBar = Date.UTC(2026, 2, 11, 9, 59, 58);
+  const margin = (page) => page.evaluate(() => {
+    const ts = window.__t.chart.timeScale();
+    return { at: ts.scrollPosition(), live: ts.options().rightOffset, bars: window.__t.S.bars.length };
+  });
+  // [where the chart stands, its scroll position, or its distance from the present]
+  const CASES = [['scrolled away', -40], ['at the present', null, 0], ['a fraction of a bar short of it', null, 0.4]];
+  // The frames chained while the new bar came, by where the chart stood.
+  const chained = {};
+  for (const [where, position, short] of CASES) {
+    const page = await s.openSettled(beforeBar, {}, { init: [countChainedFrames] });
+    await page.evaluate(([at, by]) => {
+      const ts = window.__t.chart.timeScale();
+      ts.scrollToPosition(at ?? ts.options().rightOffset - by, false);
+    }, [position, short]);
+    await frames(page);
+    const was = await margin(page);
+    const from = await page.evaluate(() => window.__chained);
+    // The new bar, then the kit's scroll runs out (it takes well under a second).
+    await page.clock.runFor(3000);
+    const now = await margin(page);
+    assert.equal(now.bars, was.bars + 1, `${where}: a new bar came`);
+    // The kit's own scroll ends a little short of its end.
+    if (short === undefined) assert.ok(Math.abs(now.at - now.live) < 1, `${where}: ${JSON.stringify(now)}`);
+    else assert.equal(now.at, now.live, `${where}: the chart stands at the present`);
+    chained[where] = await page.evaluate(() => window.__chained) - from;
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+  // A scroll chains a frame for each of its steps; the chart standing still, only the overlay
+  // follows the new bar's place for the few frames it follows any move.
+  for (const where of ['at the present', 'a fraction of a bar short of it']) {
+    assert.ok(chained[where] * 3 < chained['scrolled away'], `${where}: ${JSON.stringify(chained)}`);
+  }
 });
 
 test('a change of the view that nothing woke the loop for is drawn by its slow check within half a second', async () => {
