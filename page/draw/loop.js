@@ -16,7 +16,6 @@ const QUIET_AFTER_INPUT = 3;
 const QUIET_AFTER_CHANGE = 0;
 // The slow check: a change nobody woke the loop for is drawn at most this late.
 const WATCH_MS = 500;
-const WATCH_EARLY_MS = 5;
 // While the market ticks, each tick's frame checks the view (the tick changes what the overlay
 // shows): the slow check then waits this long after the last check, so it comes only once the
 // ticks stop or fall late, and a change nobody woke the loop for is drawn by the next tick.
@@ -43,12 +42,19 @@ function report(err) {
 // Whether the market ticked lately: its next tick will check the view.
 const ticking = () => CLOCK.tickAt !== null && CLOCK.now() - CLOCK.tickAt < TICKING_WATCH_MS / 1000;
 
-// When the view was last checked, by a frame or by the slow check (performance time, ms).
-let checkedAt = -Infinity;
+// The slow check comes a set time after the view was last checked, by a frame or by itself: each
+// check sets its timer afresh, so while frames check the view it never runs.
+let watchTimer = 0;
+
+function armWatch() {
+  if (!started) return;
+  clearTimeout(watchTimer);
+  watchTimer = setTimeout(watch, ticking() ? TICKING_WATCH_MS : WATCH_MS);
+}
 
 // One check of the view, drawn when it changed; answers whether it had.
 function guarded() {
-  checkedAt = performance.now();
+  armWatch();
   try {
     return frame();
   } catch (err) {
@@ -104,17 +110,10 @@ export function afterKit() {
 }
 
 // A change found by the slow check is drawn at once, with no frames after it: what moves on its
-// own wakes the loop itself. The check comes WATCH_MS after the view was last checked, by a frame or
-// by itself, and TICKING_WATCH_MS after it while the market ticks: each tick's frame checks it
-// then, and the slow check waits for the rest of its time.
-// A timer runs up to a millisecond or so before its time by the page's clock: a check that falls due
-// within WATCH_EARLY_MS is made now, not after one more wait of a fraction of a millisecond.
+// own wakes the loop itself. While the loop is awake, its frames check the view.
 function watch() {
-  const wait = ticking() ? TICKING_WATCH_MS : WATCH_MS;
-  const since = performance.now() - checkedAt;
-  const due = since >= wait - WATCH_EARLY_MS;
-  if (!awake && due) guarded();
-  setTimeout(watch, awake || due ? wait : wait - since);
+  if (awake) armWatch();
+  else guarded();
 }
 
 // A pointer moving over the chart, or moving anything with a button held (a drag that left it).
@@ -129,7 +128,7 @@ function wireWakes() {
   onRangeMove(wakeMoving);
   const pane = $('#chart');
   if (pane && typeof ResizeObserver === 'function') new ResizeObserver(wakeMoving).observe(pane);
-  setTimeout(watch, WATCH_MS);
+  armWatch();
 }
 
 /** Starts the overlay loop once: its wake-ups, its slow check and a first frame. */
