@@ -39,8 +39,22 @@ function report(err) {
   log(fm('Grafik qatlami chizilmadi: {0}', text), true);
 }
 
-// Whether the market ticked lately: its next tick will check the view.
-const ticking = () => CLOCK.tickAt !== null && CLOCK.now() - CLOCK.tickAt < TICKING_WATCH_MS / 1000;
+// The last two market ticks the checks have seen (their times, s).
+let tickSeen = null;
+let tickBefore = null;
+
+// Whether the market ticks, so that its next tick will check the view: its last two ticks came
+// within a tick and a half of each other, the last one within it of now. The start-up's first
+// tick alone is no ticking.
+function ticking() {
+  const at = CLOCK.tickAt;
+  if (at !== tickSeen) {
+    tickBefore = tickSeen;
+    tickSeen = at;
+  }
+  const span = TICKING_WATCH_MS / 1000;
+  return at !== null && tickBefore !== null && at - tickBefore < span && CLOCK.now() - at < span;
+}
 
 // The slow check comes a set time after the view was last checked, by a frame or by itself: each
 // check sets its timer afresh, so while frames check the view it never runs.
