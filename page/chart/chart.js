@@ -263,7 +263,14 @@ export function liveBar(last = S.bars[S.bars.length - 1]) {
 }
 
 /** Scrolls the chart so the live bar is in view. */
-export const scrollToLive = () => ts.scrollToRealTime();
+export function scrollToLive() {
+  // The kit animates a scroll even to where the chart stands, repainting every frame of it, and
+  // ends it a little short: a chart within a bar of the present is set there at once instead.
+  const live = ts.options().rightOffset;
+  const away = Math.abs(live - ts.scrollPosition());
+  if (away > 1) ts.scrollToRealTime();
+  else if (away > 1e-6) ts.scrollToPosition(live, false);
+}
 
 /** Shows the bars from index `from` to index `to`; either may lie beyond the bars. */
 export const showRange = (from, to) => ts.setVisibleLogicalRange({ from, to });

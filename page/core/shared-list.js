@@ -38,11 +38,17 @@ export function sharedList(key, opts) {
   let baseText;
   const storedNow = () => {
     const text = store.raw.get(PREFIX + key);
-    return text === baseText ? base : read(text);
+    if (text === baseText) return base;
+    // A list another window removed holds no entries. Read, it would give the defaults of a first
+    // start, which the merge would take for that window's edits of this window's entries.
+    return text === null ? [] : read(text);
   };
   // This window's written entries that no stored list has confirmed yet: the revision written,
   // and the entry as it stood before the first such write (absent for an entry it added).
   const pending = new Map();
+  // The text this window last wrote or took in, once the store was found holding it. Only another
+  // window's write can change the store after that, and its storage event forgets it.
+  let heldText;
 
   // The one entry read ahead of the list (see `early`), as this window took it.
   let ahead = null;
@@ -194,7 +200,10 @@ export function sharedList(key, opts) {
   }
 
   globalThis.addEventListener?.('storage', (e) => {
-    if (e.key === PREFIX + key && e.newValue !== null) take(e.newValue);
+    // A key of null: the whole store was cleared.
+    if (e.key !== PREFIX + key && e.key !== null) return;
+    heldText = undefined;
+    if (e.newValue != null) take(e.newValue);
   });
 
   return {
@@ -211,7 +220,10 @@ export function sharedList(key, opts) {
      * holds the very text this window last wrote or took in, there is nothing to write again.
      */
     get unconfirmed() {
-      return pending.size > 0 && store.raw.get(PREFIX + key) !== baseText;
+      if (pending.size === 0 || heldText === baseText) return false;
+      if (store.raw.get(PREFIX + key) !== baseText) return true;
+      heldText = baseText;
+      return false;
     },
   };
 }

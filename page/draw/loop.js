@@ -4,18 +4,22 @@
 // kit's kinetic scroll) is followed to its end. A slow check draws a change nobody woke it for.
 import { $ } from '../core/dom.js';
 import { fm } from '../core/i18n.js';
+import { CLOCK } from '../trading/clock.js';
 import { log } from '../trading/messages.js';
 import { onRangeMove } from '../chart/chart.js';
 import { frame } from './compose.js';
 
 // Frames with an unchanged signature after which the loop sleeps: after input, enough to follow a
-// movement that goes on by itself; after a change of the state (a tick, a new selection), one, as
-// the frame that drew it already saw what the kit drew.
+// movement that goes on by itself; after a change of the state (a tick, a new selection), none: the
+// frame that checked it comes after the kit has drawn, so it already saw what the kit drew.
 const QUIET_AFTER_INPUT = 3;
-const QUIET_AFTER_CHANGE = 1;
+const QUIET_AFTER_CHANGE = 0;
 // The slow check: a change nobody woke the loop for is drawn at most this late.
 const WATCH_MS = 500;
-const WATCH_EARLY_MS = 5;
+// While the market ticks, each tick's frame checks the view (the tick changes what the overlay
+// shows): the slow check then waits this long after the last check, so it comes only once the
+// ticks stop or fall late, and a change nobody woke the loop for is drawn by the next tick.
+const TICKING_WATCH_MS = 1500;
 // Input on the chart, its price and time scales, or anywhere (a click or a key may act on the chart).
 const INPUT = ['pointerdown', 'pointerup', 'click', 'dblclick', 'contextmenu', 'wheel', 'keydown', 'keyup',
   'touchstart', 'touchmove', 'touchend', 'touchcancel'];
@@ -35,12 +39,36 @@ function report(err) {
   log(fm('Grafik qatlami chizilmadi: {0}', text), true);
 }
 
-// When the view was last checked, by a frame or by the slow check (performance time, ms).
-let checkedAt = -Infinity;
+// The last two market ticks the checks have seen (their times, s).
+let tickSeen = null;
+let tickBefore = null;
+
+// Whether the market ticks, so that its next tick will check the view: its last two ticks came
+// within a tick and a half of each other, the last one within it of now. The start-up's first
+// tick alone is no ticking.
+function ticking() {
+  const at = CLOCK.tickAt;
+  if (at !== tickSeen) {
+    tickBefore = tickSeen;
+    tickSeen = at;
+  }
+  const span = TICKING_WATCH_MS / 1000;
+  return at !== null && tickBefore !== null && at - tickBefore < span && CLOCK.now() - at < span;
+}
+
+// The slow check comes a set time after the view was last checked, by a frame or by itself: each
+// check sets its timer afresh, so while frames check the view it never runs.
+let watchTimer = 0;
+
+function armWatch() {
+  if (!started) return;
+  clearTimeout(watchTimer);
+  watchTimer = setTimeout(watch, ticking() ? TICKING_WATCH_MS : WATCH_MS);
+}
 
 // One check of the view, drawn when it changed; answers whether it had.
 function guarded() {
-  checkedAt = performance.now();
+  armWatch();
   try {
     return frame();
   } catch (err) {
@@ -96,16 +124,10 @@ export function afterKit() {
 }
 
 // A change found by the slow check is drawn at once, with no frames after it: what moves on its
-// own wakes the loop itself. The check comes WATCH_MS after the view was last checked, by a frame or
-// by itself: while the market ticks, a tick's frame has often just checked it, and the slow check
-// then waits for the rest of its time.
-// A timer runs up to a millisecond or so before its time by the page's clock: a check that falls due
-// within WATCH_EARLY_MS is made now, not after one more wait of a fraction of a millisecond.
+// own wakes the loop itself. While the loop is awake, its frames check the view.
 function watch() {
-  const since = performance.now() - checkedAt;
-  const due = since >= WATCH_MS - WATCH_EARLY_MS;
-  if (!awake && due) guarded();
-  setTimeout(watch, awake || due ? WATCH_MS : WATCH_MS - since);
+  if (awake) armWatch();
+  else guarded();
 }
 
 // A pointer moving over the chart, or moving anything with a button held (a drag that left it).
@@ -120,7 +142,7 @@ function wireWakes() {
   onRangeMove(wakeMoving);
   const pane = $('#chart');
   if (pane && typeof ResizeObserver === 'function') new ResizeObserver(wakeMoving).observe(pane);
-  setTimeout(watch, WATCH_MS);
+  armWatch();
 }
 
 /** Starts the overlay loop once: its wake-ups, its slow check and a first frame. */

@@ -1,7 +1,8 @@
 // The overlay's frame loop in Chromium under a held clock: with the market ticks stopped and nobody
 // touching anything it asks for no frame at all; a tick, a drawing dragged by its handle, a wheel
 // zoom, a drag of the price scale, a kinetic scroll and a resize each wake it, and it leaves the
-// overlay as a full redraw draws it.
+// overlay as a full redraw draws it. A new bar brings the chart back to the present with no scroll
+// animated to where it already stands.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { keepTicks, session } from './lib/page.mjs';
@@ -19,6 +20,25 @@ function countFrames() {
   window.requestAnimationFrame = function requestAnimationFrame(fn) {
     window.__asked++;
     return ask.call(this, fn);
+  };
+}
+
+// Before the page's scripts: the frame callbacks asked for from inside a frame callback are counted
+// (a loop that goes on to the next frame asks there; a tick asks from its timer).
+function countChainedFrames() {
+  const ask = window.requestAnimationFrame;
+  let inFrame = false;
+  window.__chained = 0;
+  window.requestAnimationFrame = function requestAnimationFrame(fn) {
+    if (inFrame) window.__chained++;
+    return ask.call(this, (time) => {
+      inFrame = true;
+      try {
+        fn(time);
+      } finally {
+        inFrame = false;
+      }
+    });
   };
 }
 
@@ -272,6 +292,67 @@ test('with the ticks stopped, the countdown and a position\'s time left to set i
   assert.equal(await overlay(page), await redrawn(page));
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+test('while the market ticks, each tick checks the view once: no frame follows the tick\'s own, and a change nothing woke the loop for is drawn by the next tick', async () => {
+  // The countdown off, the ticks running and the prices frozen: only the ticks move anything.
+  const page = await s.openSettled(T, { qzt_cprops: JSON.stringify({ cd: false }) }, { init: [countChainedFrames] });
+  await page.evaluate(addDrawings);
+  await page.clock.runFor(2000);
+  const chained = () => page.evaluate(() => window.__chained);
+  const from = await chained();
+  await page.clock.runFor(3000);
+  assert.equal(await chained() - from, 0, 'no frame callback asked for another frame over three ticks');
+  const before = await overlay(page);
+  await page.evaluate(() => window.__t.chart.priceScale('right').applyOptions({ scaleMargins: { top: 0.3, bottom: 0.3 } }));
+  await page.clock.runFor(1000);
+  await frames(page);
+  const shown = await overlay(page);
+  assert.notEqual(shown, before, 'the overlay follows the new scale');
+  assert.equal(shown, await redrawn(page));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a new bar scrolls a chart that was scrolled away back to the present, and leaves one standing there without a scroll', async () => {
+  // Two seconds before a new hourly bar.
+  const beforeBar = Date.UTC(2026, 2, 11, 9, 59, 58);
+  const margin = (page) => page.evaluate(() => {
+    const ts = window.__t.chart.timeScale();
+    return { at: ts.scrollPosition(), live: ts.options().rightOffset, bars: window.__t.S.bars.length };
+  });
+  // [where the chart stands, its scroll position, or its distance from the present]
+  const CASES = [['scrolled away', -40], ['at the present', null, 0], ['a fraction of a bar short of it', null, 0.4]];
+  // The frames chained while the new bar came, by where the chart stood.
+  const chained = {};
+  for (const [where, position, short] of CASES) {
+    const page = await s.openSettled(beforeBar, {}, { init: [countChainedFrames] });
+    await page.evaluate(([at, by]) => {
+      const ts = window.__t.chart.timeScale();
+      ts.scrollToPosition(at ?? ts.options().rightOffset - by, false);
+    }, [position, short]);
+    await frames(page);
+    const was = await margin(page);
+    const from = await page.evaluate(() => window.__chained);
+    // The new bar, then the kit's scroll runs out (it takes well under a second).
+    await page.clock.runFor(3000);
+    const now = await margin(page);
+    assert.equal(now.bars, was.bars + 1, `${where}: a new bar came`);
+    // The kit's own scroll ends short of its end, by how far its last frame fell from it.
+    if (short === undefined) {
+      assert.ok(now.at - was.at > 0.75 * (now.live - was.at), `${where}: back near the present: ${JSON.stringify([was, now])}`);
+    } else {
+      assert.equal(now.at, now.live, `${where}: the chart stands at the present`);
+    }
+    chained[where] = await page.evaluate(() => window.__chained) - from;
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+  // A scroll chains a frame for each of its steps; the chart standing still, only the overlay
+  // follows the new bar's place for the few frames it follows any move.
+  for (const where of ['at the present', 'a fraction of a bar short of it']) {
+    assert.ok(chained[where] * 3 < chained['scrolled away'], `${where}: ${JSON.stringify(chained)}`);
+  }
 });
 
 test('a change of the view that nothing woke the loop for is drawn by its slow check within half a second', async () => {

@@ -112,6 +112,35 @@ test('saves of layouts, templates and scripts made in two windows at the same mo
   await context.close();
 });
 
+test('a quiet window reads its stored layouts no more once they hold its save, and writes its layout again whole once another window removed them', async () => {
+  const { context, a, b } = await twoWindows();
+  await a.evaluate(() => {
+    window.__layoutReads = 0;
+    const get = Storage.prototype.getItem;
+    Storage.prototype.getItem = function getItem(key) {
+      if (key === 'qzt_layouts') window.__layoutReads++;
+      return get.call(this, key);
+    };
+  });
+  await drawLine(a, 2300);
+  await a.evaluate(() => window.__t.saveLay(true));
+  // The automatic save finds the store holding that save once, and then leaves it alone.
+  await a.clock.runFor(4000);
+  const reads = await a.evaluate(() => window.__layoutReads);
+  await a.clock.runFor(12000);
+  assert.equal(await a.evaluate(() => window.__layoutReads), reads, 'three quiet autosave turns read nothing');
+  // Another window removes the stored list: the next automatic save writes it again.
+  await b.evaluate(() => localStorage.removeItem('qzt_layouts'));
+  await sees(a, 'qzt_layouts', (v) => v === null);
+  await a.clock.runFor(4000);
+  await sees(a, 'qzt_layouts', (v) => v?.length === 1);
+  const [back] = await stored(a, 'qzt_layouts');
+  assert.deepEqual([back.id, back.sym, back.tf, prices(back.draw ?? [])], [1, 'XAUUSD', '1h', [2300]],
+    'the layout with its instrument, timeframe and drawing, not the first start\'s empty one');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
 // A write of another window, stored and then brought in by its storage event, as that window made
 // it before it had seen this window's latest write.
 const storageEvent = (page, list) => page.evaluate((text) => {
