@@ -2,8 +2,16 @@
 // keep their grid places as empty panels (every grid track of the wide grid has a fixed size), and
 // they fill in the task right after that first paint.
 
-/** The regions around the chart are styled and laid out again (the page's head held them). */
+/**
+ * The regions around the chart are styled and laid out again (the page's head held them), with
+ * what the first frame does without: the faces of the letters it does not draw, which take their
+ * template's place, and the kinds of the inputs that are dear to set up (a date and time field
+ * builds its calendar fields at the page's first style), which nothing reads before.
+ */
 export function releaseRegions() {
+  const later = document.getElementById('laterFaces');
+  if (later instanceof HTMLTemplateElement) later.replaceWith(later.content);
+  for (const input of document.querySelectorAll('input[data-later-type]')) input.type = input.dataset.laterType;
   document.documentElement.classList.remove('painting-chart');
 }
 
