@@ -111,6 +111,17 @@ export function styleMarkup(faces, css) {
   return `${template}<style>${[...first, css].join('\n')}</style>`;
 }
 
+// The icon sprite waits as text in a data block until the regions around the chart are released
+// (page/core/first-paint.js): every icon sits in those regions, so the first frame does without
+// the parse of its symbols. The block's text must not be able to end it or open a script in it.
+const SPRITE_TYPE = 'text/x-sprite';
+
+/** The sprite as the data block that the page parses in its place once the first chart has painted. */
+export function spriteBlock(sprite) {
+  if (/<\/?script/i.test(sprite)) throw new Error('the icon sprite holds a script tag, which would break its data block');
+  return `<script type="${SPRITE_TYPE}">${sprite}</script>`;
+}
+
 // Written beside and renamed, so a test never reads half a file.
 async function writeWhole(file, text) {
   const tmp = `${file}.${process.pid}.tmp`;
@@ -137,7 +148,7 @@ export async function buildPage() {
   const marker = `window.__QZ_DESK_VERSION = ${JSON.stringify(SETTINGS.TVK_DESK_VERSION)};`;
   const slots = {
     '<!--STYLES-->': styleMarkup(`${fonts}\n${cyrillic}`, css),
-    '<!--SPRITE-->': sprite,
+    '<!--SPRITE-->': spriteBlock(sprite),
     '<!--APP-->': appTag(),
     '<!--DESKTOP-->': `${inlineScript(marker)}\n${inlineScript(desktop)}`,
   };

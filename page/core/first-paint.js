@@ -4,11 +4,17 @@
 
 /**
  * The regions around the chart are styled and laid out again (the page's head held them), with
- * what the first frame does without: the faces of the letters it does not draw, which take their
- * template's place, and the kinds of the inputs that are dear to set up (a date and time field
- * builds its calendar fields at the page's first style), which nothing reads before.
+ * what the first frame does without: the icon sprite, parsed in the place of its data block; the
+ * faces of the letters it does not draw, which take their template's place; and the kinds of the
+ * inputs that are dear to set up (a date and time field builds its calendar fields at the page's
+ * first style), which nothing reads before.
  */
 export function releaseRegions() {
+  const sprite = document.querySelector('script[type="text/x-sprite"]');
+  if (sprite instanceof HTMLScriptElement) {
+    sprite.insertAdjacentHTML('afterend', sprite.text);
+    sprite.remove();
+  }
   const later = document.getElementById('laterFaces');
   if (later instanceof HTMLTemplateElement) later.replaceWith(later.content);
   for (const input of document.querySelectorAll('input[data-later-type]')) input.type = input.dataset.laterType;

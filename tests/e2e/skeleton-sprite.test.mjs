@@ -18,7 +18,8 @@ let s;
 let page;
 before(async () => {
   s = await session();
-  page = await s.openStatic();
+  // The sprite is parsed from its data block once the first chart has painted: a started page.
+  page = await s.open();
 });
 after(() => s?.close());
 

@@ -4,7 +4,7 @@ import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { ENTRIES, appTag, roomStep, styleMarkup } from '../../page/build.mjs';
+import { ENTRIES, appTag, roomStep, spriteBlock, styleMarkup } from '../../page/build.mjs';
 
 const PAGE = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../page');
 
@@ -57,6 +57,14 @@ test('the faces the first frame does without wait in a template ahead of the pag
   // letter to the later face once the template's faces stand before it.
   assert.throws(() => styleMarkup([face('f', 'U+20-7E'), face('f', 'U+7A-17F')].join('\n'), ''), /would pass a later face/);
   assert.doesNotThrow(() => styleMarkup([face('f', 'U+20-7E'), face('g', 'U+7A-17F'), face('f', 'U+100-17F')].join('\n'), ''));
+});
+
+test('the sprite waits as a data block, which nothing in it can end or turn into a script', () => {
+  const sprite = '<svg class="sprite"><!-- licence --><symbol id="i-x"><path d="M0 0"/></symbol></svg>';
+  assert.equal(spriteBlock(sprite), `<script type="text/x-sprite">${sprite}</script>`);
+  for (const bad of ['<svg></script><b>', '<svg><SCRIPT>x()</SCRIPT></svg>', '<svg></Script ></svg>']) {
+    assert.throws(() => spriteBlock(bad), /holds a script tag/, bad);
+  }
 });
 
 test('the program embeds every file the page build writes, and the page asks for each script it has', async () => {
