@@ -150,6 +150,14 @@ test('what the first frame does without is in place once the window is complete:
   assert.deepEqual(page.errors, []);
   assert.deepEqual(seen, { faces: built, template: 0, dateKind: 'datetime-local' });
   await page.context().close();
+  // A narrow window shows the regions from its first frame, so their icons are there before it.
+  const narrow = await s.open({ viewport: { width: 800, height: 900 }, init: () => {
+    document.addEventListener('DOMContentLoaded', () => {
+      window.__spriteAtParse = document.querySelectorAll('.sprite symbol').length;
+    });
+  } });
+  assert.equal(await narrow.evaluate(() => window.__spriteAtParse), 102);
+  await narrow.context().close();
 });
 
 test('a window opens at the top of the page with its active chart tab scrolled into view in the row alone', async () => {
