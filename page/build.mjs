@@ -113,7 +113,8 @@ export function styleMarkup(faces, css) {
 
 // The icon sprite waits as text in a data block until the regions around the chart are released
 // (page/core/first-paint.js): every icon sits in those regions, so the first frame does without
-// the parse of its symbols. The block's text must not be able to end it or open a script in it.
+// the parse of its symbols (a narrow window, which shows the regions at once, parses it at the
+// start). The block's text must not be able to end it or open a script in it.
 const SPRITE_TYPE = 'text/x-sprite';
 
 /** The sprite as the data block that the page parses in its place once the first chart has painted. */
