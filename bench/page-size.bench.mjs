@@ -44,7 +44,9 @@ for (const [name, bytes] of figures) console.log(`${name} ${bytes} bytes`);
 
 // The page's parts, cut out of the built page without its faces.
 const page = rest[0][1];
-const styles = (page.match(/<style>([\s\S]*?)<\/style>/) ?? ['', ''])[1];
+// Every style element's rules: the faces the first frame does without wait in one of their own.
+const styleTexts = [...page.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((m) => m[1]);
+const styles = styleTexts.join('\n');
 const spriteAt = page.indexOf('<svg xmlns="http://www.w3.org/2000/svg" class="sprite"');
 const sprite = spriteAt < 0 ? '' : page.slice(spriteAt, page.indexOf('</svg>', page.lastIndexOf('</symbol>')) + 6);
 const kitText = readFileSync(KIT, 'utf8');
@@ -55,7 +57,7 @@ const scriptFiles = files.filter(([f]) => f.endsWith('.js')).map(([, text]) => t
 const code = [...scripts.filter((text) => text !== kitText.replace(/<\/script/gi, '<\\/script')), ...scriptFiles].join('\n');
 const dictionaries = (await build({ entryPoints: [path.join(ROOT, 'page/core/dict/index.js')], bundle: true, format: 'esm',
   minify: true, charset: 'utf8', legalComments: 'none', write: false })).outputFiles[0].text;
-const markup = [styles, sprite, ...scripts].reduce((text, part) => text.replace(part, ''), page);
+const markup = [...styleTexts, sprite, ...scripts].reduce((text, part) => text.replace(part, ''), page);
 const parts = [
   ['code', brotli(code) - brotli(dictionaries)],
   ['dictionaries', brotli(dictionaries)],

@@ -75,6 +75,54 @@ const appScript = (kit, app) => `${kit.trimEnd()}\n${app}`;
 // A script body must never close its own element early.
 const inlineScript = (code) => `<script>${code.replace(/<\/script/gi, '<\\/script')}</script>`;
 
+// The faces of the Latin letters are the ones the first frame draws with (the markup's head asks
+// for them at once); the others, the Latin extensions and the Cyrillic, wait unparsed in a
+// template until the regions around the chart are released (page/core/first-paint.js), so the
+// first frame's parse and style do without them. The template stands before the page's rules and
+// its faces take its place: of two faces of a family that share a letter the browser takes the
+// later one, and the build makes sure that the move changes no such choice.
+const FACE_RULE = /@font-face\{[^}]*\}/g;
+const LATER_FACES = 'laterFaces';
+const LATIN_A = 0x61;
+
+// A face's family and the code point spans of its unicode range (all of them without one).
+function faceOf(rule) {
+  const family = /font-family:\s*(['"]?)([^;'"}]+)\1/.exec(rule)?.[2] ?? '';
+  const range = /unicode-range:([^;}]+)/.exec(rule)?.[1] ?? 'U+0-10FFFF';
+  const spans = range.split(',').map((part) => {
+    const [from, to = from] = part.trim().replace(/^U\+/i, '').split('-');
+    return [parseInt(from.replace(/\?/g, '0'), 16), parseInt(to.replace(/\?/g, 'F'), 16)];
+  });
+  return { rule, family, spans, drawsLatin: spans.some(([lo, hi]) => lo <= LATIN_A && LATIN_A <= hi) };
+}
+
+const share = (a, b) => a.family === b.family && a.spans.some(([lo, hi]) => b.spans.some(([l, h]) => lo <= h && l <= hi));
+
+/** The page's style element, led by the template of the faces the first frame does without. */
+export function styleMarkup(faces, css) {
+  const all = (faces.match(FACE_RULE) ?? []).map(faceOf);
+  all.forEach((face, i) => {
+    const passed = face.drawsLatin && all.slice(i + 1).find((next) => !next.drawsLatin && share(face, next));
+    if (passed) throw new Error(`the face of ${face.family} for the first frame would pass a later face it shares letters with`);
+  });
+  const later = all.filter((face) => !face.drawsLatin).map((face) => face.rule);
+  const first = all.filter((face) => face.drawsLatin).map((face) => face.rule);
+  const template = later.length ? `<template id="${LATER_FACES}"><style>${later.join('\n')}</style></template>\n` : '';
+  return `${template}<style>${[...first, css].join('\n')}</style>`;
+}
+
+// The icon sprite waits as text in a data block until the regions around the chart are released
+// (page/core/first-paint.js): every icon sits in those regions, so the first frame does without
+// the parse of its symbols (a narrow window, which shows the regions at once, parses it at the
+// start). The block's text must not be able to end it or open a script in it.
+const SPRITE_TYPE = 'text/x-sprite';
+
+/** The sprite as the data block that the page parses in its place once the first chart has painted. */
+export function spriteBlock(sprite) {
+  if (/<\/?script/i.test(sprite)) throw new Error('the icon sprite holds a script tag, which would break its data block');
+  return `<script type="${SPRITE_TYPE}">${sprite}</script>`;
+}
+
 // Written beside and renamed, so a test never reads half a file.
 async function writeWhole(file, text) {
   const tmp = `${file}.${process.pid}.tmp`;
@@ -100,8 +148,8 @@ export async function buildPage() {
   // The desktop layer is a script of its own after the page's, led by its version marker.
   const marker = `window.__QZ_DESK_VERSION = ${JSON.stringify(SETTINGS.TVK_DESK_VERSION)};`;
   const slots = {
-    '<!--STYLES-->': `<style>${fonts}\n${cyrillic}\n${css}</style>`,
-    '<!--SPRITE-->': sprite,
+    '<!--STYLES-->': styleMarkup(`${fonts}\n${cyrillic}`, css),
+    '<!--SPRITE-->': spriteBlock(sprite),
     '<!--APP-->': appTag(),
     '<!--DESKTOP-->': `${inlineScript(marker)}\n${inlineScript(desktop)}`,
   };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <glib-unix.h>
 #include <random>
+#include <vector>
 
 #include "host/manifest/config.h"
 #include "host/shell/main_thread.h"
@@ -74,7 +75,6 @@ Result<std::unique_ptr<Shell>> Shell::start(const AppContext& context, ShellOpti
   remove_unfinished_writes(notes);
   note_unfinished_writes_in(notes);
   shell->states_.load();
-  set_default_window_icon();
   return shell;
 }
 
@@ -86,7 +86,18 @@ std::string Shell::open_main_window() {
                   config::kMainHeight,
                   config::kMinWidth,
                   config::kMinHeight};
-  return build_window(main, true);
+  std::string error = build_window(main, true);
+  // The icon is drawn once the page is on its way: rendering the mark at every size holds the main
+  // thread for milliseconds that the web view's start need not wait for.
+  if (error.empty())
+    g_idle_add_full(G_PRIORITY_LOW, +[](gpointer self) -> gboolean {
+      std::vector<GtkWindow*> open;
+      for (const auto& [label, w] : static_cast<Shell*>(self)->windows())
+        if (w->gtk()) open.push_back(w->gtk());
+      set_default_window_icon(open);
+      return G_SOURCE_REMOVE;
+    }, this, nullptr);
+  return error;
 }
 
 void Shell::register_scheme() {

@@ -23,11 +23,13 @@ GdkPixbuf* render_mark(int size) {
 
 }  // namespace
 
-void set_default_window_icon() {
+void set_default_window_icon(std::span<GtkWindow* const> open) {
   GList* icons = nullptr;
   for (int size : config::kWindowIconSizes)
     if (GdkPixbuf* pixbuf = render_mark(size)) icons = g_list_append(icons, pixbuf);
   if (icons) gtk_window_set_default_icon_list(icons);
+  for (GtkWindow* window : open)
+    if (icons) gtk_window_set_icon_list(window, icons);
   g_list_free_full(icons, g_object_unref);
 }
 

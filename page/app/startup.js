@@ -7,7 +7,7 @@ import { LANG, LANGS, t, trAll } from '../core/i18n.js';
 import { INST_WIN, S } from '../core/state.js';
 import { isArr, isObj, store } from '../core/store.js';
 import { nowS } from '../core/time.js';
-import { afterFirstPaint, releaseRegions } from '../core/first-paint.js';
+import { afterFirstPaint, regionsHeld, releaseRegions, showSprite } from '../core/first-paint.js';
 import { startFitting } from '../ui/fit.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { feedLabelRefresh, feedListen, feedStart } from '../market/feed.js';
@@ -153,6 +153,7 @@ function startRegions(expose) {
  * task after that chart has painted; `expose` sets the outside hook once the window is complete.
  */
 export function startUp(expose) {
+  if (!regionsHeld()) showSprite();
   // Queued first so these run before the tasks the steps queue (the frozen notice, the label).
   setTimeout(() => {
     // The feed connects once the window is complete, so no quote arrives before the start-up ends.

@@ -2,8 +2,33 @@
 // keep their grid places as empty panels (every grid track of the wide grid has a fixed size), and
 // they fill in the task right after that first paint.
 
-/** The regions around the chart are styled and laid out again (the page's head held them). */
+// The width from which the page's head holds the regions (page/styles/10-grid.css): a narrower
+// window shows them, and their icons, from its first frame.
+const HELD = '(min-width: 901px)';
+
+/** The icon sprite, parsed in the place of its data block (once). */
+export function showSprite() {
+  const sprite = document.querySelector('script[type="text/x-sprite"]');
+  if (!(sprite instanceof HTMLScriptElement)) return;
+  sprite.insertAdjacentHTML('afterend', sprite.text);
+  sprite.remove();
+}
+
+/** Whether the regions around the chart wait for its first paint, as they do in a wide window. */
+export const regionsHeld = () => typeof matchMedia !== 'function' || matchMedia(HELD).matches;
+
+/**
+ * The regions around the chart are styled and laid out again (the page's head held them), with
+ * what the first frame does without: the icon sprite, parsed in the place of its data block; the
+ * faces of the letters it does not draw, which take their template's place; and the kinds of the
+ * inputs that are dear to set up (a date and time field builds its calendar fields at the page's
+ * first style), which nothing reads before.
+ */
 export function releaseRegions() {
+  showSprite();
+  const later = document.getElementById('laterFaces');
+  if (later instanceof HTMLTemplateElement) later.replaceWith(later.content);
+  for (const input of document.querySelectorAll('input[data-later-type]')) input.type = input.dataset.laterType;
   document.documentElement.classList.remove('painting-chart');
 }
 

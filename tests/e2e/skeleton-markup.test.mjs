@@ -32,10 +32,13 @@ test('every id of the skeleton occurs exactly once', async () => {
   assert.deepEqual(counts.filter(([, n]) => n !== 1), []);
   const dup = await page.evaluate(() => {
     const seen = new Map();
-    for (const el of document.querySelectorAll('body [id]')) seen.set(el.id, (seen.get(el.id) ?? 0) + 1);
-    return [...seen].filter(([, n]) => n > 1);
+    // The sprite waits as text in its data block until the page has started.
+    const block = document.querySelector('script[type="text/x-sprite"]');
+    const sprite = block ? [...new DOMParser().parseFromString(block.text, 'text/html').querySelectorAll('[id]')] : [];
+    for (const el of [...document.querySelectorAll('body [id]'), ...sprite]) seen.set(el.id, (seen.get(el.id) ?? 0) + 1);
+    return { twice: [...seen].filter(([, n]) => n > 1), symbols: sprite.filter((el) => el.localName === 'symbol').length };
   });
-  assert.deepEqual(dup, [], 'no id of the page, sprite included, is used twice');
+  assert.deepEqual(dup, { twice: [], symbols: 102 }, 'no id of the page, sprite included, is used twice');
 });
 
 test('the head: language, title, theme colour, inline favicon, no outside style sheet', async () => {

@@ -2,7 +2,7 @@
 // copy of another, the logos keep their colours, and nothing is fetched from outside the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session } from './lib/page.mjs';
+import { reloadStarted, session } from './lib/page.mjs';
 
 const LIGHT = `crosshair-simple minus line-vertical rectangle ruler bell-simple trash magnifying-glass caret-down
   caret-up caret-right chart-line x pencil-simple eye eye-slash squares-four plus list info arrow-up arrow-down
@@ -18,7 +18,8 @@ let s;
 let page;
 before(async () => {
   s = await session();
-  page = await s.openStatic();
+  // The sprite is parsed from its data block once the first chart has painted: a started page.
+  page = await s.open();
 });
 after(() => s?.close());
 
@@ -134,7 +135,8 @@ test('both faces are served with the page, and the page asks nothing of another 
     const u = new URL(r.url());
     if (!['data:', 'blob:'].includes(u.protocol) && !['localhost', '127.0.0.1'].includes(u.hostname)) outside.push(r.url());
   });
-  await live.reload();
+  // The faces of the letters the first frame does not draw come in with the regions around it.
+  await reloadStarted(live);
   const faces = await live.evaluate(async () => {
     await document.fonts.ready;
     await Promise.all([document.fonts.load('600 13px Figtree'), document.fonts.load('500 13px "JetBrains Mono"'), document.fonts.load('13px "JetBrains Mono"', 'Ўзбек')]);

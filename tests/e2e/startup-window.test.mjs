@@ -3,6 +3,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
+import { readFileSync } from 'node:fs';
 import { spawn } from 'node:child_process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { session, servePage, newContext, PAGE_FILE, WAIT_MS } from './lib/page.mjs';
@@ -138,6 +139,25 @@ test('the chart keeps the place and size it first painted at while the regions a
     assert.ok(!/painting-chart/.test(seen.held) && seen.top > 0 && seen.rows > 0, `complete window at ${viewport.width}px`);
     await page.context().close();
   }
+});
+
+test('what the first frame does without is in place once the window is complete: every face, the date field', async () => {
+  const built = readFileSync(PAGE_FILE, 'utf8').match(/@font-face\{[^}]*\}/g).length;
+  const page = await s.open();
+  const seen = await page.evaluate(() => ({
+    faces: [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules]).filter((r) => r instanceof CSSFontFaceRule).length,
+    template: document.querySelectorAll('template').length, dateKind: document.getElementById('pAt').type }));
+  assert.deepEqual(page.errors, []);
+  assert.deepEqual(seen, { faces: built, template: 0, dateKind: 'datetime-local' });
+  await page.context().close();
+  // A narrow window shows the regions from its first frame, so their icons are there before it.
+  const narrow = await s.open({ viewport: { width: 800, height: 900 }, init: () => {
+    document.addEventListener('DOMContentLoaded', () => {
+      window.__spriteAtParse = document.querySelectorAll('.sprite symbol').length;
+    });
+  } });
+  assert.equal(await narrow.evaluate(() => window.__spriteAtParse), 102);
+  await narrow.context().close();
 });
 
 test('a window opens at the top of the page with its active chart tab scrolled into view in the row alone', async () => {

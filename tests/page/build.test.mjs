@@ -4,7 +4,7 @@ import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { ENTRIES, appTag, roomStep } from '../../page/build.mjs';
+import { ENTRIES, appTag, roomStep, spriteBlock, styleMarkup } from '../../page/build.mjs';
 
 const PAGE = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../page');
 
@@ -33,6 +33,38 @@ test('the sprite and the font steps give their markup', async () => {
   assert.match(await roomStep(path.join(PAGE, 'icons/sprite.mjs'), 'buildSprite'), /^<svg[^]*<symbol id="i-/);
   assert.match(await roomStep(path.join(PAGE, 'styles/fonts.mjs'), 'fontFaces', 'Aa 1'), /@font-face/);
   assert.match(await roomStep(path.join(PAGE, 'styles/cyrillic-face.mjs'), 'cyrillicFaces', 'Жж'), /@font-face/);
+});
+
+test('the faces the first frame does without wait in a template ahead of the page rules, each face in its order', () => {
+  const face = (name, range) => `@font-face{font-family:'${name}';src:url(data:font/woff2;base64,AA==);unicode-range:${range}}`;
+  const [ext, latin, cyr, asciiOnly, wild, any] = [face('ext', 'U+11E-11F,U+131'), face('latin', 'U+20-7E,U+A0-FF'),
+    face('cyr', 'U+400-45F'), face('a', 'U+61'), face('wild', 'U+4??,U+0??'), '@font-face{font-family:any;src:url(x)}'];
+  // [faces as the font steps give them, the template's faces, the style element's faces]
+  const cases = [
+    [[ext, latin, cyr], [ext, cyr], [latin]],
+    [[latin, asciiOnly, wild, any], [], [latin, asciiOnly, wild, any]],
+    [[cyr, ext], [cyr, ext], []],
+  ];
+  for (const [faces, later, first] of cases) {
+    const markup = styleMarkup(faces.join('\n'), '.x{color:red}');
+    const parts = /^(?:<template id="laterFaces"><style>([^<]*)<\/style><\/template>\n)?<style>([^<]*)<\/style>$/.exec(markup);
+    assert.ok(parts, markup);
+    assert.deepEqual((parts[1] ?? '').match(/@font-face\{[^}]*\}/g) ?? [], later, markup);
+    assert.deepEqual(parts[2].match(/@font-face\{[^}]*\}/g) ?? [], first, markup);
+    assert.ok(parts[2].endsWith('.x{color:red}'), 'the page rules follow the faces');
+  }
+  // A Latin face before a later face of its family that shares a letter with it would lose that
+  // letter to the later face once the template's faces stand before it.
+  assert.throws(() => styleMarkup([face('f', 'U+20-7E'), face('f', 'U+7A-17F')].join('\n'), ''), /would pass a later face/);
+  assert.doesNotThrow(() => styleMarkup([face('f', 'U+20-7E'), face('g', 'U+7A-17F'), face('f', 'U+100-17F')].join('\n'), ''));
+});
+
+test('the sprite waits as a data block, which nothing in it can end or turn into a script', () => {
+  const sprite = '<svg class="sprite"><!-- licence --><symbol id="i-x"><path d="M0 0"/></symbol></svg>';
+  assert.equal(spriteBlock(sprite), `<script type="text/x-sprite">${sprite}</script>`);
+  for (const bad of ['<svg></script><b>', '<svg><SCRIPT>x()</SCRIPT></svg>', '<svg></Script ></svg>']) {
+    assert.throws(() => spriteBlock(bad), /holds a script tag/, bad);
+  }
 });
 
 test('the program embeds every file the page build writes, and the page asks for each script it has', async () => {
