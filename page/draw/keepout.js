@@ -17,6 +17,8 @@ const seen = new Map();
 // The favourites bar's box where it was last placed, or null while it is hidden.
 let bar = null;
 
+const idOf = (el) => el.id || 'wmain';
+
 const boxOf = (x, y, w, h) => ({ x, y: y + h / 2, w, h });
 
 function legendBoxes() {
@@ -48,12 +50,32 @@ export function keepOut(W) {
 /** The legend's lines in the cell's frame, as `keepOut` gives them: where the favourites bar may not stand. */
 export const legendKeepOut = () => legendBoxes();
 
-function measure(el) {
-  const id = el.id || 'wmain';
-  const next = { x: el.offsetLeft, y: el.offsetTop, w: el.offsetWidth, h: el.offsetHeight };
-  const last = seen.get(id);
-  seen.set(id, next);
-  return !last || last.x !== next.x || last.y !== next.y || last.w !== next.w || last.h !== next.h;
+// The legend's lines stand in a column from its top left corner, so a line's offsets move only when
+// a line changes height (or shows, or hides): a line that only grew wider or narrower (another
+// instrument's name, a figure of another length) is measured from the observer's sizes alone,
+// with no layout read.
+function readOffsets(el, id) {
+  const b = seen.get(id);
+  b.x = el.offsetLeft;
+  b.y = el.offsetTop;
+}
+
+// Takes the observed sizes; answers whether any changed.
+function measure(els, entries) {
+  let changed = false;
+  let taller = false;
+  for (const { target, borderBoxSize } of entries) {
+    const id = idOf(target);
+    const w = Math.round(borderBoxSize[0].inlineSize);
+    const h = Math.round(borderBoxSize[0].blockSize);
+    const last = seen.get(id);
+    if (last?.w === w && last.h === h) continue;
+    changed = true;
+    if (last?.h !== h) taller = true;
+    seen.set(id, { x: last?.x ?? 0, y: last?.y ?? 0, w, h });
+  }
+  if (taller) for (const el of els) if (seen.has(idOf(el))) readOffsets(el, idOf(el));
+  return changed;
 }
 
 /**
@@ -63,12 +85,10 @@ function measure(el) {
 export function watchKeepOut(moved) {
   if (typeof ResizeObserver !== 'function') return;
   const els = [...LEGEND_LINES.map((id) => document.getElementById(id)), $('#cw .wmain')].filter(Boolean);
-  const observer = new ResizeObserver(() => {
-    let changed = false;
-    for (const el of els) changed = measure(el) || changed;
-    if (!changed) return;
+  const observer = new ResizeObserver((entries) => {
+    if (!measure(els, entries)) return;
     moved();
     bump();
   });
-  for (const el of els) observer.observe(el);
+  for (const el of els) observer.observe(el, { box: 'border-box' });
 }
