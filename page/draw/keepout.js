@@ -9,6 +9,8 @@ import { bump } from '../core/state.js';
 const LEGEND_LINES = ['lg1', 'qt', 'lgO', 'ilg'];
 const LEGEND_LEFT = 10;
 const LEGEND_TOP = 6;
+// The favourites bar, placed clear of the legend's lines.
+const BAR = 'fbar';
 // The window buttons stand this far inside the plot's top right corner.
 const WIN_INSET = 2;
 
@@ -60,7 +62,7 @@ function readOffsets(el, id) {
   b.y = el.offsetTop;
 }
 
-// Takes the observed sizes; answers whether any changed.
+// Takes the observed sizes; answers whether any of the held places changed.
 function measure(els, entries) {
   let changed = false;
   let taller = false;
@@ -70,24 +72,28 @@ function measure(els, entries) {
     const h = Math.round(borderBoxSize[0].blockSize);
     const last = seen.get(id);
     if (last?.w === w && last.h === h) continue;
+    seen.set(id, { x: last?.x ?? 0, y: last?.y ?? 0, w, h });
+    // The bar's own size is only noted, for its next placing.
+    if (id === BAR) continue;
     changed = true;
     if (last?.h !== h) taller = true;
-    seen.set(id, { x: last?.x ?? 0, y: last?.y ?? 0, w, h });
   }
-  if (taller) for (const el of els) if (seen.has(idOf(el))) readOffsets(el, idOf(el));
+  if (!taller) return changed;
+  for (const el of els) if (idOf(el) !== BAR && seen.has(idOf(el))) readOffsets(el, idOf(el));
   return changed;
 }
 
 /**
  * Watches the controls' sizes; a change redraws the overlay, whose labels then stand clear, and
- * calls `moved`.
+ * calls `moved` with the favourites bar's size ({w, h}, as the layout last found it).
  */
 export function watchKeepOut(moved) {
   if (typeof ResizeObserver !== 'function') return;
-  const els = [...LEGEND_LINES.map((id) => document.getElementById(id)), $('#cw .wmain')].filter(Boolean);
+  const els = [...LEGEND_LINES.map((id) => document.getElementById(id)), $('#cw .wmain'), document.getElementById(BAR)]
+    .filter(Boolean);
   const observer = new ResizeObserver((entries) => {
     if (!measure(els, entries)) return;
-    moved();
+    moved(seen.get(BAR) ?? null);
     bump();
   });
   for (const el of els) observer.observe(el, { box: 'border-box' });
