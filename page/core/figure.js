@@ -20,9 +20,10 @@ const measured = new WeakMap();
 // and a box hidden meanwhile is measured once it shows, with no work on the ticks before.
 const waiting = new WeakSet();
 
-// Digits are tabular and the signs of the mono face as wide as a digit, so any of them stands for all;
-// the widths add up in any order (a price of another instrument with its point elsewhere).
-const shapeOf = (text) => [...text.replace(/[\d+\u2212-]/g, '0')].sort().join('');
+/** What a figure's width follows: digits are tabular and the signs of the mono face as wide as a
+ * digit, so any of them stands for all; the widths add up in any order (a price of another
+ * instrument with its point elsewhere). */
+export const shapeOf = (text) => [...text.replace(/[\d+\u2212-]/g, '0')].sort().join('');
 
 /** The figure box that is an element's only child, or null. */
 export function figBox(el) {

@@ -9,6 +9,8 @@ import { bump } from '../core/state.js';
 const LEGEND_LINES = ['lg1', 'qt', 'lgO', 'ilg'];
 const LEGEND_LEFT = 10;
 const LEGEND_TOP = 6;
+// The favourites bar, placed clear of the legend's lines.
+const BAR = 'fbar';
 // The window buttons stand this far inside the plot's top right corner.
 const WIN_INSET = 2;
 
@@ -16,6 +18,8 @@ const WIN_INSET = 2;
 const seen = new Map();
 // The favourites bar's box where it was last placed, or null while it is hidden.
 let bar = null;
+
+const idOf = (el) => el.id || 'wmain';
 
 const boxOf = (x, y, w, h) => ({ x, y: y + h / 2, w, h });
 
@@ -48,27 +52,49 @@ export function keepOut(W) {
 /** The legend's lines in the cell's frame, as `keepOut` gives them: where the favourites bar may not stand. */
 export const legendKeepOut = () => legendBoxes();
 
-function measure(el) {
-  const id = el.id || 'wmain';
-  const next = { x: el.offsetLeft, y: el.offsetTop, w: el.offsetWidth, h: el.offsetHeight };
-  const last = seen.get(id);
-  seen.set(id, next);
-  return !last || last.x !== next.x || last.y !== next.y || last.w !== next.w || last.h !== next.h;
+// The legend's lines stand in a column from its top left corner, so a line's offsets move only when
+// a line changes height (or shows, or hides): a line that only grew wider or narrower (another
+// instrument's name, a figure of another length) is measured from the observer's sizes alone,
+// with no layout read.
+function readOffsets(el, id) {
+  const b = seen.get(id);
+  b.x = el.offsetLeft;
+  b.y = el.offsetTop;
+}
+
+// Takes the observed sizes; answers whether any of the held places changed.
+function measure(els, entries) {
+  let changed = false;
+  let taller = false;
+  for (const { target, borderBoxSize } of entries) {
+    const id = idOf(target);
+    const w = Math.round(borderBoxSize[0].inlineSize);
+    const h = Math.round(borderBoxSize[0].blockSize);
+    const last = seen.get(id);
+    if (last?.w === w && last.h === h) continue;
+    seen.set(id, { x: last?.x ?? 0, y: last?.y ?? 0, w, h });
+    // The bar's own size is only noted, for its next placing.
+    if (id === BAR) continue;
+    changed = true;
+    if (last?.h !== h) taller = true;
+  }
+  if (!taller) return changed;
+  for (const el of els) if (idOf(el) !== BAR && seen.has(idOf(el))) readOffsets(el, idOf(el));
+  return changed;
 }
 
 /**
  * Watches the controls' sizes; a change redraws the overlay, whose labels then stand clear, and
- * calls `moved`.
+ * calls `moved` with the favourites bar's size ({w, h}, as the layout last found it).
  */
 export function watchKeepOut(moved) {
   if (typeof ResizeObserver !== 'function') return;
-  const els = [...LEGEND_LINES.map((id) => document.getElementById(id)), $('#cw .wmain')].filter(Boolean);
-  const observer = new ResizeObserver(() => {
-    let changed = false;
-    for (const el of els) changed = measure(el) || changed;
-    if (!changed) return;
-    moved();
+  const els = [...LEGEND_LINES.map((id) => document.getElementById(id)), $('#cw .wmain'), document.getElementById(BAR)]
+    .filter(Boolean);
+  const observer = new ResizeObserver((entries) => {
+    if (!measure(els, entries)) return;
+    moved(seen.get(BAR) ?? null);
     bump();
   });
-  for (const el of els) observer.observe(el);
+  for (const el of els) observer.observe(el, { box: 'border-box' });
 }

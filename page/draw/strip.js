@@ -142,20 +142,22 @@ export function fbarPlace(W, H, fw, fh, x0, y0, held = [], foot = null) {
  * legend; the stored place stays as dragged. In a cell of a grid of charts it starts at the foot
  * of the price chart, above the indicator panes. Answers whether it moved.
  */
-export function placeFbar() {
+export function placeFbar(size = null) {
   const bar = $('#fbar');
   const cw = $('#cw');
   if (!bar || !cw || bar.hidden) return false;
   const W = paneW() || cw.clientWidth;
   const H = paneH() || cw.clientHeight;
   const foot = $('#mgrid')?.classList.contains('l1') ? null : mainH() || H;
-  const at = fbarPlace(W, H, bar.offsetWidth, bar.offsetHeight, S.fbar.x, S.fbar.y, legendKeepOut(), foot);
+  // The legend's observer hands in the bar's size as the layout just found it, so none is read.
+  const { w, h } = size ?? { w: bar.offsetWidth, h: bar.offsetHeight };
+  const at = fbarPlace(W, H, w, h, S.fbar.x, S.fbar.y, legendKeepOut(), foot);
   // Written only when it moves: a tick that moves nothing writes nothing.
   const [left, top] = [`${at.x}px`, `${at.y}px`];
   const moved = bar.style.left !== left || bar.style.top !== top;
   if (moved) Object.assign(bar.style, { left, top });
   // The level labels stand clear of its new place from the next redraw.
-  holdBar(at.x, at.y, bar.offsetWidth, bar.offsetHeight);
+  holdBar(at.x, at.y, w, h);
   return moved;
 }
 

@@ -2,7 +2,7 @@
 // steps (classes whose rules drop or tighten its less needed parts) in a fixed order, only as far
 // as its content still overflows, and takes them back when there is room again.
 import { $ } from '../core/dom.js';
-import { FIG } from '../core/figure.js';
+import { FIG, shapeOf } from '../core/figure.js';
 
 /** The top bar tightens its spacing, then drops what its narrower windows drop, in the same order. */
 export const TOP_STEPS = Object.freeze(['fit0', 'fit1', 'fit2', 'fit3', 'fit4', 'fit5']);
@@ -49,18 +49,19 @@ function setSteps(el, steps, n) {
   });
 }
 
-// The text of a figure box of fixed size: its size holds whatever it shows.
-const FIXED_FIG_TEXT = new RegExp(`(<${FIG}\\b[^>]*\\bclass="[^"]*\\bfixed\\b[^"]*"[^>]*>)[^<]*`, 'g');
+// A figure box and its text: a box is as wide as the shape of its text, whether its size has been
+// fixed yet or not, so the box stands in the state by that shape alone.
+const FIG_TEXT = new RegExp(`<${FIG}\\b[^>]*>([^<]*)`, 'g');
 
-// What the row's fit follows, the steps left out: its markup (the live figures in their fixed boxes
-// left out), its other classes, the classes above it and its width. A row that comes back to a
+// What the row's fit follows, the steps left out: its markup (each live figure by the shape of its
+// text alone), its other classes, the classes above it and its width. A row that comes back to a
 // state it stood in (a chart tab switched to and back, its instrument name with it, the account
-// figures moved meanwhile) takes the steps found then, without trying them again, each try a
-// layout of the page.
+// figures moved meanwhile, measured or not yet) takes the steps found then, without trying them
+// again, each try a layout of the page.
 function stateOf(el, steps, width) {
   const own = [...el.classList].filter((c) => !steps.includes(c)).join(' ');
   const root = document.documentElement;
-  const markup = el.innerHTML.replace(FIXED_FIG_TEXT, '$1');
+  const markup = el.innerHTML.replace(FIG_TEXT, (_, text) => `<${FIG}>${shapeOf(text)}`);
   return `${width}|${own}|${root.lang}|${root.className}|${document.body.className}|${markup}`;
 }
 

@@ -504,6 +504,48 @@ test('the favourites bar: empty text, a drag beyond the chart shown 4 px inside,
   await page.context().close();
 });
 
+// The favourites bar's box and whether it meets one of the legend's lines (its indicator rows included).
+const fbarMeets = () => {
+  const b = document.querySelector('#fbar').getBoundingClientRect();
+  const lines = [...document.querySelectorAll('#lg1, #qt, #lgO, #ilg .irow')].map((el) => el.getBoundingClientRect());
+  return lines.some((r) => r.width && b.left < r.right && r.left < b.right && b.top < r.bottom && r.top < b.bottom);
+};
+
+test('the favourites bar beside the legend moves clear of its lines as a line grows wider or a row is added', async () => {
+  const page = await open();
+  // The instrument with the shortest name first, so a switch to the longest widens the name's line.
+  const [shortest, longest] = await page.evaluate(() => {
+    const { SY } = window.__t;
+    const byLength = Object.keys(SY).sort((a, b) => SY[a].d.length - SY[b].d.length);
+    window.__t.setSym(byLength[0]);
+    return [byLength[0], byLength.at(-1)];
+  });
+  assert.notEqual(shortest, longest);
+  await frames(page);
+  if (await page.$eval('#fbar', (el) => el.hidden)) await page.click('#favBtn');
+  // Dragged to the top edge, just right of the name's line.
+  const { grip, dx } = await page.evaluate(() => {
+    const g = document.querySelector('#fgrip').getBoundingClientRect();
+    const bar = document.querySelector('#fbar').getBoundingClientRect();
+    const name = document.querySelector('#lg1').getBoundingClientRect();
+    return { grip: { x: g.left + g.width / 2, y: g.top + g.height / 2 }, dx: name.right + 6 - bar.left };
+  });
+  await drag(page, grip, { x: grip.x + dx, y: grip.y - 3000 });
+  await frames(page);
+  assert.equal(await page.evaluate(fbarMeets), false, 'the bar stands clear of the legend once dragged');
+  for (const [change, apply] of [
+    ['the longest instrument name', (sym) => window.__t.setSym(sym)],
+    ['an indicator row', () => window.__t.addInd('sma')],
+    ['a second indicator row', () => window.__t.addInd('ema')],
+  ]) {
+    await page.evaluate(apply, longest);
+    await frames(page);
+    assert.equal(await page.evaluate(fbarMeets), false, `after ${change}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a stored favourites list with repeated and unknown ids shows each known tool once, in its first order, and keeps the unknown ids stored', async () => {
   const favT = [...Array(20000).fill('trend'), 'nope', 'rect', 'trend', 'rect', 'ell'];
   const page = await s.openFrozen(T, { qzt_st1: state(), qzt_favT: JSON.stringify(favT) });

@@ -137,3 +137,23 @@ test('menus over the figures and the lists holding them stay whole and reachable
   assert.match(await page.evaluate(() => document.querySelector('#wl .wrow:last-of-type .px').textContent), /\d/);
   assert.deepEqual(page.errors, []);
 });
+
+test("the watchlist marks the current instrument's row alone, through switches by row and by code", async () => {
+  const page = await openMoving();
+  // The instruments whose rows show their left mark.
+  const marked = () => page.evaluate(() => [...document.querySelectorAll('#wl .wrow')]
+    .filter((row) => {
+      const mark = getComputedStyle(row, '::before');
+      return mark.content !== 'none' && Number.parseFloat(mark.width) > 0 && mark.backgroundColor !== 'rgba(0, 0, 0, 0)';
+    })
+    .map((row) => row.dataset.sym));
+  assert.deepEqual(await marked(), [await page.evaluate(() => window.__t.S.sym)]);
+  const keys = await page.$$eval('#wl .wrow', (rows) => rows.map((row) => row.dataset.sym));
+  for (const [how, sym] of [['row', keys[1]], ['code', keys[0]], ['row', keys.at(-1)]]) {
+    if (how === 'row') await page.click(`#wl .wrow[data-sym="${sym}"]`);
+    else await page.evaluate((k) => window.__t.setSym(k), sym);
+    await page.clock.runFor(50);
+    assert.deepEqual(await marked(), [sym], `after a switch by ${how} to ${sym}`);
+  }
+  assert.deepEqual(page.errors, []);
+});

@@ -197,14 +197,18 @@ test('tab switches back and forth keep the top bar at its fewest steps, without 
     window.__topWatch.observe(document.querySelector('.top'), { attributeOldValue: true, attributeFilter: ['class'] });
   });
   for (const tab of [1, 0, 1]) {
-    // The account figures move meanwhile, each within its measured box: the bar stands as it stood.
-    const moved = await page.evaluate(() => [...document.querySelectorAll('.top tvk-fig.fixed')].filter((box) => {
-      const text = box.firstChild;
-      if (!text || !/\d/.test(text.data)) return false;
-      text.data = text.data.replace(/\d/g, (d) => String((Number(d) + 1) % 10));
-      return true;
-    }).length);
-    assert.ok(moved > 0, 'the bar shows figures in measured boxes');
+    // The account figures move meanwhile, each within its measured box, and one box follows its
+    // text again as before it was measured, with a text of the same shape: the bar stands as it stood.
+    const moved = await page.evaluate(() => {
+      const boxes = [...document.querySelectorAll('.top tvk-fig')].filter((box) => /\d/.test(box.firstChild?.data ?? ''));
+      for (const box of boxes) box.firstChild.data = box.firstChild.data.replace(/\d/g, (d) => String((Number(d) + 1) % 10));
+      const measured = boxes.filter((box) => box.classList.contains('fixed')).length;
+      boxes[0]?.classList.remove('fixed');
+      boxes[0]?.style.removeProperty('width');
+      boxes[0]?.style.removeProperty('height');
+      return { boxes: boxes.length, measured };
+    });
+    assert.ok(moved.boxes > 0 && moved.measured > 0, `the bar shows figures in measured boxes: ${JSON.stringify(moved)}`);
     await show(tab);
     const fit = await page.evaluate(topFit);
     assert.ok(fit.n > 0 && fit.fits && fit.fewerOverflows, `tab ${tab}: ${JSON.stringify(fit)}`);
