@@ -1,6 +1,6 @@
 // The main price chart: one kit chart in #chart with its five price series, the seven chart
 // types over them, the bar history of the current instrument and timeframe, and the OHLC legend.
-import { $, writeText } from '../core/dom.js';
+import { $, writeCells } from '../core/dom.js';
 import { FIG, FIG_BOX, figsAdded } from '../core/figure.js';
 import { setHtml } from '../core/markup.js';
 import { esc } from '../core/format.js';
@@ -213,17 +213,18 @@ const cls = (up) => (up ? 'up' : 'down');
 const OHLC_MARKUP = ['O', 'H', 'L', 'C'].map((letter) => `<span>${letter} <b>${FIG_BOX}</b></span>`).join('')
   + `<span>${FIG_BOX}</span>`;
 
-// The OHLC line as built: its first element, and the five elements holding its figures (the
-// letters' figures, then the change), each figure in its box.
+// The OHLC line as built: its first element, the five elements holding its figures (the letters'
+// figures, then the change), each figure in its box, and what each was given last.
 let ohlcLine = null;
 
 function ohlcCells(lgO) {
   if (!ohlcLine || ohlcLine.first !== lgO.firstElementChild || !ohlcLine.first?.isConnected) {
     lgO.innerHTML = OHLC_MARKUP;
     figsAdded(lgO.querySelectorAll(FIG));
-    ohlcLine = { first: lgO.firstElementChild, cells: [...lgO.querySelectorAll('b'), lgO.lastElementChild] };
+    ohlcLine = { first: lgO.firstElementChild, cells: [...lgO.querySelectorAll('b'), lgO.lastElementChild],
+      texts: [], looks: [] };
   }
-  return ohlcLine.cells;
+  return ohlcLine;
 }
 
 // The five figures of the OHLC line for a bar.
@@ -234,15 +235,15 @@ function ohlcTexts(k, bar) {
   return [...[bar.open, bar.high, bar.low, bar.close].map((v) => fx(k, v)), `${sign}${fx(k, Math.abs(change))} (${sign}${pct}%)`];
 }
 
+const setClass = (el, name) => {
+  el.className = name;
+};
+
 // Writes the figures and the rise or fall of a bar into the OHLC line: a tick writes only the
 // texts that moved, each into its figure's text node, and the class only when the bar turned.
 function writeOhlc(lgO, k, bar) {
   const look = cls(bar.close - bar.open >= 0);
-  const texts = ohlcTexts(k, bar);
-  ohlcCells(lgO).forEach((cell, i) => {
-    writeText(cell, texts[i]);
-    if (cell.className !== look) cell.className = look;
-  });
+  writeCells(ohlcCells(lgO), ohlcTexts(k, bar), Array(5).fill(look), setClass);
 }
 
 /** Renders the OHLC legend for the bar under the crosshair, or the live bar. */

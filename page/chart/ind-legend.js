@@ -1,6 +1,6 @@
 // The indicator legends: rows of the overlay instances under the OHLC line, and one legend at the
 // top of each own pane, with the values of the bar under the crosshair.
-import { $, writeText } from '../core/dom.js';
+import { $, writeCells } from '../core/dom.js';
 import { FIG, FIG_BOX, figsAdded } from '../core/figure.js';
 import { esc, ic } from '../core/format.js';
 import { LANG, tr } from '../core/i18n.js';
@@ -58,7 +58,7 @@ export function renderILegend() {
   updILegend();
 }
 
-// The value line of each row as built: the spans holding its figures, and the colour each was given.
+// The value line of each row as built: the spans holding its figures, and what each was given last.
 const valueLines = new WeakMap();
 
 function valueCells(el, count) {
@@ -66,26 +66,28 @@ function valueCells(el, count) {
   if (!line || line.cells.length !== count || line.cells.some((cell) => cell.parentNode !== el)) {
     el.innerHTML = `<span>${FIG_BOX}</span>`.repeat(count);
     figsAdded(el.querySelectorAll(FIG));
-    line = { cells: [...el.children], colours: [] };
+    line = { cells: [...el.children], texts: [], looks: [] };
     valueLines.set(el, line);
   }
   return line;
 }
 
+const setColour = (el, colour) => {
+  el.style.color = colour;
+};
+
 // Writes an instance's values at bar `at` into its row: only the figures that moved, each into its
 // figure's text node, and a colour only when it changed (a histogram turning).
 function writeValues(el, inst, at) {
   const lines = indDef(inst).L;
-  const { cells, colours } = valueCells(el, lines.length);
+  const texts = [];
+  const colours = [];
   lines.forEach(([key, , , style], j) => {
     const v = inst.vals[key]?.[at - (inst.sh?.[key] ?? 0)];
-    const colour = style === 'hist' ? (v >= 0 ? UP : DN) : inst.c[j];
-    writeText(cells[j], fmtV(inst, v));
-    if (colours[j] !== colour) {
-      cells[j].style.color = colour;
-      colours[j] = colour;
-    }
+    texts.push(fmtV(inst, v));
+    colours.push(style === 'hist' ? (v >= 0 ? UP : DN) : inst.c[j]);
   });
+  writeCells(valueCells(el, lines.length), texts, colours, setColour);
 }
 
 /** Writes the values of the bar under the crosshair (or the live bar) into every legend row. */
