@@ -80,7 +80,10 @@ function release(box) {
   if (sizes) waiting.add(box);
 }
 
-/** Tells a figure box that its text changed: a text of another shape has the box measured again. */
+/**
+ * Tells a figure box that its text changed: a text of another shape takes the size the box had for
+ * that shape, or has the box measured again.
+ */
 export function figChanged(box) {
   if (waiting.has(box)) return;
   const shape = shapeOf(box.textContent);
