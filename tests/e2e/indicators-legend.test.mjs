@@ -334,15 +334,18 @@ test('a tick writes the legend\'s figures into the nodes they stand in, each val
       texts: writes.filter((w) => w === 'characterData').length, bb: colours(S.inds[0]), macd: colours(S.inds[1]),
       hist: S.inds[1].vals.h.at(-1) };
   });
+  // A tick's quote moves by chance: now and then a few ticks leave the bar as it was.
   let seen = null;
-  for (let i = 0; i < 3; i++) {
+  let texts = 0;
+  for (let i = 0; i < 3 || (texts === 0 && i < 60); i++) {
     await page.clock.runFor(1000);
     seen = await shown();
+    texts += seen.texts;
     assert.ok(seen.ohlc.startsWith(seen.want), `tick ${i}: ${seen.ohlc} for ${seen.want}`);
     assert.ok(seen.kept, `tick ${i}: every node of the legend stands`);
     assert.equal(seen.added, 0, `tick ${i}: no node added or taken`);
   }
-  assert.ok(seen.texts > 0, 'the ticks wrote texts');
+  assert.ok(texts > 0, 'the ticks wrote texts');
   const rgb = (hex) => `rgb(${hex.match(/\w\w/g).map((h) => parseInt(h, 16)).join(', ')})`;
   const inst = await page.evaluate(() => window.__t.S.inds.map((x) => x.c));
   assert.deepEqual(seen.bb, inst[0].map(rgb), 'each band in its colour');
