@@ -1,7 +1,7 @@
 // The main price chart: one kit chart in #chart with its five price series, the seven chart
 // types over them, the bar history of the current instrument and timeframe, and the OHLC legend.
-import { $ } from '../core/dom.js';
-import { figHtml } from '../core/figure.js';
+import { $, writeCells } from '../core/dom.js';
+import { FIG, FIG_BOX, figsAdded } from '../core/figure.js';
 import { setHtml } from '../core/markup.js';
 import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
@@ -209,15 +209,41 @@ export function applyType() {
 
 const cls = (up) => (up ? 'up' : 'down');
 
-function ohlcMarkup(k, bar) {
+// The OHLC line: a letter and a figure for the open, high, low and close, then the change.
+const OHLC_MARKUP = ['O', 'H', 'L', 'C'].map((letter) => `<span>${letter} <b>${FIG_BOX}</b></span>`).join('')
+  + `<span>${FIG_BOX}</span>`;
+
+// The OHLC line as built: its first element, the five elements holding its figures (the letters'
+// figures, then the change), each figure in its box, and what each was given last.
+let ohlcLine = null;
+
+function ohlcCells(lgO) {
+  if (!ohlcLine || ohlcLine.first !== lgO.firstElementChild || !ohlcLine.first?.isConnected) {
+    lgO.innerHTML = OHLC_MARKUP;
+    figsAdded(lgO.querySelectorAll(FIG));
+    ohlcLine = { first: lgO.firstElementChild, cells: [...lgO.querySelectorAll('b'), lgO.lastElementChild],
+      texts: [], looks: [] };
+  }
+  return ohlcLine;
+}
+
+// The five figures of the OHLC line for a bar.
+function ohlcTexts(k, bar) {
   const change = bar.close - bar.open;
-  const c = cls(change >= 0);
   const sign = change >= 0 ? '+' : MINUS;
   const pct = Math.abs((change / bar.open) * 100).toFixed(2);
-  const items = [['O', bar.open], ['H', bar.high], ['L', bar.low], ['C', bar.close]]
-    .map(([letter, v]) => `<span>${letter} <b class="${c}">${figHtml(esc(fx(k, v)))}</b></span>`);
-  items.push(`<span class="${c}">${figHtml(`${sign}${esc(fx(k, Math.abs(change)))} (${sign}${pct}%)`)}</span>`);
-  return items.join('');
+  return [...[bar.open, bar.high, bar.low, bar.close].map((v) => fx(k, v)), `${sign}${fx(k, Math.abs(change))} (${sign}${pct}%)`];
+}
+
+const setClass = (el, name) => {
+  el.className = name;
+};
+
+// Writes the figures and the rise or fall of a bar into the OHLC line: a tick writes only the
+// texts that moved, each into its figure's text node, and the class only when the bar turned.
+function writeOhlc(lgO, k, bar) {
+  const look = cls(bar.close - bar.open >= 0);
+  writeCells(ohlcCells(lgO), ohlcTexts(k, bar), Array(5).fill(look), setClass);
 }
 
 /** Renders the OHLC legend for the bar under the crosshair, or the live bar. */
@@ -228,7 +254,7 @@ export function legend() {
   const lg1 = $('#lg1');
   const lgO = $('#lgO');
   setHtml(lg1, `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`);
-  setHtml(lgO, ohlcMarkup(k, bar));
+  if (lgO) writeOhlc(lgO, k, bar);
   updILegend();
 }
 

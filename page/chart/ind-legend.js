@@ -1,8 +1,7 @@
 // The indicator legends: rows of the overlay instances under the OHLC line, and one legend at the
 // top of each own pane, with the values of the bar under the crosshair.
-import { $ } from '../core/dom.js';
-import { figHtml } from '../core/figure.js';
-import { setHtml } from '../core/markup.js';
+import { $, writeCells } from '../core/dom.js';
+import { FIG, FIG_BOX, figsAdded } from '../core/figure.js';
 import { esc, ic } from '../core/format.js';
 import { LANG, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
@@ -59,12 +58,36 @@ export function renderILegend() {
   updILegend();
 }
 
-function valueSpans(inst, at) {
-  return indDef(inst).L.map(([key, , , style], j) => {
+// The value line of each row as built: the spans holding its figures, and what each was given last.
+const valueLines = new WeakMap();
+
+function valueCells(el, count) {
+  let line = valueLines.get(el);
+  if (!line || line.cells.length !== count || line.cells.some((cell) => cell.parentNode !== el)) {
+    el.innerHTML = `<span>${FIG_BOX}</span>`.repeat(count);
+    figsAdded(el.querySelectorAll(FIG));
+    line = { cells: [...el.children], texts: [], looks: [] };
+    valueLines.set(el, line);
+  }
+  return line;
+}
+
+const setColour = (el, colour) => {
+  el.style.color = colour;
+};
+
+// Writes an instance's values at bar `at` into its row: only the figures that moved, each into its
+// figure's text node, and a colour only when it changed (a histogram turning).
+function writeValues(el, inst, at) {
+  const lines = indDef(inst).L;
+  const texts = [];
+  const colours = [];
+  lines.forEach(([key, , , style], j) => {
     const v = inst.vals[key]?.[at - (inst.sh?.[key] ?? 0)];
-    const colour = style === 'hist' ? (v >= 0 ? UP : DN) : inst.c[j];
-    return `<span style="color:${esc(colour)}">${figHtml(esc(fmtV(inst, v)))}</span>`;
-  }).join('');
+    texts.push(fmtV(inst, v));
+    colours.push(style === 'hist' ? (v >= 0 ? UP : DN) : inst.c[j]);
+  });
+  writeCells(valueCells(el, lines.length), texts, colours, setColour);
 }
 
 /** Writes the values of the bar under the crosshair (or the live bar) into every legend row. */
@@ -73,8 +96,7 @@ export function updILegend() {
   for (const inst of S.inds) {
     if (!inst.vals) continue;
     const el = document.getElementById(`iv${inst.id}`);
-    // Written only when the values changed: a tick that leaves them lays nothing out again.
-    if (el) setHtml(el, valueSpans(inst, at));
+    if (el) writeValues(el, inst, at);
   }
 }
 

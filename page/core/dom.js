@@ -28,6 +28,24 @@ export function writeText(el, text) {
 }
 
 /**
+ * A line of cells built once (elements each holding a lone text or figure box): gives each cell its
+ * text and its look (`setLook(cell, look)`: a class, a colour) only where they differ from what the
+ * line records as written last, so a cell that keeps its figure is not even read.
+ */
+export function writeCells(line, texts, looks, setLook) {
+  line.cells.forEach((cell, i) => {
+    if (line.texts[i] !== texts[i]) {
+      writeText(cell, texts[i]);
+      line.texts[i] = texts[i];
+    }
+    if (line.looks[i] !== looks[i]) {
+      setLook(cell, looks[i]);
+      line.looks[i] = looks[i];
+    }
+  });
+}
+
+/**
  * Gives an element, when there is one, that attribute value when it differs: the same value written
  * again would still lay it out anew.
  */

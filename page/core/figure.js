@@ -2,8 +2,8 @@
 // `<tvk-fig>`. Once its text has been measured, the box keeps that width and height with layout and
 // size containment: a new text then lays out the box alone, never the rows and panels around it.
 // Figures are set in tabular digits, so a text of the same shape (the same characters in any order,
-// any digits and signs) has the same width; a text of another shape lets the box follow its text
-// again until it is measured anew.
+// any digits and signs) has the same width; a text of another shape takes the size the box was
+// measured at for that shape before, or else lets the box follow its text until it is measured anew.
 
 import { watchWrites } from './markup.js';
 
@@ -16,6 +16,10 @@ export const figHtml = (html) => `<${FIG}>${html}</${FIG}>`;
 
 // The shape each fixed box was measured for.
 const measured = new WeakMap();
+// The sizes each box was measured at, by shape (the few it showed last): a box whose text goes back
+// to a shape it had (a switch back to an instrument) takes that size again, measured no more.
+let known = new WeakMap();
+const KNOWN_MAX = 8;
 // Boxes following their text until the observer measures them: a new text changes nothing for them,
 // and a box hidden meanwhile is measured once it shows, with no work on the ticks before.
 const waiting = new WeakSet();
@@ -42,11 +46,25 @@ function fixSizes(entries) {
     if (!(contentRect.width > 0)) continue;
     sizes.unobserve(box);
     waiting.delete(box);
-    box.style.width = `${contentRect.width}px`;
-    box.style.height = `${contentRect.height}px`;
-    box.classList.add('fixed');
-    measured.set(box, shapeOf(box.textContent));
+    fix(box, shapeOf(box.textContent), { width: `${contentRect.width}px`, height: `${contentRect.height}px` });
   }
+}
+
+function remember(box, shape, size) {
+  const byShape = known.get(box) ?? new Map();
+  byShape.delete(shape);
+  byShape.set(shape, size);
+  if (byShape.size > KNOWN_MAX) byShape.delete(byShape.keys().next().value);
+  known.set(box, byShape);
+}
+
+// The box holds that size for texts of that shape, with containment.
+function fix(box, shape, size) {
+  box.style.width = size.width;
+  box.style.height = size.height;
+  if (!box.classList.contains('fixed')) box.classList.add('fixed');
+  measured.set(box, shape);
+  remember(box, shape, size);
 }
 
 const sizes = typeof ResizeObserver === 'function' ? new ResizeObserver(fixSizes) : null;
@@ -62,9 +80,17 @@ function release(box) {
   if (sizes) waiting.add(box);
 }
 
-/** Tells a figure box that its text changed: a text of another shape has the box measured again. */
+/**
+ * Tells a figure box that its text changed: a text of another shape takes the size the box had for
+ * that shape, or has the box measured again.
+ */
 export function figChanged(box) {
-  if (!waiting.has(box) && measured.get(box) !== shapeOf(box.textContent)) release(box);
+  if (waiting.has(box)) return;
+  const shape = shapeOf(box.textContent);
+  if (measured.get(box) === shape) return;
+  const size = known.get(box)?.get(shape);
+  if (size) fix(box, shape, size);
+  else release(box);
 }
 
 // Hosts holding the height of their only child, measured after each layout that changed it.
@@ -95,6 +121,7 @@ watchWrites({ textChanged: (el) => el.localName === FIG && figChanged(el), added
 
 /** Measures every fixed box again (after the fonts changed, their widths no longer hold). */
 export function remeasureFigs() {
+  known = new WeakMap();
   for (const box of document.querySelectorAll(`${FIG}.fixed`)) release(box);
 }
 

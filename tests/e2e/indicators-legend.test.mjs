@@ -303,3 +303,59 @@ test('a switch that keeps the indicators keeps their legend rows and writes the 
   assert.equal((await rows()).n, 3, 'a new indicator has its row');
   assert.deepEqual(page.errors, []);
 });
+
+test('a tick writes the legend\'s figures into the nodes they stand in, each value in its line\'s colour, a new colour followed', async () => {
+  const page = await s.open({ storage: seeded([{ k: 'bb' }, { k: 'macd' }]), held: Date.UTC(2026, 2, 11, 9, 30, 12) });
+  await ready(page);
+  await page.evaluate(() => window.__t.setSym('EURUSD'));
+  await page.clock.runFor(1000);
+  // Every node of the OHLC line and the value lines, marked; a watch on what the ticks change there.
+  await page.evaluate(() => {
+    const nodes = [];
+    for (const root of document.querySelectorAll('#lgO, #ilg .vals, #plgs .vals')) {
+      const walk = document.createTreeWalker(root, NodeFilter.SHOW_ALL);
+      while (walk.nextNode()) nodes.push(walk.currentNode);
+    }
+    window.__legendNodes = nodes;
+    window.__legendWrites = [];
+    const watch = new MutationObserver((list) => window.__legendWrites.push(...list.map((m) => m.type)));
+    for (const root of document.querySelectorAll('#lgO, #ilg .vals, #plgs .vals')) {
+      watch.observe(root, { subtree: true, childList: true, characterData: true });
+    }
+  });
+  const shown = () => page.evaluate(() => {
+    const { S, SY } = window.__t;
+    const bar = S.bars.at(-1);
+    const colours = (inst) => [...document.getElementById(`iv${inst.id}`).children].map((el) => getComputedStyle(el).color);
+    const writes = window.__legendWrites.splice(0);
+    return { ohlc: document.getElementById('lgO').textContent,
+      want: `O ${bar.open.toFixed(SY.EURUSD.dg)}H ${bar.high.toFixed(SY.EURUSD.dg)}L ${bar.low.toFixed(SY.EURUSD.dg)}C ${bar.close.toFixed(SY.EURUSD.dg)}`,
+      kept: window.__legendNodes.every((n) => n.isConnected), added: writes.filter((w) => w === 'childList').length,
+      texts: writes.filter((w) => w === 'characterData').length, bb: colours(S.inds[0]), macd: colours(S.inds[1]),
+      hist: S.inds[1].vals.h.at(-1) };
+  });
+  // A tick's quote moves by chance: now and then a few ticks leave the bar as it was.
+  let seen = null;
+  let texts = 0;
+  for (let i = 0; i < 3 || (texts === 0 && i < 60); i++) {
+    await page.clock.runFor(1000);
+    seen = await shown();
+    texts += seen.texts;
+    assert.ok(seen.ohlc.startsWith(seen.want), `tick ${i}: ${seen.ohlc} for ${seen.want}`);
+    assert.ok(seen.kept, `tick ${i}: every node of the legend stands`);
+    assert.equal(seen.added, 0, `tick ${i}: no node added or taken`);
+  }
+  assert.ok(texts > 0, 'the ticks wrote texts');
+  const rgb = (hex) => `rgb(${hex.match(/\w\w/g).map((h) => parseInt(h, 16)).join(', ')})`;
+  const inst = await page.evaluate(() => window.__t.S.inds.map((x) => x.c));
+  assert.deepEqual(seen.bb, inst[0].map(rgb), 'each band in its colour');
+  assert.equal(seen.macd[0], seen.hist >= 0 ? 'rgb(43, 208, 123)' : 'rgb(217, 115, 90)', 'the histogram in its rise or fall');
+  const bb = await page.evaluate(() => window.__t.S.inds[0].id);
+  await page.click(`[data-iid="${bb}"] [data-iset="${bb}"]`);
+  await page.click('#sBody [data-swk="ic1"]');
+  await page.click('#menu [data-pc="#2BD07B"]');
+  await page.click('#sSave');
+  await page.clock.runFor(1000);
+  assert.equal((await shown()).bb[1], 'rgb(43, 208, 123)', 'the new colour of the middle band');
+  assert.deepEqual(page.errors, []);
+});

@@ -113,6 +113,31 @@ test('a figure that came while its box was hidden is sized once it shows', async
   assert.equal(shown.text, await textOf(page, 'flt'), 'the same result as beside the tabs');
 });
 
+test('a figure going back to a shape it was measured in takes that size at once, its text whole', async () => {
+  const page = await openMoving();
+  // The boxes of the legend and the ticket: each one's text, shape and width as it stands.
+  const sizes = () => [...document.querySelectorAll('#lgO tvk-fig, #iMargin tvk-fig')].map((box) => ({
+    text: box.textContent, shape: [...box.textContent.replace(/[\d+\u2212-]/g, '0')].sort().join(''),
+    fixed: box.classList.contains('fixed'), width: box.style.width,
+  }));
+  await page.evaluate(() => window.__t.setSym('EURUSD'));
+  await page.waitForFunction(allFixed);
+  const first = await page.evaluate(sizes);
+  await page.evaluate(() => window.__t.setSym('XAUUSD'));
+  await page.waitForFunction(allFixed);
+  const away = await page.evaluate(sizes);
+  assert.ok(away.some((box, i) => box.shape !== first[i].shape), 'a figure of gold has another shape');
+  // Right after the switch back, before any layout: the boxes are sized already.
+  const back = await page.evaluate(`(() => { window.__t.setSym('EURUSD'); return (${sizes})(); })()`);
+  const same = back.filter((box, i) => box.shape === first[i].shape);
+  assert.ok(same.length >= 1, JSON.stringify({ first, back }));
+  assert.deepEqual(same.filter((box) => !box.fixed || box.width !== first[back.indexOf(box)].width), [],
+    'every figure of a shape it had holds its size again');
+  await page.waitForFunction(allFixed);
+  assert.deepEqual((await shownBoxes(page)).filter((b) => !b.fixed || !b.whole), [], 'every box fixed with its text whole');
+  assert.deepEqual(page.errors, []);
+});
+
 test('menus over the figures and the lists holding them stay whole and reachable', async () => {
   const page = await openMoving();
   // A point of the element that is not covered or cut by anything: the element or one of its own.
