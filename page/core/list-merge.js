@@ -245,23 +245,28 @@ export function readStoredList(text, dropped) {
   return out;
 }
 
-/**
- * The top-level entries of a JSON list text as [start, end, depth] (end exclusive, depth of the
- * entry itself), found in one pass without parsing; null when the text is no list of objects.
- */
-export function entrySlices(text) {
-  const out = [];
+// Walks the top-level entries of a JSON list text without parsing it, handing each to
+// `visit([start, end, depth])` (end exclusive, depth of the entry itself), which answers true to end
+// the walk at that entry and leave the rest of the text unread. Answers whether the text is a list
+// of objects up to where the walk ended: an entry taken, or the end with every bracket closed.
+function walkEntries(text, visit) {
   let depth = 0;
   let start = -1;
   let most = 0;
+  let opened = false;
+  let taken = false;
   const whole = walkBrackets(text, (i, c) => {
     if (!opens(c)) {
       depth--;
-      if (depth === 1) out.push([start, i + 1, most]);
-      return depth >= 0;
+      if (depth === 1) taken = visit([start, i + 1, most]);
+      return depth >= 0 && !taken;
     }
     depth++;
-    if (depth === 1) return out.length === 0 && c === 91 && start < 0;
+    if (depth === 1) {
+      if (opened || c !== 91) return false;
+      opened = true;
+      return true;
+    }
     if (depth === 2) {
       start = i;
       most = 1;
@@ -270,7 +275,34 @@ export function entrySlices(text) {
     most = Math.max(most, depth - 1);
     return true;
   });
-  return whole && depth === 0 ? out : null;
+  return taken || (whole && opened && depth === 0);
+}
+
+/**
+ * The top-level entries of a JSON list text as [start, end, depth] (end exclusive, depth of the
+ * entry itself), found in one pass without parsing; null when the text is no list of objects.
+ */
+export function entrySlices(text) {
+  const out = [];
+  const whole = walkEntries(text, (slice) => {
+    out.push(slice);
+    return false;
+  });
+  return whole ? out : null;
+}
+
+/**
+ * The first top-level entry of a JSON list text that begins with id `id` (see `leadingId`), as
+ * [start, end, depth]; null when none comes before the text stops being a list of objects. The
+ * walk ends at that entry: whether the rest of the text is whole is for the read of the list to tell.
+ */
+export function entryWithId(text, id) {
+  let found = null;
+  walkEntries(text, (slice) => {
+    if (leadingId(text, slice) === id) found = slice;
+    return found !== null;
+  });
+  return found;
 }
 
 /** The id a stored entry's text begins with (`{"id":N,…`, as every writer of the page puts it), or null. */
