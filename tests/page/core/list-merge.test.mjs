@@ -1,7 +1,7 @@
 // The three-way merge of stored lists that several windows write, and reading them within depth.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { STORED_DEPTH_MAX, entrySlices, jsonDepth, knows, leadingId, mergeFields, mergeList, readStoredList } from '../../../page/core/list-merge.js';
+import { STORED_DEPTH_MAX, entrySlices, entryWithId, jsonDepth, knows, leadingId, mergeFields, mergeList, readStoredList } from '../../../page/core/list-merge.js';
 
 const r = (id, v, extra = {}) => ({ id, v, ...extra });
 const fresh = (rec, taken) => ({ ...rec, id: Math.max(...taken) + 1 });
@@ -93,4 +93,29 @@ test('a stored list text is cut into its entries without parsing, each with its 
   for (const bad of ['{"id":1}', '[[1]]', '[{"id":1}', '[{"id":1}]]']) assert.equal(entrySlices(bad), null, bad);
   assert.deepEqual(entrySlices('[]'), []);
   assert.deepEqual(entrySlices('[1,"{"]'), [], 'entries that are no records give no slices');
+});
+
+test('the first entry with an id is found in a stored list text, whatever the text holds past it', () => {
+  const head = '[{"id":3,"s":"{\\"id\\":5}"},{"id":12,"draw":[{"id":5}]},{"name":"x","id":5},{"id":5,"n":1}';
+  // [text, id, the entry found (null: none)]
+  const cases = [
+    [`${head}]`, 5, { id: 5, n: 1 }],
+    [`${head}]`, 12, { id: 12, draw: [{ id: 5 }] }],
+    [`${head},{"id":5,"n":2}]`, 5, { id: 5, n: 1 }],
+    [`${head},[1],{"id":6,"draw":[`, 5, { id: 5, n: 1 }],
+    [`${head},[1],{"id":6}]`, 6, null],
+    [`${head}]`, 9, null],
+    [`[[1],{"id":5}]`, 5, null],
+    ['{"id":5}', 5, null],
+    ['[{"id":4}][{"id":5}]', 5, null],
+    ['[{"id":5,"s":"}', 5, null],
+  ];
+  for (const [text, id, want] of cases) {
+    const slice = entryWithId(text, id);
+    assert.deepEqual(slice && JSON.parse(text.slice(slice[0], slice[1])), want, `${id} in ${text}`);
+  }
+  const text = `${head}]`;
+  assert.deepEqual(entryWithId(text, 12)[2], 3, 'with its depth');
+  assert.equal(entrySlices(`${head},[1]]`), null, 'the whole list is still checked by the full walk');
+  assert.equal(entrySlices('[{"id":4}][{"id":5}]'), null, 'one list only');
 });
