@@ -61,8 +61,14 @@ export function sharedList(key, opts) {
     // What this window shows of the entry read ahead is that entry as it was then.
     if (ahead) {
       const at = base.findIndex((r) => keyOf(r) === keyOf(ahead));
-      if (at >= 0) base[at] = ahead;
-      else base.push(ahead);
+      if (at < 0) {
+        base.push(ahead);
+      } else {
+        // Another window wrote that entry since: `base` is no longer the stored list, and the next
+        // write or take merges that window's version in.
+        if (!sameContent(base[at], ahead)) baseText = undefined;
+        base[at] = ahead;
+      }
       ahead = null;
     }
     mine = copy(base);
