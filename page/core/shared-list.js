@@ -50,8 +50,10 @@ export function sharedList(key, opts) {
   // window's write can change the store after that, and its storage event forgets it.
   let heldText;
 
-  // The one entry read ahead of the list (see `early`), as this window took it.
+  // The one entry read ahead of the list (see `early`), as this window took it, and the stored
+  // text it was read from.
   let ahead = null;
+  let aheadText;
 
   function load() {
     if (mine) return;
@@ -61,14 +63,12 @@ export function sharedList(key, opts) {
     // What this window shows of the entry read ahead is that entry as it was then.
     if (ahead) {
       const at = base.findIndex((r) => keyOf(r) === keyOf(ahead));
-      if (at < 0) {
-        base.push(ahead);
-      } else {
-        // Another window wrote that entry since: `base` is no longer the stored list, and the next
-        // write or take merges that window's version in.
-        if (!sameContent(base[at], ahead)) baseText = undefined;
-        base[at] = ahead;
-      }
+      if (at >= 0) base[at] = ahead;
+      else base.push(ahead);
+      // Another window wrote the list since: `base` is not the stored list then, and the next write
+      // or take merges that window's version of the entry in.
+      if (baseText !== aheadText) baseText = undefined;
+      aheadText = undefined;
       ahead = null;
     }
     mine = copy(base);
@@ -95,6 +95,7 @@ export function sharedList(key, opts) {
     // Anything but that very entry, read as it is stored, leaves the list to be read whole.
     if (entry?.id !== id) return null;
     ahead = entry;
+    aheadText = text;
     return ahead;
   }
 

@@ -493,12 +493,12 @@ test('a long stored list damaged past the current layout starts on that layout, 
   const whole = JSON.stringify(lays);
   const fortieth = whole.indexOf('{"id":40,"name"');
   const DROPPED = 'Stored layout could not be read and was dropped: #40';
-  // [the stored text, the journal lines of the whole list's read, the layouts it lists]
+  // [the stored text, the journal lines of the whole list's read, the layouts it lists, whether a save follows]
   const cases = [
-    [`${whole.slice(0, fortieth)}[1],${whole.slice(whole.indexOf('{"id":41,"name"'))}`, [DROPPED], 49],
-    [`${whole.slice(0, fortieth)}{"id":40,"name":"cut`, [], 2],
+    [`${whole.slice(0, fortieth)}[1],${whole.slice(whole.indexOf('{"id":41,"name"'))}`, [DROPPED], 49, true],
+    [`${whole.slice(0, fortieth)}{"id":40,"name":"cut`, [], 2, false],
   ];
-  for (const [text, lines, listed] of cases) {
+  for (const [text, lines, listed, saves] of cases) {
     const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: text, qzt_curLay: '30' });
     const shown = () => page.evaluate(() => [window.__t.S.draw.map((d) => d.pts[0].p), window.__t.S.inds.map((i) => i.k)]);
     const journal = () => page.evaluate(() => window.__t.LOG.map((l) => l.m).filter((m) => m.startsWith('Stored layout')));
@@ -511,6 +511,14 @@ test('a long stored list damaged past the current layout starts on that layout, 
     assert.deepEqual(await journal(), lines);
     assert.deepEqual(await shown(), [[2300], ['rsi']], 'the chart keeps the layout it started with');
     assert.equal(await page.evaluate(() => localStorage.getItem('qzt_layouts')), text, 'reading writes nothing');
+    if (saves) {
+      // A list read apart from its dropped entry is saved with every other layout whole.
+      await page.evaluate(() => window.__t.saveLay(true));
+      const st = await stored(page);
+      assert.equal(st.list.length, listed);
+      assert.deepEqual(st.list.find((l) => l.id === 30).draw.map((d) => d.pts[0].p), [2300]);
+      assert.ok(st.list.every((l) => l.id === 30 || l.draw.length === 200), 'every other layout keeps its drawings');
+    }
     assert.deepEqual(page.errors, []);
     await page.context().close();
   }
