@@ -245,21 +245,23 @@ export function readStoredList(text, dropped) {
   return out;
 }
 
-// Walks the top-level entries of a JSON list text without parsing it, handing each to
-// `visit([start, end, depth])` (end exclusive, depth of the entry itself), which answers true to end
-// the walk at that entry and leave the rest of the text unread. Answers whether the text is a list
-// of objects up to where the walk ended: an entry taken, or the end with every bracket closed.
-function walkEntries(text, visit) {
+/**
+ * The first top-level entry of a JSON list text that begins with id `id` (see `leadingId`), as
+ * [start, end, depth] (end exclusive, depth of the entry itself), found without parsing; null when
+ * none comes before the text stops being a list of objects. The walk ends at that entry: whether
+ * the rest of the text is whole is for the read of the list to tell.
+ */
+export function entryWithId(text, id) {
   let depth = 0;
   let start = -1;
   let most = 0;
   let opened = false;
-  let taken = false;
-  const whole = walkBrackets(text, (i, c) => {
+  let found = null;
+  walkBrackets(text, (i, c) => {
     if (!opens(c)) {
       depth--;
-      if (depth === 1) taken = visit([start, i + 1, most]);
-      return depth >= 0 && !taken;
+      if (depth === 1 && leadingId(text, start) === id) found = [start, i + 1, most];
+      return depth >= 0 && found === null;
     }
     depth++;
     if (depth === 1) {
@@ -275,38 +277,11 @@ function walkEntries(text, visit) {
     most = Math.max(most, depth - 1);
     return true;
   });
-  return taken || (whole && opened && depth === 0);
-}
-
-/**
- * The top-level entries of a JSON list text as [start, end, depth] (end exclusive, depth of the
- * entry itself), found in one pass without parsing; null when the text is no list of objects.
- */
-export function entrySlices(text) {
-  const out = [];
-  const whole = walkEntries(text, (slice) => {
-    out.push(slice);
-    return false;
-  });
-  return whole ? out : null;
-}
-
-/**
- * The first top-level entry of a JSON list text that begins with id `id` (see `leadingId`), as
- * [start, end, depth]; null when none comes before the text stops being a list of objects. The
- * walk ends at that entry: whether the rest of the text is whole is for the read of the list to tell.
- */
-export function entryWithId(text, id) {
-  let found = null;
-  walkEntries(text, (slice) => {
-    if (leadingId(text, slice) === id) found = slice;
-    return found !== null;
-  });
   return found;
 }
 
-/** The id a stored entry's text begins with (`{"id":N,…`, as every writer of the page puts it), or null. */
-export function leadingId(text, [start]) {
+// The id a stored entry's text begins with (`{"id":N,…`, as every writer of the page puts it), or null.
+function leadingId(text, start) {
   const m = /^\{\s*"id"\s*:\s*(\d{1,15})[,}\s]/.exec(text.slice(start, start + 40));
   return m ? Number(m[1]) : null;
 }
