@@ -246,22 +246,29 @@ export function readStoredList(text, dropped) {
 }
 
 /**
- * The top-level entries of a JSON list text as [start, end, depth] (end exclusive, depth of the
- * entry itself), found in one pass without parsing; null when the text is no list of objects.
+ * The first top-level entry of a JSON list text that begins with id `id` (see `leadingId`), as
+ * [start, end, depth] (end exclusive, depth of the entry itself), found without parsing; null when
+ * none comes before the text stops being a list of objects. The walk ends at that entry: whether
+ * the rest of the text is whole is for the read of the list to tell.
  */
-export function entrySlices(text) {
-  const out = [];
+export function entryWithId(text, id) {
   let depth = 0;
   let start = -1;
   let most = 0;
-  const whole = walkBrackets(text, (i, c) => {
+  let opened = false;
+  let found = null;
+  walkBrackets(text, (i, c) => {
     if (!opens(c)) {
       depth--;
-      if (depth === 1) out.push([start, i + 1, most]);
-      return depth >= 0;
+      if (depth === 1 && leadingId(text, start) === id) found = [start, i + 1, most];
+      return depth >= 0 && found === null;
     }
     depth++;
-    if (depth === 1) return out.length === 0 && c === 91 && start < 0;
+    if (depth === 1) {
+      if (opened || c !== 91) return false;
+      opened = true;
+      return true;
+    }
     if (depth === 2) {
       start = i;
       most = 1;
@@ -270,11 +277,11 @@ export function entrySlices(text) {
     most = Math.max(most, depth - 1);
     return true;
   });
-  return whole && depth === 0 ? out : null;
+  return found;
 }
 
-/** The id a stored entry's text begins with (`{"id":N,…`, as every writer of the page puts it), or null. */
-export function leadingId(text, [start]) {
+// The id a stored entry's text begins with (`{"id":N,…`, as every writer of the page puts it), or null.
+function leadingId(text, start) {
   const m = /^\{\s*"id"\s*:\s*(\d{1,15})[,}\s]/.exec(text.slice(start, start + 40));
   return m ? Number(m[1]) : null;
 }

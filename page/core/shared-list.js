@@ -3,7 +3,7 @@
 // list as stored at that moment, entry by entry, and stamps each entry it changed with a revision.
 // The storage event brings the other windows' writes in: a write of ours that one of them did not
 // know is merged again and written again, so nothing is marked saved that the store lacks.
-import { STORED_DEPTH_MAX, adoptUids, entrySlices, keyOf, leadingId, knows, mergeList, nextRev, readStoredList, sameContent, tagNew } from './list-merge.js';
+import { STORED_DEPTH_MAX, adoptUids, entryWithId, keyOf, knows, mergeList, nextRev, readStoredList, sameContent, tagNew } from './list-merge.js';
 import { PREFIX, store } from './store.js';
 
 // A stored list shorter than this is read whole at once: reading one entry ahead would save nothing.
@@ -50,8 +50,10 @@ export function sharedList(key, opts) {
   // window's write can change the store after that, and its storage event forgets it.
   let heldText;
 
-  // The one entry read ahead of the list (see `early`), as this window took it.
+  // The one entry read ahead of the list (see `early`), as this window took it, and the stored
+  // text it was read from.
   let ahead = null;
+  let aheadText;
 
   function load() {
     if (mine) return;
@@ -63,6 +65,10 @@ export function sharedList(key, opts) {
       const at = base.findIndex((r) => keyOf(r) === keyOf(ahead));
       if (at >= 0) base[at] = ahead;
       else base.push(ahead);
+      // Another window wrote the list since: `base` is not the stored list then, and the next write
+      // or take merges that window's version of the entry in.
+      if (baseText !== aheadText) baseText = undefined;
+      aheadText = undefined;
       ahead = null;
     }
     mine = copy(base);
@@ -77,8 +83,8 @@ export function sharedList(key, opts) {
     if (mine) return null;
     if (ahead) return ahead.id === id ? ahead : null;
     const text = store.raw.get(PREFIX + key);
-    const slices = text && text.length > EARLY_MIN_CHARS ? entrySlices(text) : null;
-    const slice = slices?.find((sl) => leadingId(text, sl) === id);
+    // Only the entry itself is checked here: the read of the whole list reports what else is wrong.
+    const slice = text && text.length > EARLY_MIN_CHARS ? entryWithId(text, id) : null;
     if (!slice || slice[2] > STORED_DEPTH_MAX - 1) return null;
     let entry;
     try {
@@ -89,6 +95,7 @@ export function sharedList(key, opts) {
     // Anything but that very entry, read as it is stored, leaves the list to be read whole.
     if (entry?.id !== id) return null;
     ahead = entry;
+    aheadText = text;
     return ahead;
   }
 

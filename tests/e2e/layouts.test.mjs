@@ -485,3 +485,41 @@ test('a start with 50 stored layouts reads the current one alone; the menu and a
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('a long stored list damaged past the current layout starts on that layout, and the read of the whole list reports what it drops', async () => {
+  const draw = Array.from({ length: 200 }, (_, i) => hline(i + 1, 2000 + i));
+  const lays = Array.from({ length: 50 }, (_, i) => ({ id: i + 1, name: `L${i + 1}`, draw, inds: [] }));
+  lays[29] = { id: 30, name: 'Current', draw: [hline(1, 2300)], inds: [{ k: 'rsi' }] };
+  const whole = JSON.stringify(lays);
+  const fortieth = whole.indexOf('{"id":40,"name"');
+  const DROPPED = 'Stored layout could not be read and was dropped: #40';
+  // [the stored text, the journal lines of the whole list's read, the layouts it lists, whether a save follows]
+  const cases = [
+    [`${whole.slice(0, fortieth)}[1],${whole.slice(whole.indexOf('{"id":41,"name"'))}`, [DROPPED], 49, true],
+    [`${whole.slice(0, fortieth)}{"id":40,"name":"cut`, [], 2, false],
+  ];
+  for (const [text, lines, listed, saves] of cases) {
+    const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: text, qzt_curLay: '30' });
+    const shown = () => page.evaluate(() => [window.__t.S.draw.map((d) => d.pts[0].p), window.__t.S.inds.map((i) => i.k)]);
+    const journal = () => page.evaluate(() => window.__t.LOG.map((l) => l.m).filter((m) => m.startsWith('Stored layout')));
+    assert.deepEqual(await shown(), [[2300], ['rsi']], text.slice(-30));
+    assert.equal(await layName(page), 'Current');
+    assert.deepEqual(await journal(), [], 'only the current layout is read at the start');
+    await page.click('#layBtn');
+    assert.equal(await page.$$eval('#menu [data-layload]', (b) => b.length), listed);
+    assert.equal(await page.$$eval('#menu [data-layload="30"]', (b) => b.length), 1, 'the current layout stays listed');
+    assert.deepEqual(await journal(), lines);
+    assert.deepEqual(await shown(), [[2300], ['rsi']], 'the chart keeps the layout it started with');
+    assert.equal(await page.evaluate(() => localStorage.getItem('qzt_layouts')), text, 'reading writes nothing');
+    if (saves) {
+      // A list read apart from its dropped entry is saved with every other layout whole.
+      await page.evaluate(() => window.__t.saveLay(true));
+      const st = await stored(page);
+      assert.equal(st.list.length, listed);
+      assert.deepEqual(st.list.find((l) => l.id === 30).draw.map((d) => d.pts[0].p), [2300]);
+      assert.ok(st.list.every((l) => l.id === 30 || l.draw.length === 200), 'every other layout keeps its drawings');
+    }
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+});

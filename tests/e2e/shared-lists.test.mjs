@@ -25,11 +25,11 @@ const START = {
   qzt_st1: JSON.stringify({ v: 1, bal: 15000, ds: 15000, pos: [], ord: [], hist: [], al: [] }),
 };
 
-async function twoWindows(urls = [s.url, s.url]) {
+async function twoWindows(urls = [s.url, s.url], start = START) {
   const context = await newWindowContext(s);
   await context.addInitScript((entries) => {
     for (const [k, v] of Object.entries(entries)) if (localStorage.getItem(k) === null) localStorage.setItem(k, v);
-  }, START);
+  }, start);
   const a = await heldWindow(context, urls[0], T);
   const b = await heldWindow(context, urls[1], T);
   return { context, a, b };
@@ -137,6 +137,28 @@ test('a quiet window reads its stored layouts no more once they hold its save, a
   const [back] = await stored(a, 'qzt_layouts');
   assert.deepEqual([back.id, back.sym, back.tf, prices(back.draw ?? [])], [1, 'XAUUSD', '1h', [2300]],
     'the layout with its instrument, timeframe and drawing, not the first start\'s empty one');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('a window that started on its layout read alone shows and keeps what another window saved to it before the list was read', async () => {
+  const hline = (id, p) => ({ id, sym: 'XAUUSD', type: 'hline', pts: [{ t: Math.floor(T / 1000) - 3600, p }], st: {} });
+  const draw = Array.from({ length: 200 }, (_, i) => hline(i + 1, 2000 + i));
+  const lays = [{ id: 1, name: 'Nomsiz', sym: 'XAUUSD', tf: '1h', draw: [], inds: [] }];
+  for (let id = 2; id <= 20; id++) lays.push({ id, name: `L${id}`, draw, inds: [] });
+  const { context, a, b } = await twoWindows(undefined, { ...START, qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  await drawLine(b, 2400);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await a.waitForFunction(() => window.__t.S.draw.length === 1);
+  assert.deepEqual(await shownPrices(a), [2400], 'the other window\'s line is shown');
+  await drawLine(a, 2300);
+  await a.evaluate(() => window.__t.saveLay(true));
+  await sees(b, 'qzt_layouts', (v) => v?.[0]?.draw?.length === 2);
+  const now = await stored(b, 'qzt_layouts');
+  assert.deepEqual(prices(now[0].draw), [2300, 2400]);
+  assert.equal(now.length, 20, 'every other layout is kept');
+  await a.close();
+  await b.close();
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
 });

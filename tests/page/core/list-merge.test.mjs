@@ -1,7 +1,7 @@
 // The three-way merge of stored lists that several windows write, and reading them within depth.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { STORED_DEPTH_MAX, entrySlices, jsonDepth, knows, leadingId, mergeFields, mergeList, readStoredList } from '../../../page/core/list-merge.js';
+import { STORED_DEPTH_MAX, entryWithId, jsonDepth, knows, mergeFields, mergeList, readStoredList } from '../../../page/core/list-merge.js';
 
 const r = (id, v, extra = {}) => ({ id, v, ...extra });
 const fresh = (rec, taken) => ({ ...rec, id: Math.max(...taken) + 1 });
@@ -85,12 +85,33 @@ test('a stored list is read within the depth its formats need: what is deeper is
 
 test('a stored list text is cut into its entries without parsing, each with its depth and leading id', () => {
   const text = '[{"id":3,"s":"}]{["},{"id":12,"draw":[{"pts":[{"t":1}]}]} , {"name":"x","id":4}]';
-  const slices = entrySlices(text);
-  assert.deepEqual(slices.map((sl) => JSON.parse(text.slice(sl[0], sl[1]))),
-    [{ id: 3, s: '}]{[' }, { id: 12, draw: [{ pts: [{ t: 1 }] }] }, { name: 'x', id: 4 }]);
-  assert.deepEqual(slices.map((sl) => sl[2]), [1, 5, 1]);
-  assert.deepEqual(slices.map((sl) => leadingId(text, sl)), [3, 12, null], 'an id not written first is not guessed');
-  for (const bad of ['{"id":1}', '[[1]]', '[{"id":1}', '[{"id":1}]]']) assert.equal(entrySlices(bad), null, bad);
-  assert.deepEqual(entrySlices('[]'), []);
-  assert.deepEqual(entrySlices('[1,"{"]'), [], 'entries that are no records give no slices');
+  const at = (id) => {
+    const slice = entryWithId(text, id);
+    return slice && [JSON.parse(text.slice(slice[0], slice[1])), slice[2]];
+  };
+  assert.deepEqual([3, 12].map(at), [[{ id: 3, s: '}]{[' }, 1], [{ id: 12, draw: [{ pts: [{ t: 1 }] }] }, 5]]);
+  assert.equal(at(4), null, 'an id not written first is not guessed');
+  for (const bad of ['{"id":1}', '[[1]]', '[{"id":1', '[]', '[1,"{\\"id\\":1}"]']) assert.equal(entryWithId(bad, 1), null, bad);
+});
+
+test('the first entry with an id is found in a stored list text, whatever the text holds past it', () => {
+  const head = '[{"id":3,"s":"{\\"id\\":5}"},{"id":12,"draw":[{"id":5}]},{"name":"x","id":5},{"id":5,"n":1}';
+  // [text, id, the entry found (null: none)]
+  const cases = [
+    [`${head}]`, 5, { id: 5, n: 1 }],
+    [`${head}]`, 12, { id: 12, draw: [{ id: 5 }] }],
+    [`${head},{"id":5,"n":2}]`, 5, { id: 5, n: 1 }],
+    [`${head},[1],{"id":6,"draw":[`, 5, { id: 5, n: 1 }],
+    [`${head}]]`, 5, { id: 5, n: 1 }],
+    [head, 5, { id: 5, n: 1 }],
+    [`${head},[1],{"id":6}]`, 6, null],
+    [`${head}]`, 9, null],
+    ['[[1],{"id":5}]', 5, null],
+    ['[{"id":4}][{"id":5}]', 5, null],
+    ['[{"id":5,"s":"}', 5, null],
+  ];
+  for (const [text, id, want] of cases) {
+    const slice = entryWithId(text, id);
+    assert.deepEqual(slice && JSON.parse(text.slice(slice[0], slice[1])), want, `${id} in ${text}`);
+  }
 });
