@@ -150,7 +150,8 @@ test('the layout menu saves, copies, creates, renames, loads and deletes layouts
   assert.equal(await layName(page), 'Gold <b>');
   assert.equal(await toastText(page), 'Layout saved: Gold <b>');
   await page.evaluate(() => { document.querySelector('#toast').className = 'toast'; });
-  await page.focus('body');
+  // The closed prompt's field keeps the focus until the browser's next frame; the key must not land in it.
+  await page.evaluate(() => document.activeElement?.blur());
   await page.keyboard.press('Control+s');
   assert.equal(await toastText(page), 'Layout saved: Gold <b>', 'Ctrl+S saves with the toast');
 
