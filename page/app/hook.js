@@ -9,7 +9,7 @@ import { chkPend } from '../trading/checks.js';
 import { engine } from '../trading/tick.js';
 import { log } from '../trading/messages.js';
 import { IND } from '../chart/indicators.js';
-import { chart, lgOf, pOf, paneH, paneW, tOfLg, xOf, yOf } from '../chart/chart.js';
+import { MAIN, chart, lgOf, pOf, paneH, paneW, tOfLg, xOf, yOf } from '../chart/chart.js';
 import { addInd, removeInd } from '../chart/ind-instances.js';
 import { MINI } from '../chart/minis.js';
 import { ML, miniTick } from '../chart/mini.js';
@@ -40,7 +40,7 @@ export function exposeHook() {
   window.__t = {
     S, SY, bid, ask, POS, ORD, HIST, ALERTS, LOG, ACC,
     market, placePending, addOrd, modifyOrd, modifyPos, cancelOrd, chkPend, engine,
-    chart, xOf, yOf, pOf, lgOf, tOfLg, paneW, paneH, IND,
+    chart, MAIN, xOf, yOf, pOf, lgOf, tOfLg, paneW, paneH, IND,
     addInd, removeInd, ML, MINI, miniTick, CP, applyCP, sepSVG, replayStart, replayStep, replayExit,
     setTool, render, newDraw, openDSet, undo, redo, readDraws: readDrawList, overlayFrame: frame,
     setMode, log, applyML, winAct, propsDlg, setSym, setTF: setTFSynced, saveLay, LAYS: layoutsNow, layCur, layDirty,

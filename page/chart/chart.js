@@ -63,9 +63,11 @@ export const priceFormat = (k) => ({ type: 'price', precision: SY[k].dg, minMove
 // The baseline's reference: the close BASE_BACK bars before the last one at the last load.
 let basePrice = null;
 
-// The bar list each of the bar, line, area and baseline series holds: a load feeds the shown
-// series alone; a hidden one gets the bars when it is shown (the start-up feeds them after its
-// first paint, or a type switch when it shows one).
+// The bar list each of the bar, line, area and baseline series holds, and the index of the last
+// bar handed to it: a load feeds the shown series alone; a hidden one gets the bars when it is
+// shown (the start-up feeds them after its first paint, or a type switch when it shows one). The
+// market tick hands the live bar to the shown series alone, and a hidden one takes the bars it
+// missed as it shows.
 const fed = new Map();
 
 /** Feeds the candlestick series: Heikin-Ashi bars for that type, else the bars themselves. */
@@ -91,7 +93,18 @@ const isFed = (s) => fed.get(s)?.bars === S.bars;
 
 function feed(s) {
   FEED.get(s)();
-  fed.set(s, { bars: S.bars });
+  fed.set(s, { bars: S.bars, upTo: S.bars.length - 1 });
+}
+
+// A bar as the bar series takes it, or as the close the line, area and baseline series take.
+const pointOf = (s, bar) => (s === sBar ? bar : { time: bar.time, value: bar.close });
+
+// A fed series takes the bars from the last one it was handed (which the ticks may have changed
+// since) to the live one.
+function catchUp(s) {
+  const held = fed.get(s);
+  for (let i = Math.max(0, held.upTo); i < S.bars.length; i++) s.update(pointOf(s, S.bars[i]));
+  held.upTo = S.bars.length - 1;
 }
 
 /** Feeds every series not holding the current bars yet (the hidden ones). */
@@ -104,6 +117,7 @@ function feedShown() {
   const s = act();
   // The candlestick series takes its form again on every call (plain or Heikin-Ashi bars).
   if (s === sCandle || !isFed(s)) feed(s);
+  else catchUp(s);
 }
 
 function freshView() {
@@ -279,13 +293,22 @@ export function hoverTime(time) {
 
 chart.subscribeCrosshairMove((p) => hoverTime(p.time));
 
-/** Hands the live bar, changed or just added by the market tick, to every series. */
-export function liveBar(last = S.bars[S.bars.length - 1]) {
+/**
+ * Hands the live bar (the last of S.bars), changed or just added, to the shown series and, unless
+ * `shownOnly`, to every fed hidden one. The market tick hands it to the shown one alone: each update
+ * has the kit lay out every pane again, and a hidden series takes the bars it missed as it shows.
+ */
+export function liveBar(last = S.bars[S.bars.length - 1], shownOnly = false) {
   if (!last) return;
+  const shown = act();
+  for (const s of SERIES) if ((s === shown || !shownOnly) && isFed(s)) handLive(s, last);
+}
+
+function handLive(s, last) {
   // Heikin-Ashi depends on all bars before; sixty are enough for the last body to settle.
-  if (isFed(sCandle)) sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
-  const point = { time: last.time, value: last.close };
-  for (const s of [sBar, sLine, sArea, sBase]) if (isFed(s)) s.update(s === sBar ? last : point);
+  if (s === sCandle) sCandle.update(S.type === 'ha' ? heikin(S.bars.slice(-60)).at(-1) : last);
+  else s.update(pointOf(s, last));
+  fed.get(s).upTo = S.bars.length - 1;
 }
 
 /** Scrolls the chart so the live bar is in view. */

@@ -98,8 +98,12 @@ export function removeInd(id) {
   bump();
 }
 
-/** Applies visibility, colours and widths to the instance's series. */
+/**
+ * Applies visibility, colours and widths to the instance's series; a series shown again first takes
+ * the points the ticks left out while it was hidden.
+ */
 export function styleInd(inst) {
+  if (inst.vis && inst.behind && inst.vals) setAllPoints(inst, indDef(inst));
   indDef(inst).L.forEach(([, , , style], j) => {
     const s = inst.series[j];
     if (!s) return;
@@ -128,6 +132,7 @@ function compute(inst, run) {
 }
 
 function setAllPoints(inst, D) {
+  inst.behind = false;
   const fut = futT(FUTURE_BARS);
   D.L.forEach(([key, , , style], j) => {
     inst.series[j]?.setData(linePoints(S.bars, fut, inst.vals[key] ?? [], inst.sh[key] ?? 0, style));
@@ -161,7 +166,8 @@ const standsAhead = (inst, D) => D.L.some(([key]) => (inst.sh[key] ?? 0) > 0);
 // only the points of the values computed again are handed to the chart (with a new bar, the bar
 // before it, whose values were recomputed from its final prices, and the new one). A new bar moves
 // the points of a line shifted forward, so then every point is set again (from the values, not
-// computed again).
+// computed again). A hidden instance keeps its values (its legend shows them) and hands the chart
+// nothing, each update asking the kit for a new layout of the panes: it is set afresh as it shows.
 function tickInd(inst) {
   const { run, goesOn, grew } = runOf(inst, false);
   if (!goesOn) {
@@ -169,7 +175,8 @@ function tickInd(inst) {
     return;
   }
   const D = compute(inst, run);
-  if (grew && standsAhead(inst, D)) setAllPoints(inst, D);
+  if (!inst.vis) inst.behind = true;
+  else if (grew && standsAhead(inst, D)) setAllPoints(inst, D);
   else updatePoints(inst, D, S.bars.length - (grew ? 2 : 1));
 }
 

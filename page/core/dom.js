@@ -21,10 +21,14 @@ function replaceText(el, text) {
  * gives the text to its box.
  */
 export function writeText(el, text) {
-  if (el.textContent === text) return;
   const box = figBox(el);
-  replaceText(box ?? el, text);
-  if (box) figChanged(box);
+  const to = box ?? el;
+  const only = to.firstChild;
+  // A figure is mostly one text node, read without gathering the text of the whole subtree.
+  const now = only && only === to.lastChild && only.nodeType === Node.TEXT_NODE ? only.data : to.textContent;
+  if (now === text) return;
+  replaceText(to, text);
+  if (box) figChanged(box, text);
 }
 
 /**

@@ -14,7 +14,7 @@ export const FIG_BOX = `<${FIG}></${FIG}>`;
 /** A figure box holding the escaped text `html`, for markup. */
 export const figHtml = (html) => `<${FIG}>${html}</${FIG}>`;
 
-// The shape each fixed box was measured for.
+// The shape each fixed box holds its size for, and the last text found to have it.
 const measured = new WeakMap();
 // The sizes each box was measured at, by shape (the few it showed last): a box whose text goes back
 // to a shape it had (a switch back to an instrument) takes that size again, measured no more.
@@ -28,6 +28,21 @@ const waiting = new WeakSet();
  * digit, so any of them stands for all; the widths add up in any order (a price of another
  * instrument with its point elsewhere). */
 export const shapeOf = (text) => [...text.replace(/[\d+\u2212-]/g, '0')].sort().join('');
+
+// Digits and the signs, which any of them stands for in a shape.
+const isFigureChar = (c) => (c >= 48 && c <= 57) || c === 43 || c === 45 || c === 0x2212;
+
+/** Whether two texts have the same shape because they differ only in digits and signs in place:
+ * a tick's new figure mostly does, and so needs no shape worked out. */
+export function sameInPlace(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) {
+    const x = a.charCodeAt(i);
+    const y = b.charCodeAt(i);
+    if (x !== y && !(isFigureChar(x) && isFigureChar(y))) return false;
+  }
+  return true;
+}
 
 /** The figure box that is an element's only child, or null. */
 export function figBox(el) {
@@ -46,7 +61,8 @@ function fixSizes(entries) {
     if (!(contentRect.width > 0)) continue;
     sizes.unobserve(box);
     waiting.delete(box);
-    fix(box, shapeOf(box.textContent), { width: `${contentRect.width}px`, height: `${contentRect.height}px` });
+    const text = box.textContent;
+    fix(box, shapeOf(text), { width: `${contentRect.width}px`, height: `${contentRect.height}px` }, text);
   }
 }
 
@@ -58,12 +74,12 @@ function remember(box, shape, size) {
   known.set(box, byShape);
 }
 
-// The box holds that size for texts of that shape, with containment.
-function fix(box, shape, size) {
+// The box holds that size for texts of that shape (its text among them), with containment.
+function fix(box, shape, size, text) {
   box.style.width = size.width;
   box.style.height = size.height;
   if (!box.classList.contains('fixed')) box.classList.add('fixed');
-  measured.set(box, shape);
+  measured.set(box, { shape, text });
   remember(box, shape, size);
 }
 
@@ -81,15 +97,23 @@ function release(box) {
 }
 
 /**
- * Tells a figure box that its text changed: a text of another shape takes the size the box had for
- * that shape, or has the box measured again.
+ * Tells a figure box that its text changed (to `text`): a text of another shape takes the size the
+ * box had for that shape, or has the box measured again.
  */
-export function figChanged(box) {
+export function figChanged(box, text = box.textContent) {
   if (waiting.has(box)) return;
-  const shape = shapeOf(box.textContent);
-  if (measured.get(box) === shape) return;
+  const fit = measured.get(box);
+  if (fit && sameInPlace(fit.text, text)) {
+    fit.text = text;
+    return;
+  }
+  const shape = shapeOf(text);
+  if (fit?.shape === shape) {
+    fit.text = text;
+    return;
+  }
   const size = known.get(box)?.get(shape);
-  if (size) fix(box, shape, size);
+  if (size) fix(box, shape, size, text);
   else release(box);
 }
 

@@ -16,7 +16,7 @@ import { ALERTS, HIST, LOG, ORD, OT, POS, accountChanged } from '../trading/reco
 import { entryText } from '../trading/messages.js';
 import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
 import { BREACH_CLOSE, BY_HAND, effectiveType } from '../trading/ops.js';
-import { setCell, setText } from '../ui/cells.js';
+import { setText, writeCell } from '../ui/cells.js';
 import { textWidth } from '../ui/measure.js';
 import { HEAD_FONT, HEAD_MONO, colPx } from './col-widths.js';
 import { LONG_TABLE, overDrawn, rowsInView, rowsLive, runsOut } from './rows-window.js';
@@ -222,6 +222,7 @@ export function renderTable() {
   }
   if (shown.tab !== S.tab) shown.rowH = 0;
   tbl.innerHTML = tabHtml(S.tab);
+  liveCells = new WeakMap();
   tr(tbl);
   writeLive(shown.rows);
   // The row height is measured on the next frame, never in the tick.
@@ -268,22 +269,42 @@ function watchScroll() {
   }
 }
 
-const resultCls = (v) => `n ${v >= 0 ? 'up' : 'down'}`;
-
 // The rows a refresh writes: all of a short table, the rows near the view of a long one once its
 // row height is known.
 const liveRows = () => (isWindowed() ? rowsLive(shown.rows, shown.top, shown.viewH, shown.rowH) : shown.rows);
 
+// The live cells of the drawn rows by record, found once per drawing of the table: [price, result].
+let liveCells = new WeakMap();
+
+function cellsOf(r, price, result) {
+  let cells = liveCells.get(r);
+  if (!cells?.[0]?.isConnected) {
+    cells = [document.getElementById(`${price}_${r.id}`), result && document.getElementById(`${result}_${r.id}`)];
+    liveCells.set(r, cells);
+  }
+  return cells;
+}
+
 // Writes the live cells of the drawn rows [first, end) of the positions or orders table when it is
 // shown: only drawn rows have cells.
 function writeLive([first, end]) {
-  const drawn = (list) => (shown.list === list ? list.slice(first, end) : []);
-  for (const p of drawn(POS)) {
-    if (!setCell(`pc_${p.id}`, fx(p.sym, exitQuote(p.sym, p.dir)), 'n')) continue;
-    const v = pnl(p);
-    setCell(`pp_${p.id}`, money(v, true), resultCls(v));
+  const list = shown.list;
+  if (list === POS) {
+    for (let i = first; i < end && i < list.length; i++) {
+      const p = list[i];
+      const [pc, pp] = cellsOf(p, 'pc', 'pp');
+      if (!pc) continue;
+      writeCell(pc, fx(p.sym, exitQuote(p.sym, p.dir)), 'n');
+      const v = pnl(p);
+      if (pp) writeCell(pp, money(v, true), v >= 0 ? 'n up' : 'n down');
+    }
+  } else if (list === ORD) {
+    for (let i = first; i < end && i < list.length; i++) {
+      const o = list[i];
+      const [oc] = cellsOf(o, 'oc');
+      if (oc) writeCell(oc, fx(o.sym, entryQuote(o.sym, OT[o.type].d)), 'n');
+    }
   }
-  for (const o of drawn(ORD)) setCell(`oc_${o.id}`, fx(o.sym, entryQuote(o.sym, OT[o.type].d)), 'n');
 }
 
 /**

@@ -83,7 +83,10 @@ function writeRow(k, cells) {
   const r = SY[k];
   const move = Math.sign(r.p - r.prev);
   if (cells.p === r.p && cells.move === move && cells.open === r.open && cells.sp === r.sp) return;
-  Object.assign(cells, { p: r.p, move, open: r.open, sp: r.sp });
+  cells.p = r.p;
+  cells.move = move;
+  cells.open = r.open;
+  cells.sp = r.sp;
   writeText(cells.px, fx(k, bid(k)));
   const cls = MOVE_CLASS[move] ?? 'px';
   if (cells.px.className !== cls) cells.px.className = cls;

@@ -1,6 +1,6 @@
 // The account figures: floating result, equity, margin, open risk and the three limits. They read
 // the live records and quotes and change nothing.
-import { SY, rnd, valOf, marginOf } from '../market/instruments.js';
+import { SY, q2u, rnd, valOf, marginOf } from '../market/instruments.js';
 import { bid, ask } from '../market/price.js';
 import { ACC, POS, ORD, OT, REV } from './records.js';
 import { EPS } from './numbers.js';
@@ -11,13 +11,23 @@ export const exitQuote = (k, dir) => (dir > 0 ? bid(k) : ask(k));
 /** The quote an order of direction dir opens at now: the ask for a buy, the bid for a sell. */
 export const entryQuote = (k, dir) => (dir > 0 ? ask(k) : bid(k));
 
-/** The floating result of a position in dollars, not rounded. */
-export const pnl = (p) => valOf(p.sym, (exitQuote(p.sym, p.dir) - p.entry) * p.dir, p.lots);
-
 // While the market tick holds them, the floating result, the used margin and the open risk are
 // computed once per state of the records (the tick's panels read them several times, over every
-// position).
+// position), and each instrument's dollar rate once per tick.
 let held = null;
+
+// Dollars per unit of an instrument's quote currency: read once per instrument while held, as the
+// figures of every record read it.
+function rateOf(k) {
+  const rates = (held.rates ??= {});
+  return (rates[k] ??= q2u(SY[k].q));
+}
+
+/** `valOf`, with the instrument's rate read once per tick while the figures are held. */
+const worth = (k, move, lots) => (held ? move * lots * SY[k].cs * rateOf(k) : valOf(k, move, lots));
+
+/** The floating result of a position in dollars, not rounded. */
+export const pnl = (p) => worth(p.sym, (exitQuote(p.sym, p.dir) - p.entry) * p.dir, p.lots);
 
 const heldOr = (name, compute) => {
   if (!held) return compute();
@@ -41,7 +51,14 @@ export const floating = () => heldOr('floating', () => POS.reduce((sum, p) => su
 export const equity = () => ACC.balance + floating();
 
 /** Margin of the open positions at the current mids. */
-export const usedMargin = () => heldOr('margin', () => POS.reduce((sum, p) => sum + marginOf(p.sym, p.lots, SY[p.sym].p), 0));
+export const usedMargin = () => heldOr('margin', () => POS.reduce((sum, p) => sum + marginAt(p.sym, p.lots), 0));
+
+// `marginOf` at the current mid, with the instrument's rate read once per tick while held.
+function marginAt(k, lots) {
+  if (!held) return marginOf(k, lots, SY[k].p);
+  const r = SY[k];
+  return (lots * r.cs * r.p * rateOf(k)) / r.lev;
+}
 
 export const freeMargin = () => equity() - usedMargin();
 
@@ -52,7 +69,7 @@ export const floor_ = () => ACC.start * (1 - ACC.max / 100);
 /** What the account loses if the price goes from px to the stop; no stop risks the whole limit. */
 export function riskOf(k, dir, lots, px, stop) {
   if (stop == null) return riskLim();
-  return Math.max(0, valOf(k, (px - stop) * dir, lots));
+  return Math.max(0, worth(k, (px - stop) * dir, lots));
 }
 
 /** The price at which a pending order opens: a stop-limit's limit while it has one. */

@@ -73,7 +73,7 @@ function movePrices(n) {
 function growLiveBar(n) {
   if (S.rp || !S.bars.length || !TFM[S.tf]) return;
   const added = stepBar(S.bars, bStart(S.tf, n), SY[S.sym].p, TFM[S.tf].s, Math.random());
-  safely('liveBar', S.bars[S.bars.length - 1]);
+  safely('liveBar', S.bars[S.bars.length - 1], true);
   // The chart properties say whether a new bar scrolls the chart to it.
   if (added && call('cpAuto')) setTimeout(() => safely('scrollToLive'), 0);
   safely('tickInds');

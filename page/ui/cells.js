@@ -12,10 +12,16 @@ export function setText(id, text) {
   return el;
 }
 
+/** Gives an element that text and that whole class list, each when it differs. */
+export function writeCell(el, text, cls) {
+  writeText(el, text);
+  if (el.className !== cls) el.className = cls;
+}
+
 /** Sets an element's text and its whole class list when either differs. */
 export function setCell(id, text, cls) {
-  const el = setText(id, text);
-  if (el && el.className !== cls) el.className = cls;
+  const el = byId(id);
+  if (el) writeCell(el, text, cls);
   return el;
 }
 

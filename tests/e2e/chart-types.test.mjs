@@ -96,3 +96,50 @@ test('the legend follows the pointer, signs with U+2212 and shows the live bar b
   assert.ok(live.includes(`C ${fmt.c}`), `beyond the bars: ${live}`);
   assert.equal(await page.evaluate(() => window.__t.S.bars.length), bars);
 });
+
+test('the ticks hand the live bar to the shown series alone; a type shown later holds every bar', async () => {
+  // One-minute bars from the start, whose regions feed the hidden series so that a type shows at once.
+  const lay = JSON.stringify([{ id: 1, name: 'Nomsiz', sym: 'EURUSD', tf: '1m', type: 'candle' }]);
+  const ticking = await s.open({ storage: { qzt_layouts: lay, qzt_curLay: '1' }, held: T });
+  await ticking.waitForFunction(() => window.__t);
+  assert.ok(await ticking.evaluate(() => window.__t.S.tf === '1m'
+    && window.__t.MAIN.line.data().length === window.__t.S.bars.length), 'the hidden series fed at the start');
+  // Each series of another type counts the points handed to it while it is hidden.
+  await ticking.evaluate(() => {
+    window.__updates = {};
+    for (const [id, se] of Object.entries(window.__t.MAIN)) {
+      const update = se.update.bind(se);
+      se.update = (pt) => {
+        if (!se.options().visible) window.__updates[id] = (window.__updates[id] ?? 0) + 1;
+        update(pt);
+      };
+    }
+  });
+  const bars0 = await ticking.evaluate(() => window.__t.S.bars.length);
+  // Each series against the bars it shows: the bars themselves, or their closes.
+  const holdsBars = (id) => ticking.evaluate((id) => {
+    const { S, MAIN } = window.__t;
+    const got = MAIN[id].data();
+    const want = S.bars.map((b) => (id === 'bar' ? { time: b.time, open: b.open, high: b.high, low: b.low, close: b.close }
+      : { time: b.time, value: b.close }));
+    if (got.length !== want.length) return `${got.length} points for ${want.length} bars`;
+    const at = want.findIndex((w, i) => Object.keys(w).some((k) => got[i][k] !== w[k]));
+    return at < 0 ? 'every bar' : `bar ${at}: ${JSON.stringify(got[at])} for ${JSON.stringify(want[at])}`;
+  }, id);
+  const show = async (id) => {
+    await ticking.click('#typeBtn');
+    await ticking.click(`#menu [data-type="${id}"]`);
+  };
+  await ticking.clock.runFor(150_000);
+  assert.deepEqual(await ticking.evaluate(() => window.__updates), {}, 'no point handed to a hidden series');
+  for (const id of ['bar', 'line', 'area', 'base']) {
+    await show(id);
+    assert.equal(await holdsBars(id), 'every bar', `${id} shown after the ticks`);
+  }
+  // Ticks while the baseline shows, then the line again: it takes the bars it missed meanwhile.
+  await ticking.clock.runFor(70_000);
+  await show('line');
+  assert.equal(await holdsBars('line'), 'every bar', 'line shown again');
+  assert.ok(await ticking.evaluate(() => window.__t.S.bars.length) >= bars0 + 3, 'new bars during the ticks');
+  assert.deepEqual(ticking.errors, []);
+});

@@ -4,8 +4,9 @@ import { reset, quote, at, notified, ACC, POS, ORD, HIST, LOG, NEWS } from './bo
 import { t, fm } from '../../../page/core/i18n.js';
 import { money } from '../../../page/core/format.js';
 import { S } from '../../../page/core/state.js';
-import { SY, marginOf } from '../../../page/market/instruments.js';
+import { SY, marginOf, valOf } from '../../../page/market/instruments.js';
 import { openPos, addOrd, closePos, modifyPos, cancelOrd } from '../../../page/trading/ops.js';
+import { ask as askOf, bid as bidOf } from '../../../page/market/price.js';
 import { floating, holdFigures, openRisk, pnl, riskOf, usedMargin } from '../../../page/trading/figures.js';
 import { engine, slLeft, stepBar, dayText, FRIDAY_CLOSE } from '../../../page/trading/tick.js';
 
@@ -405,4 +406,29 @@ test('figures held through a tick follow every change of the records made within
     }
   });
   assert.deepEqual(held(), plain(), 'after the hold');
+});
+
+test('figures held through a tick equal those of every record worked out alone, in every quote currency', () => {
+  reset({ n: TUE10 });
+  // Quote currencies: the dollar, the yen, the franc, the pound, the Canadian and Australian dollar.
+  const book = [['EURUSD', 1, 1], ['USDJPY', -1, 0.5], ['EURJPY', 1, 2], ['USDCHF', 1, 0.3], ['EURGBP', -1, 1.5],
+    ['USDCAD', 1, 0.7], ['GBPUSD', -1, 0.2], ['XAUUSD', 1, 0.1]].filter(([k]) => SY[k]);
+  assert.ok(book.length >= 6, 'the instruments of the book exist');
+  for (const [k, dir, lots] of book) {
+    const px = SY[k].p;
+    openPos(k, dir, lots, px, px - dir * px * 0.01, null);
+    addOrd(k, dir > 0 ? 'buy_limit' : 'sell_limit', lots, px * (1 - dir * 0.02), null, px * (1 - dir * 0.03), null, null);
+  }
+  const alone = () => [
+    POS.reduce((s, p) => s + valOf(p.sym, ((p.dir > 0 ? bidOf(p.sym) : askOf(p.sym)) - p.entry) * p.dir, p.lots), 0),
+    ORD.reduce((s, o) => s + Math.max(0, valOf(o.sym, (o.price - o.sl) * (o.type === 'buy_limit' ? 1 : -1), o.lots)),
+      POS.reduce((s, p) => s + Math.max(0, valOf(p.sym, (p.entry - p.sl) * p.dir, p.lots)), 0)),
+    POS.reduce((s, p) => s + marginOf(p.sym, p.lots, SY[p.sym].p), 0),
+  ];
+  for (const move of [1.0013, 0.9971]) {
+    for (const [k] of book) SY[k].p *= move;
+    const want = alone();
+    holdFigures(() => assert.deepEqual([floating(), openRisk(), usedMargin()], want, `held, mids × ${move}`));
+    assert.deepEqual([floating(), openRisk(), usedMargin()], want, `not held, mids × ${move}`);
+  }
 });
