@@ -22,7 +22,7 @@ constexpr double kAlike = 0.95;
 using Clock = std::chrono::steady_clock;
 
 // One strip a grid row, read from the server: the whole screen at each turn would cost the
-// server and this probe tens of megabytes a second, taken from the program under watch, and
+// server and this probe hundreds of megabytes a second, taken from the program under watch, and
 // would space the turns further apart.
 std::vector<unsigned long> sample(Display* d, Window root, int width, int height) {
   std::vector<unsigned long> grid;
