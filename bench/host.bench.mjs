@@ -13,7 +13,9 @@ const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const BUILD = path.dirname(BINARY);
 const PAGE = path.join(ROOT, 'dist/index.html');
 const BARE = [path.join(BUILD, 'bare-webview'), PAGE];
-const RUNS = Number(process.env.TVK_BENCH_RUNS ?? 5);
+// A start on a busy machine varies by a tenth either way from one run to the next: the first paint
+// takes the median of more runs than memory does, which varies far less.
+const RUNS = Number(process.env.TVK_BENCH_RUNS ?? 9);
 const MEMORY_RUNS = Math.min(RUNS, 3);
 const WATCH_SECONDS = 6;
 // Memory is read once it has settled: SETTLE_SAMPLES readings SAMPLE_MS apart within 2 % of each other.
@@ -91,25 +93,30 @@ const windowMemory = (display, [program, ...args]) => withFolders(async (xdg) =>
   }
 });
 
-// `runs` measurements of the program and of the bare window, taken in turns: the two lists.
+// `runs` measurements of the program and of the bare window, taken in turns: the two lists. Which
+// of the two goes first changes from run to run, so that neither always starts just after the
+// other's processes have ended.
 async function sideBySide(measure, runs = RUNS) {
   const program = [], bare = [];
   for (let i = 0; i < runs; i++) {
-    program.push(await measure([BINARY]));
-    bare.push(await measure(BARE));
+    const turns = [async () => program.push(await measure([BINARY])), async () => bare.push(await measure(BARE))];
+    for (const turn of i % 2 ? turns.reverse() : turns) await turn();
   }
   return [program, bare];
 }
 
+const ratios = (program, bare) => program.map((v, i) => v / bare[i]);
 // The median of the per-run ratios of the program's figure to the bare window's.
-const runRatio = (program, bare) => median(program.map((v, i) => v / bare[i]));
+const runRatio = (program, bare) => median(ratios(program, bare));
 
 const display = await startDisplay();
 try {
   const [paint, barePaint] = await sideBySide((cmd) => firstPaint(display, cmd));
   print('host.first_paint', median(paint), 'ms');
   print('host.first_paint_bare_webkit', median(barePaint), 'ms');
-  print('host.first_paint_ratio', runRatio(paint, barePaint).toFixed(3), `x (goal at most ${GOALS.paint})`);
+  const spread = ratios(paint, barePaint);
+  print('host.first_paint_ratio', runRatio(paint, barePaint).toFixed(3), `x (goal at most ${GOALS.paint}; `
+    + `${spread.length} runs from ${Math.min(...spread).toFixed(3)} to ${Math.max(...spread).toFixed(3)})`);
   const [memory, bareMemory] = await sideBySide((cmd) => windowMemory(display, cmd), MEMORY_RUNS);
   const kb = (list) => list.map((m) => m.kb);
   const unsettled = [...memory, ...bareMemory].filter((m) => m.unsettled).length;

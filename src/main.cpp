@@ -1,5 +1,6 @@
 // TELVAROK Terminal: the desktop program that hosts the embedded terminal page.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtk/gtk.h>
 #include <pthread.h>
@@ -103,5 +104,13 @@ int main(int argc, char** argv) {
 
   // 6. The event loop until the last window closes; the window states are written after it.
   running.run();
+
+  // 7. Queued tasks would run against the commands and the shell, which go as main returns: they
+  // are dropped. A task still running after a grace ends with the process, here, before anything
+  // it may use is destroyed.
+  if (!running.end_tasks()) {
+    std::fflush(nullptr);
+    std::_Exit(kExitOk);
+  }
   return kExitOk;
 }

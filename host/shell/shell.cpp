@@ -44,6 +44,8 @@ constexpr const char* kUnfinishedWrites = "unfinished-writes";
 constexpr unsigned kWorkers = 4;
 // Far more than the page ever runs at once; past it, tasks queue.
 constexpr unsigned kMaxWorkers = 64;
+// Long enough for a file being written to be done; a download is not waited for.
+constexpr std::chrono::milliseconds kTaskGrace{2000};
 
 }  // namespace
 
@@ -52,7 +54,7 @@ Shell::Shell(const AppContext& context, ShellOptions options)
       options_(options),
       call_key_(random_key()),
       states_(user_folder(g_get_user_config_dir()) / config::kWindowStateFile),
-      pool_(new TaskPool(kWorkers, kMaxWorkers)) {}
+      pool_(std::make_unique<TaskPool>(kWorkers, kMaxWorkers)) {}
 
 Shell::~Shell() {
   windows_.clear();
@@ -195,6 +197,8 @@ void Shell::run() {
   for (const auto& [label, w] : windows_) states_.refresh(label, w->snapshot());
   states_.save();  // a failed write is dropped: the program still ends normally
 }
+
+bool Shell::end_tasks() { return pool_->stop(kTaskGrace); }
 
 std::string Shell::open_window(const WindowRequest& request) {
   return wait_on_main_thread([&] { return build_window(request, false); });

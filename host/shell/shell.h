@@ -36,6 +36,10 @@ class Shell final : public Platform {
 
   // Runs the loop until the last window closes or SIGTERM/SIGINT; then writes the window states.
   void run();
+  // After the loop: drops the tasks still queued and waits a moment for the running ones. True
+  // once none runs; else one is still at work (a download, say) and may use anything until the
+  // process ends.
+  bool end_tasks();
 
   // Platform.
   std::string open_window(const WindowRequest& request) override;
@@ -85,9 +89,7 @@ class Shell final : public Platform {
   GObj<WebKitWebContext> web_context_;
   WindowStateStore states_;
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows_;
-  // Tasks may still wait on the network when the loop ends; they end with the process, so the pool
-  // is never joined.
-  TaskPool* pool_;
+  std::unique_ptr<TaskPool> pool_;
   Commands* commands_ = nullptr;
   GMainLoop* loop_ = nullptr;
 };

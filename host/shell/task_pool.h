@@ -1,6 +1,7 @@
 // Worker threads for the commands that may take long (network, files, window building).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,6 +24,9 @@ class TaskPool final : public Tasks {
 
   void run(std::function<void()> task) override;
   unsigned threads() const;
+  // Drops the queued tasks and takes no more; waits up to `grace` for the running ones to end.
+  // True once none runs: what they used may go then.
+  bool stop(std::chrono::milliseconds grace);
 
  private:
   void work();
@@ -32,6 +36,8 @@ class TaskPool final : public Tasks {
   std::deque<std::function<void()>> queue_;
   bool stopping_ = false;
   unsigned idle_ = 0;
+  unsigned running_ = 0;
+  std::condition_variable ended_;
   unsigned max_threads_;
   std::vector<std::thread> threads_;
 };

@@ -21,14 +21,17 @@ constexpr double kAlike = 0.95;
 
 using Clock = std::chrono::steady_clock;
 
+// One strip a grid row, read from the server: the whole screen at each turn would cost the
+// server and this probe hundreds of megabytes a second, taken from the program under watch, and
+// would space the turns further apart.
 std::vector<unsigned long> sample(Display* d, Window root, int width, int height) {
   std::vector<unsigned long> grid;
-  XImage* image = XGetImage(d, root, 0, 0, width, height, AllPlanes, ZPixmap);
-  if (!image) return grid;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c)
-      grid.push_back(XGetPixel(image, (c * 2 + 1) * width / (kColumns * 2), (r * 2 + 1) * height / (kRows * 2)));
-  XDestroyImage(image);
+  for (int r = 0; r < kRows; ++r) {
+    XImage* row = XGetImage(d, root, 0, (r * 2 + 1) * height / (kRows * 2), width, 1, AllPlanes, ZPixmap);
+    if (!row) return {};
+    for (int c = 0; c < kColumns; ++c) grid.push_back(XGetPixel(row, (c * 2 + 1) * width / (kColumns * 2), 0));
+    XDestroyImage(row);
+  }
   return grid;
 }
 
