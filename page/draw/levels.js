@@ -41,7 +41,7 @@ function entryDrag(p) {
 
 function alertLines(k, H) {
   return liveAlerts(k).map((a) => lineAt(H, dragged('al', a.id, a.price), BLUE, '2 3', 0.9, 'al', a.id,
-    t('Signal'))).join('');
+    t('Signal')));
 }
 
 function orderLines(o, H) {
@@ -79,15 +79,16 @@ function ticketPreview(H) {
 
 /**
  * The level lines of k's alerts, orders and positions and the ticket's preview, in painting order,
- * inside the price chart's band H px high.
+ * inside the price chart's band H px high: a piece of markup for each record and the preview.
  */
 export function levelLines(k, showLevels, H) {
-  let out = alertLines(k, H);
+  const out = alertLines(k, H);
   if (showLevels) {
-    for (const o of ORD) if (o.sym === k) out += orderLines(o, H);
-    for (const p of POS) if (p.sym === k) out += positionLines(p, H);
+    for (const o of ORD) if (o.sym === k) out.push(orderLines(o, H));
+    for (const p of POS) if (p.sym === k) out.push(positionLines(p, H));
   }
-  return out + ticketPreview(H);
+  out.push(ticketPreview(H));
+  return out;
 }
 
 // ---- labels ----
@@ -98,20 +99,17 @@ const moneyPart = (v, c) => ({ t: money(v, true), c, mono: true });
 const pill = (k, y, price, parts, colour, tagBg = colour, tagText) => lbl('R', y, parts, colour)
   + tag(y, fx(k, price), tagBg, tagText);
 
-function alertLabels(k, H) {
-  let out = '';
+function alertLabels(k, H, out) {
   for (const a of liveAlerts(k)) {
     const v = dragged('al', a.id, a.price);
     const y = yOf(v);
     if (!within(y, H)) continue;
-    out += pill(k, y, v, [{ t: t('Signal'), icon: 'i-bell-simple', c: BLUE },
-      { t: '✕', c: MUT, b: 'delAl', id: a.id, title: t("O'chirish") }], BLUE);
+    out.push(pill(k, y, v, [{ t: t('Signal'), icon: 'i-bell-simple', c: BLUE },
+      { t: '✕', c: MUT, b: 'delAl', id: a.id, title: t("O'chirish") }], BLUE));
   }
-  return out;
 }
 
-function stopLabels(k, id, entry, dir, lots, legs, H, button) {
-  let out = '';
+function stopLabels(k, id, entry, dir, lots, legs, H, button, out) {
   for (const [kind, name, c, price, act] of legs) {
     if (price == null) continue;
     const v = dragged(kind, id, price);
@@ -119,9 +117,8 @@ function stopLabels(k, id, entry, dir, lots, legs, H, button) {
     if (!within(y, H)) continue;
     const parts = [{ t: t(name), c }, moneyPart(plOf(k, dir, lots, entry, v), c)];
     if (button) parts.push({ t: '✕', c: MUT, b: act, id, title: t('Olib tashlash') });
-    out += pill(k, y, v, parts, c);
+    out.push(pill(k, y, v, parts, c));
   }
-  return out;
 }
 
 function orderName(o) {
@@ -129,33 +126,32 @@ function orderName(o) {
   return t(OT[o.type].n);
 }
 
-function orderLabels(o, H) {
+function orderLabels(o, H, out) {
   const k = o.sym;
   const v = dragged('op', o.id, o.price);
   const y = yOf(v);
-  if (!within(y, H)) return '';
+  if (!within(y, H)) return;
   const dir = OT[o.type].d;
   const col = sideColour(dir);
-  let out = pill(k, y, v, [{ t: orderName(o), c: col }, { t: lots2(o.lots), mono: true },
+  out.push(pill(k, y, v, [{ t: orderName(o), c: col }, { t: lots2(o.lots), mono: true },
     { t: '✎', c: MUT, b: 'modOrd', id: o.id, title: t("O'zgartirish") },
-    { t: '✕', c: MUT, b: 'delOrd', id: o.id, title: t('Bekor qilish') }], col);
+    { t: '✕', c: MUT, b: 'delOrd', id: o.id, title: t('Bekor qilish') }], col));
   const waiting = isStopLimit(o) && o.stage !== 'limit';
   if (waiting) {
     const lv = dragged('ol', o.id, o.limit);
     const ly = lv == null ? null : yOf(lv);
-    if (inside(ly, H)) out += pill(k, ly, lv, [{ t: t('Limit narxi'), c: col }], col, '#24395E', TXT);
+    if (inside(ly, H)) out.push(pill(k, ly, lv, [{ t: t('Limit narxi'), c: col }], col, '#24395E', TXT));
   }
   const entry = waiting ? dragged('ol', o.id, o.limit) : dragged('op', o.id, o.price);
-  return out + stopLabels(k, o.id, entry, dir, o.lots, [
-    ['os', 'Zararni cheklash', DN, o.sl], ['ot', 'Foyda olish', UP, o.tp]], H, false);
+  stopLabels(k, o.id, entry, dir, o.lots, [
+    ['os', 'Zararni cheklash', DN, o.sl], ['ot', 'Foyda olish', UP, o.tp]], H, false, out);
 }
 
-function positionLabels(p, H) {
+function positionLabels(p, H, out) {
   const k = p.sym;
   const y = yOf(p.entry);
-  if (y == null) return '';
+  if (y == null) return;
   const col = sideColour(p.dir);
-  let out = '';
   if (inside(y, H)) {
     const parts = [{ t: t(p.dir > 0 ? 'SOTIB OLISH' : 'SOTISH'), c: col }, { t: lots2(p.lots), mono: true }];
     if (p.sl == null) {
@@ -166,26 +162,29 @@ function positionLabels(p, H) {
     parts.push(moneyPart(f, f >= 0 ? UP : DN),
       { t: '✎', c: MUT, b: 'modPos', id: p.id, title: t("O'zgartirish") },
       { t: '✕', c: MUT, b: 'closePos', id: p.id, title: t('Yopish') });
-    out += pill(k, y, p.entry, parts, col);
+    out.push(pill(k, y, p.entry, parts, col));
   }
-  out += stopLabels(k, p.id, p.entry, p.dir, p.lots, [
-    ['ps', 'Zararni cheklash', DN, p.sl, 'rmSL'], ['pt', 'Foyda olish', UP, p.tp, 'rmTP']], H, true);
+  stopLabels(k, p.id, p.entry, p.dir, p.lots, [
+    ['ps', 'Zararni cheklash', DN, p.sl, 'rmSL'], ['pt', 'Foyda olish', UP, p.tp, 'rmTP']], H, true, out);
   const v = entryDrag(p);
   const vy = v == null ? null : yOf(v);
   if (within(vy, H)) {
     const gain = (v - p.entry) * p.dir > 0;
     const c = gain ? UP : DN;
-    out += pill(k, vy, v, [{ t: t(gain ? 'Foyda olish' : 'Zararni cheklash'), c },
-      moneyPart(plOf(k, p.dir, p.lots, p.entry, v), c)], c);
+    out.push(pill(k, vy, v, [{ t: t(gain ? 'Foyda olish' : 'Zararni cheklash'), c },
+      moneyPart(plOf(k, p.dir, p.lots, p.entry, v), c)], c));
   }
-  return out;
 }
 
-/** The labels of k's alerts, orders and positions, in that order, inside the price chart's band H px high. */
+/**
+ * The labels of k's alerts, orders and positions, in that order, inside the price chart's band H px
+ * high: a piece of markup for each label with its tag.
+ */
 export function levelLabels(k, H, showLevels) {
-  let out = alertLabels(k, H);
+  const out = [];
+  alertLabels(k, H, out);
   if (!showLevels) return out;
-  for (const o of ORD) if (o.sym === k) out += orderLabels(o, H);
-  for (const p of POS) if (p.sym === k) out += positionLabels(p, H);
+  for (const o of ORD) if (o.sym === k) orderLabels(o, H, out);
+  for (const p of POS) if (p.sym === k) positionLabels(p, H, out);
   return out;
 }
