@@ -114,9 +114,20 @@ const writesSeen = (page) => page.evaluate(() => {
   return { nodes: seen.filter((m) => m.type === 'childList').length, values };
 });
 
-test('a tick inside the last bar writes only the figures that moved: no level line, no node added or removed', async () => {
+test('a tick inside the last bar writes only the figures that moved: no line of a level or a drawing, no node added or removed', async () => {
   const page = await s.openFrozen(T, { qzt_st1: books });
+  // Drawings that reach the plot's edges, and one that does not.
+  await page.evaluate(() => {
+    const { S, readDraws, tOfLg } = window.__t;
+    const n = S.bars.length;
+    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
+    const list = [['hline', [at(30, 2)]], ['hray', [at(24, -2)]], ['long', [at(30, 0), at(18, 6), at(18, -3)]],
+      ['trend', [at(40, 0), at(20, 6)]]];
+    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 300 + i, sym: S.sym, type, pts }))).draws;
+    S.ver++;
+  });
   await frames(page);
+  assert.equal(await page.$$eval('#ov [data-sel]', (els) => new Set(els.map((el) => el.dataset.sel)).size), 4);
   await watchOverlay(page);
   // The live price moves inside the last bar's range, so the price scale stands still.
   await page.evaluate(() => {
@@ -131,7 +142,7 @@ test('a tick inside the last bar writes only the figures that moved: no level li
   assert.equal(nodes, 0, 'nodes added or removed');
   assert.ok(values.length > 0, 'the figures of the tick are written');
   assert.deepEqual(values.filter((v) => v.was === v.now), [], 'values written again as they stood');
-  assert.deepEqual(values.filter((v) => v.line), [], 'level lines written');
+  assert.deepEqual(values.filter((v) => v.line), [], 'lines written');
   assert.deepEqual(page.errors, []);
 });
 
