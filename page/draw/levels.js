@@ -1,9 +1,9 @@
 // The trading layer of the overlay: price alerts, pending orders and positions as level lines the
 // pointer drags, the ticket's price preview, and their right-aligned labels with inline buttons and
 // price-axis tags.
-import { BLUE, DN, MUT, TXT, UP } from '../core/colors.js';
+import { BLUE, DN, MUT, TH, TXT, UP } from '../core/colors.js';
 import { money } from '../core/format.js';
-import { t } from '../core/i18n.js';
+import { LANG, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { fx } from '../market/instruments.js';
 import { ACC, ALERTS, ORD, OT, POS } from '../trading/records.js';
@@ -11,8 +11,8 @@ import { pnl } from '../trading/figures.js';
 import { num } from '../trading/numbers.js';
 import { slLeft } from '../trading/tick.js';
 import { fieldValue } from '../desk/ticket-fields.js';
-import { yOf } from '../chart/chart.js';
-import { dragged, hl, lbl, plOf, tag } from './prims.js';
+import { axisW, paneW, yOf } from '../chart/chart.js';
+import { MF, dragged, hl, lbl, partWidths, plOf, rightPlace, tag, tw } from './prims.js';
 
 const SLTP_DASH = '3 4';
 const lots2 = (lots) => lots.toFixed(2);
@@ -93,19 +93,54 @@ export function levelLines(k, showLevels, H) {
 
 // ---- labels ----
 
-const moneyPart = (v, c) => ({ t: money(v, true), c, mono: true });
+// The labels of the last frame, by what they show but their place: at a tick most labels show what
+// they showed, and one found again is only placed again, and written again only where its place
+// moved. A key holds the label's kind, record, height and figures as they read; what every label
+// reads (the language, the plot's and the axis's widths, the theme, the fonts' widths) is the
+// frame's key, and a new frame's key forgets them all.
+let lastPills = new Map();
+let pills = new Map();
+let frameKey = '';
 
-/** A right-aligned pill with its price-axis tag at the same height. */
-const pill = (k, y, price, parts, colour, tagBg = colour, tagText) => lbl('R', y, parts, colour)
-  + tag(y, fx(k, price), tagBg, tagText);
+function startPills() {
+  const key = [LANG, paneW(), axisW(), TH.lbg, TH.txt, tw('0', MF), tw('0')].join('|');
+  lastPills = key === frameKey ? pills : new Map();
+  pills = new Map();
+  frameKey = key;
+}
+
+/**
+ * A right-aligned pill at height y with its price-axis tag, kept under `key`; `make` gives what a
+ * new one is built from: [its price, its parts, its colour, the tag's colour (the pill's), the tag's
+ * text colour].
+ */
+function pill(k, y, key, make) {
+  let m = lastPills.get(key) ?? pills.get(key);
+  if (!m) {
+    const [price, parts, colour, tagBg = colour, tagText] = make();
+    const widths = partWidths(parts);
+    m = { parts, widths, colour, w: widths.reduce((a, b) => a + b, 0), tag: tag(y, fx(k, price), tagBg, tagText),
+      x: undefined, text: '' };
+  }
+  pills.set(key, m);
+  const x = rightPlace(y, m.w);
+  if (x === null) return m.tag;
+  if (x !== m.x) {
+    m.x = x;
+    m.text = lbl(x, y, m.parts, m.widths, m.colour) + m.tag;
+  }
+  return m.text;
+}
+
+const moneyPart = (text, c) => ({ t: text, c, mono: true });
 
 function alertLabels(k, H, out) {
   for (const a of liveAlerts(k)) {
     const v = dragged('al', a.id, a.price);
     const y = yOf(v);
     if (!within(y, H)) continue;
-    out.push(pill(k, y, v, [{ t: t('Signal'), icon: 'i-bell-simple', c: BLUE },
-      { t: '✕', c: MUT, b: 'delAl', id: a.id, title: t("O'chirish") }], BLUE));
+    out.push(pill(k, y, `al|${a.id}|${y}|${v}`, () => [v, [{ t: t('Signal'), icon: 'i-bell-simple', c: BLUE },
+      { t: '✕', c: MUT, b: 'delAl', id: a.id, title: t("O'chirish") }], BLUE]));
   }
 }
 
@@ -115,9 +150,12 @@ function stopLabels(k, id, entry, dir, lots, legs, H, button, out) {
     const v = dragged(kind, id, price);
     const y = yOf(v);
     if (!within(y, H)) continue;
-    const parts = [{ t: t(name), c }, moneyPart(plOf(k, dir, lots, entry, v), c)];
-    if (button) parts.push({ t: '✕', c: MUT, b: act, id, title: t('Olib tashlash') });
-    out.push(pill(k, y, v, parts, c));
+    const figure = money(plOf(k, dir, lots, entry, v), true);
+    out.push(pill(k, y, `${kind}|${id}|${y}|${v}|${figure}|${button ? 1 : 0}`, () => {
+      const parts = [{ t: t(name), c }, moneyPart(figure, c)];
+      if (button) parts.push({ t: '✕', c: MUT, b: act, id, title: t('Olib tashlash') });
+      return [v, parts, c];
+    }));
   }
 }
 
@@ -133,37 +171,47 @@ function orderLabels(o, H, out) {
   if (!within(y, H)) return;
   const dir = OT[o.type].d;
   const col = sideColour(dir);
-  out.push(pill(k, y, v, [{ t: orderName(o), c: col }, { t: lots2(o.lots), mono: true },
+  out.push(pill(k, y, `op|${o.id}|${y}|${v}|${o.type}|${o.stage}|${o.lots}`, () => [v, [{ t: orderName(o), c: col },
+    { t: lots2(o.lots), mono: true },
     { t: '✎', c: MUT, b: 'modOrd', id: o.id, title: t("O'zgartirish") },
-    { t: '✕', c: MUT, b: 'delOrd', id: o.id, title: t('Bekor qilish') }], col));
+    { t: '✕', c: MUT, b: 'delOrd', id: o.id, title: t('Bekor qilish') }], col]));
   const waiting = isStopLimit(o) && o.stage !== 'limit';
   if (waiting) {
     const lv = dragged('ol', o.id, o.limit);
     const ly = lv == null ? null : yOf(lv);
-    if (inside(ly, H)) out.push(pill(k, ly, lv, [{ t: t('Limit narxi'), c: col }], col, '#24395E', TXT));
+    if (inside(ly, H)) {
+      out.push(pill(k, ly, `ol|${o.id}|${ly}|${lv}|${o.type}`, () => [lv, [{ t: t('Limit narxi'), c: col }], col,
+        '#24395E', TXT]));
+    }
   }
   const entry = waiting ? dragged('ol', o.id, o.limit) : dragged('op', o.id, o.price);
   stopLabels(k, o.id, entry, dir, o.lots, [
     ['os', 'Zararni cheklash', DN, o.sl], ['ot', 'Foyda olish', UP, o.tp]], H, false, out);
 }
 
+function positionPill(p, y, out) {
+  const col = sideColour(p.dir);
+  const left = p.sl == null ? slLeft(p) : null;
+  const f = pnl(p);
+  const figure = money(f, true);
+  const fc = f >= 0 ? UP : DN;
+  out.push(pill(p.sym, y, `pe|${p.id}|${y}|${p.entry}|${p.dir}|${p.lots}|${left}|${figure}|${fc}`, () => {
+    const parts = [{ t: t(p.dir > 0 ? 'SOTIB OLISH' : 'SOTISH'), c: col }, { t: lots2(p.lots), mono: true }];
+    if (left !== null) {
+      parts.push({ t: `SL ${left}`, c: DN, mono: true, title: t("2 daqiqada SL qo'yilmasa, avtomatik 3% SL qo'yiladi") });
+    }
+    parts.push(moneyPart(figure, fc),
+      { t: '✎', c: MUT, b: 'modPos', id: p.id, title: t("O'zgartirish") },
+      { t: '✕', c: MUT, b: 'closePos', id: p.id, title: t('Yopish') });
+    return [p.entry, parts, col];
+  }));
+}
+
 function positionLabels(p, H, out) {
   const k = p.sym;
   const y = yOf(p.entry);
   if (y == null) return;
-  const col = sideColour(p.dir);
-  if (inside(y, H)) {
-    const parts = [{ t: t(p.dir > 0 ? 'SOTIB OLISH' : 'SOTISH'), c: col }, { t: lots2(p.lots), mono: true }];
-    if (p.sl == null) {
-      parts.push({ t: `SL ${slLeft(p)}`, c: DN, mono: true,
-        title: t("2 daqiqada SL qo'yilmasa, avtomatik 3% SL qo'yiladi") });
-    }
-    const f = pnl(p);
-    parts.push(moneyPart(f, f >= 0 ? UP : DN),
-      { t: '✎', c: MUT, b: 'modPos', id: p.id, title: t("O'zgartirish") },
-      { t: '✕', c: MUT, b: 'closePos', id: p.id, title: t('Yopish') });
-    out.push(pill(k, y, p.entry, parts, col));
-  }
+  if (inside(y, H)) positionPill(p, y, out);
   stopLabels(k, p.id, p.entry, p.dir, p.lots, [
     ['ps', 'Zararni cheklash', DN, p.sl, 'rmSL'], ['pt', 'Foyda olish', UP, p.tp, 'rmTP']], H, true, out);
   const v = entryDrag(p);
@@ -171,8 +219,9 @@ function positionLabels(p, H, out) {
   if (within(vy, H)) {
     const gain = (v - p.entry) * p.dir > 0;
     const c = gain ? UP : DN;
-    out.push(pill(k, vy, v, [{ t: t(gain ? 'Foyda olish' : 'Zararni cheklash'), c },
-      moneyPart(plOf(k, p.dir, p.lots, p.entry, v), c)], c));
+    const figure = money(plOf(k, p.dir, p.lots, p.entry, v), true);
+    out.push(pill(k, vy, `pv|${p.id}|${vy}|${v}|${gain}|${figure}`, () => [v,
+      [{ t: t(gain ? 'Foyda olish' : 'Zararni cheklash'), c }, moneyPart(figure, c)], c]));
   }
 }
 
@@ -181,6 +230,7 @@ function positionLabels(p, H, out) {
  * high: a piece of markup for each label with its tag.
  */
 export function levelLabels(k, H, showLevels) {
+  startPills();
   const out = [];
   alertLabels(k, H, out);
   if (!showLevels) return out;
