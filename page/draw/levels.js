@@ -25,11 +25,36 @@ const inside = (y, H) => y != null && y > 0 && y < H;
 // Levels are drawn only in the price chart's band, [0, H] px from the plot's top, never in the
 // indicator panes below it.
 
-/** A level line at a price, or nothing where the price has no pixel in the band H px high. */
-function lineAt(H, price, colour, dash, opacity, kind, id, title) {
-  const y = price == null ? null : yOf(price);
-  return within(y, H) ? hl(y, colour, dash, opacity, kind, id, title) : '';
+// What the last frame built, by what it shows: at a tick most levels and labels show what they
+// showed, and are taken as they were built. A key holds what one shows (its kind, its record, its
+// pixel heights, its figures as they read); what they all read is the store's frame key, and a
+// frame with another forgets them all. Only what a frame asked for is kept for the next.
+const store = () => ({ last: new Map(), now: new Map(), key: '' });
+
+function startFrame(kept, key) {
+  kept.last = key === kept.key ? kept.now : new Map();
+  kept.now = new Map();
+  kept.key = key;
 }
+
+function keptOr(kept, key, make) {
+  let v = kept.last.get(key) ?? kept.now.get(key);
+  if (v === undefined) v = make();
+  kept.now.set(key, v);
+  return v;
+}
+
+// The lines of each record, by the language (their titles) and the plot's width.
+const lines = store();
+
+/** The pixel height of a price in the band H px high, or null where it has none there. */
+function yIn(H, price) {
+  const y = price == null ? null : yOf(price);
+  return within(y, H) ? y : null;
+}
+
+/** A level line at a height, or nothing without one. */
+const lineAt = (y, ...look) => (y === null ? '' : hl(y, ...look));
 
 const liveAlerts = (k) => ALERTS.filter((a) => a.sym === k && !a.hit);
 
@@ -40,41 +65,45 @@ function entryDrag(p) {
 }
 
 function alertLines(k, H) {
-  return liveAlerts(k).map((a) => lineAt(H, dragged('al', a.id, a.price), BLUE, '2 3', 0.9, 'al', a.id,
-    t('Signal')));
+  return liveAlerts(k).map((a) => {
+    const y = yIn(H, dragged('al', a.id, a.price));
+    return keptOr(lines, `al|${a.id}|${y}`, () => lineAt(y, BLUE, '2 3', 0.9, 'al', a.id, t('Signal')));
+  });
 }
 
 function orderLines(o, H) {
-  const col = sideColour(OT[o.type].d);
-  let out = lineAt(H, dragged('op', o.id, o.price), col, '6 4', 0.95, 'op', o.id,
-    t("Narxni o'zgartirish uchun sudrang"));
-  if (isStopLimit(o) && o.stage !== 'limit') {
-    out += lineAt(H, dragged('ol', o.id, o.limit), col, '2 4', 0.6, 'ol', o.id, t('Limit narxi'));
-  }
-  if (o.sl != null) {
-    out += lineAt(H, dragged('os', o.id, o.sl), DN, SLTP_DASH, 0.5, 'os', o.id, t('Zararni cheklash'));
-  }
-  if (o.tp != null) out += lineAt(H, dragged('ot', o.id, o.tp), UP, SLTP_DASH, 0.5, 'ot', o.id, t('Foyda olish'));
-  return out;
+  const y = yIn(H, dragged('op', o.id, o.price));
+  const ly = isStopLimit(o) && o.stage !== 'limit' ? yIn(H, dragged('ol', o.id, o.limit)) : null;
+  const sy = o.sl != null ? yIn(H, dragged('os', o.id, o.sl)) : null;
+  const ty = o.tp != null ? yIn(H, dragged('ot', o.id, o.tp)) : null;
+  return keptOr(lines, `o|${o.id}|${o.type}|${y}|${ly}|${sy}|${ty}`, () => {
+    const col = sideColour(OT[o.type].d);
+    return lineAt(y, col, '6 4', 0.95, 'op', o.id, t("Narxni o'zgartirish uchun sudrang"))
+      + lineAt(ly, col, '2 4', 0.6, 'ol', o.id, t('Limit narxi'))
+      + lineAt(sy, DN, SLTP_DASH, 0.5, 'os', o.id, t('Zararni cheklash'))
+      + lineAt(ty, UP, SLTP_DASH, 0.5, 'ot', o.id, t('Foyda olish'));
+  });
 }
 
 function positionLines(p, H) {
-  let out = lineAt(H, p.entry, sideColour(p.dir), '', 0.9, 'pe', p.id,
-    t("Sudrab zararni cheklash yoki foyda olish qo'ying"));
+  const y = yIn(H, p.entry);
   const v = entryDrag(p);
-  if (v != null) out += lineAt(H, v, (v - p.entry) * p.dir > 0 ? UP : DN, SLTP_DASH, 0.9);
-  if (p.sl != null) {
-    out += lineAt(H, dragged('ps', p.id, p.sl), DN, SLTP_DASH, 0.9, 'ps', p.id, t('Zararni cheklash'));
-  }
-  if (p.tp != null) out += lineAt(H, dragged('pt', p.id, p.tp), UP, SLTP_DASH, 0.9, 'pt', p.id, t('Foyda olish'));
-  return out;
+  const vy = yIn(H, v);
+  const gain = v != null && (v - p.entry) * p.dir > 0;
+  const sy = p.sl != null ? yIn(H, dragged('ps', p.id, p.sl)) : null;
+  const ty = p.tp != null ? yIn(H, dragged('pt', p.id, p.tp)) : null;
+  return keptOr(lines, `p|${p.id}|${p.dir}|${y}|${vy}|${gain}|${sy}|${ty}`, () => lineAt(y, sideColour(p.dir), '', 0.9,
+    'pe', p.id, t("Sudrab zararni cheklash yoki foyda olish qo'ying"))
+    + lineAt(vy, gain ? UP : DN, SLTP_DASH, 0.9)
+    + lineAt(sy, DN, SLTP_DASH, 0.9, 'ps', p.id, t('Zararni cheklash'))
+    + lineAt(ty, UP, SLTP_DASH, 0.9, 'pt', p.id, t('Foyda olish')));
 }
 
 function ticketPreview(H) {
   if (S.mode !== 'pending' || ACC.breached || !S.secs?.tk) return '';
   const price = num(fieldValue('pPrice'));
   if (!Number.isFinite(price)) return '';
-  return lineAt(H, price, OT[S.ptype]?.d > 0 ? UP : DN, '1 4', 0.7);
+  return lineAt(yIn(H, price), OT[S.ptype]?.d > 0 ? UP : DN, '1 4', 0.7);
 }
 
 /**
@@ -82,6 +111,7 @@ function ticketPreview(H) {
  * inside the price chart's band H px high: a piece of markup for each record and the preview.
  */
 export function levelLines(k, showLevels, H) {
+  startFrame(lines, `${LANG}|${paneW()}`);
   const out = alertLines(k, H);
   if (showLevels) {
     for (const o of ORD) if (o.sym === k) out.push(orderLines(o, H));
@@ -93,36 +123,38 @@ export function levelLines(k, showLevels, H) {
 
 // ---- labels ----
 
-// The labels of the last frame, by what they show but their place: at a tick most labels show what
-// they showed, and one found again is only placed again, and written again only where its place
-// moved. A key holds the label's kind, record, height and figures as they read; what every label
-// reads (the language, the plot's and the axis's widths, the theme, the fonts' widths) is the
-// frame's key, and a new frame's key forgets them all.
-let lastPills = new Map();
-let pills = new Map();
-let frameKey = '';
+// The labels of each record, by what they show but their place: one found again is only placed
+// again, and written again only where its place moved. Their frame key: the language, the plot's
+// and the axis's widths, the theme and the fonts' widths.
+const pills = store();
 
-function startPills() {
-  const key = [LANG, paneW(), axisW(), TH.lbg, TH.txt, tw('0', MF), tw('0')].join('|');
-  lastPills = key === frameKey ? pills : new Map();
-  pills = new Map();
-  frameKey = key;
+// A new pill from what `make` gives.
+function newPill(k, y, make) {
+  const [price, parts, colour, tagBg = colour, tagText] = make();
+  const widths = partWidths(parts);
+  return { parts, widths, colour, w: widths.reduce((a, b) => a + b, 0), tag: tag(y, fx(k, price), tagBg, tagText),
+    x: undefined, text: '' };
+}
+
+// The pill's money part (the one `make` marks `money`) made to read `figure`, its widths with it.
+function showFigure(m, figure) {
+  const i = m.parts.findIndex((part) => part.money);
+  if (i < 0 || (m.parts[i].t === figure.t && m.parts[i].c === figure.c)) return;
+  m.parts[i] = figure;
+  [m.widths[i]] = partWidths([figure]);
+  m.w = m.widths.reduce((a, b) => a + b, 0);
+  m.x = undefined;
 }
 
 /**
  * A right-aligned pill at height y with its price-axis tag, kept under `key`; `make` gives what a
  * new one is built from: [its price, its parts, its colour, the tag's colour (the pill's), the tag's
- * text colour].
+ * text colour]. A pill whose money figure moves at every tick keeps it out of its key and is given
+ * it as `figure`, its money part.
  */
-function pill(k, y, key, make) {
-  let m = lastPills.get(key) ?? pills.get(key);
-  if (!m) {
-    const [price, parts, colour, tagBg = colour, tagText] = make();
-    const widths = partWidths(parts);
-    m = { parts, widths, colour, w: widths.reduce((a, b) => a + b, 0), tag: tag(y, fx(k, price), tagBg, tagText),
-      x: undefined, text: '' };
-  }
-  pills.set(key, m);
+function pill(k, y, key, make, figure = null) {
+  const m = keptOr(pills, key, () => newPill(k, y, make));
+  if (figure) showFigure(m, figure);
   const x = rightPlace(y, m.w);
   if (x === null) return m.tag;
   if (x !== m.x) {
@@ -132,7 +164,7 @@ function pill(k, y, key, make) {
   return m.text;
 }
 
-const moneyPart = (text, c) => ({ t: text, c, mono: true });
+const moneyPart = (text, c) => ({ t: text, c, mono: true, money: true });
 
 function alertLabels(k, H, out) {
   for (const a of liveAlerts(k)) {
@@ -193,18 +225,17 @@ function positionPill(p, y, out) {
   const col = sideColour(p.dir);
   const left = p.sl == null ? slLeft(p) : null;
   const f = pnl(p);
-  const figure = money(f, true);
-  const fc = f >= 0 ? UP : DN;
-  out.push(pill(p.sym, y, `pe|${p.id}|${y}|${p.entry}|${p.dir}|${p.lots}|${left}|${figure}|${fc}`, () => {
+  const figure = moneyPart(money(f, true), f >= 0 ? UP : DN);
+  out.push(pill(p.sym, y, `pe|${p.id}|${y}|${p.entry}|${p.dir}|${p.lots}|${left}`, () => {
     const parts = [{ t: t(p.dir > 0 ? 'SOTIB OLISH' : 'SOTISH'), c: col }, { t: lots2(p.lots), mono: true }];
     if (left !== null) {
       parts.push({ t: `SL ${left}`, c: DN, mono: true, title: t("2 daqiqada SL qo'yilmasa, avtomatik 3% SL qo'yiladi") });
     }
-    parts.push(moneyPart(figure, fc),
+    parts.push(figure,
       { t: '✎', c: MUT, b: 'modPos', id: p.id, title: t("O'zgartirish") },
       { t: '✕', c: MUT, b: 'closePos', id: p.id, title: t('Yopish') });
     return [p.entry, parts, col];
-  }));
+  }, figure));
 }
 
 function positionLabels(p, H, out) {
@@ -230,7 +261,7 @@ function positionLabels(p, H, out) {
  * high: a piece of markup for each label with its tag.
  */
 export function levelLabels(k, H, showLevels) {
-  startPills();
+  startFrame(pills, [LANG, paneW(), axisW(), TH.lbg, TH.txt, tw('0', MF), tw('0')].join('|'));
   const out = [];
   alertLabels(k, H, out);
   if (!showLevels) return out;

@@ -176,3 +176,43 @@ test('a switch of instrument and back: the labels take over the elements of thei
   }
   assert.deepEqual(page.errors, []);
 });
+
+test('records changed in place draw their levels and labels as a fresh page draws the same records', async () => {
+  const changed = JSON.parse(books);
+  // The gold position grows, moves its stop-loss and loses its take-profit; the order grows; the alert moves.
+  Object.assign(changed.pos[0], { lots: 0.05, sl: 3995, tp: null });
+  changed.ord[0].lots = 0.07;
+  changed.al[0].price = 4024;
+  // The levels and their labels and tags drawn at one gold price, the same on both pages; the bar
+  // countdown, at the last bar's close, left out.
+  const levelsAt = async (page) => {
+    await page.evaluate(() => {
+      const { S, SY } = window.__t;
+      SY.XAUUSD.p = 4012.5;
+      SY.XAUUSD.prev = 4012.5;
+      S.ver++;
+    });
+    await frames(page);
+    return page.evaluate(() => {
+      const plot = document.querySelector('#ov > g[clip-path]');
+      const column = [];
+      for (let n = plot.nextElementSibling; n; n = n.nextElementSibling) {
+        if (!n.matches('[fill-opacity="0.85"], [font-size="10.5"]')) column.push(n.outerHTML);
+      }
+      return [plot.lastElementChild.innerHTML, ...column].join('\n');
+    });
+  };
+  const page = await s.openFrozen(T, { qzt_st1: books });
+  const before = await levelsAt(page);
+  await page.evaluate((next) => {
+    const { POS, ORD, ALERTS } = window.__t;
+    Object.assign(POS[0], next.pos[0]);
+    Object.assign(ORD[0], next.ord[0]);
+    Object.assign(ALERTS[0], next.al[0]);
+  }, changed);
+  const after = await levelsAt(page);
+  const fresh = await s.openFrozen(T, { qzt_st1: JSON.stringify(changed) });
+  assert.notEqual(after, before);
+  assert.equal(after, await levelsAt(fresh));
+  assert.deepEqual([...page.errors, ...fresh.errors], []);
+});
