@@ -60,16 +60,15 @@ function historySVG(k) {
 
 const clouds = () => S.inds.filter((inst) => inst.k === 'ichi').map((inst) => ichiCloud(inst) ?? '').join('');
 
+// What lies under the drawings, as pieces: the separators, the ask line, the panes' separators, the cloud.
 function underLayer(k, W, H, cp) {
-  let out = cp.sep ? sepSVG(W, H) ?? '' : '';
-  if (cp.ask) {
-    const y = yOf(ask(k));
-    if (y != null) out += hl(y, askColour(), '4 3', 0.9);
-  }
-  return out + paneSeparators(W, H) + clouds();
+  const y = cp.ask ? yOf(ask(k)) : null;
+  return [cp.sep ? sepSVG(W, H) ?? '' : '', y != null ? hl(y, askColour(), '4 3', 0.9) : '', paneSeparators(W, H),
+    clouds()];
 }
 
-const overLayer = (k, cp) => buildingSVG() + historySVG(k) + levelLines(k, cp.lvl, mainH());
+// What lies over them, as pieces: the drawing under construction and the ruler, the trades, each level.
+const overLayer = (k, cp) => [buildingSVG(), historySVG(k), ...levelLines(k, cp.lvl, mainH())];
 
 function lineTags(k, H) {
   let out = '';
@@ -112,24 +111,25 @@ function countdown(W) {
     + `<text x="${n2(W + 6)}" y="${n2(y + 17.5)}" class="m" fill="${DARK}" font-size="10.5">${countdownText(rem, t)}</text>`;
 }
 
-// The price-axis column in three parts: what stands before the bar countdown, the countdown, and
-// after it the capture rectangle of an active tool.
+// The live ask's tag; none in a replay, whose chart ends in the past: the tag would tell where it is going.
+function askTag(k, H, cp) {
+  if (!cp.ask || S.rp) return '';
+  const y = yOf(ask(k));
+  return y != null && y > 0 && y < H ? tag(y, fx(k, ask(k)), askColour()) : '';
+}
+
+// The price-axis column in three parts: the pieces that stand before the bar countdown (the ask's
+// tag, each level's label, the lines' tags, the panes' scales), the countdown, and after it the
+// capture rectangle of an active tool.
 function axisLayer(k, W, H, cp) {
-  let head = '';
-  // A replay's chart ends in the past: the live ask's tag would tell where it is going.
-  if (cp.ask && !S.rp) {
-    const y = yOf(ask(k));
-    if (y != null && y > 0 && y < H) head += tag(y, fx(k, ask(k)), askColour());
-  }
-  head += levelLabels(k, mainH(), cp.lvl);
-  if (!S.hideDraw) head += lineTags(k, H);
-  head += paneScales(W, H);
+  const head = [askTag(k, H, cp), ...levelLabels(k, mainH(), cp.lvl), S.hideDraw ? '' : lineTags(k, H),
+    paneScales(W, H)];
   const tail = S.tool === 'cursor' ? ''
     : `<rect class="cap" data-cap="1" x="0" y="0" width="${n2(W)}" height="${n2(H)}" fill="transparent"/>`;
   return { head, clock: cp.cd ? countdown(W) : '', tail };
 }
 
-const columnText = (c) => c.head + c.clock + c.tail;
+const columnPieces = (c) => [...c.head, c.clock, c.tail];
 
 // The column as the last render wrote it, so that a turn of the countdown's second with nothing
 // else changed writes it again without building the rest of the overlay.
@@ -144,7 +144,7 @@ function turnCountdown() {
   const ov = $('#ov');
   if (!ov || !column?.clock || !props().cd || labelsCount(S.sym)) return false;
   const clock = countdown(paneW());
-  if (!clock || !writeAxisOnly(ov, columnText({ ...column, clock }))) return false;
+  if (!clock || !writeAxisOnly(ov, columnPieces({ ...column, clock }))) return false;
   column = { ...column, clock };
   return true;
 }
@@ -182,7 +182,7 @@ function renderHeld() {
   const axis = axisLayer(k, W, H, cp);
   writeOverlay(ov, {
     W, H, under: underLayer(k, W, H, cp), marks: drawingMarks(shownDraws(k), k, W, H), over: overLayer(k, cp),
-    axis: columnText(axis),
+    axis: columnPieces(axis),
   });
   column = axis;
   // With the sizes read before the write, so neither forces a layout of the new overlay.

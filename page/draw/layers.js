@@ -1,14 +1,18 @@
 // The overlay as it stands in #ov, written part by part: the plot's clip, what lies under the
 // drawings (separators, the ask line, the cloud), one group per drawing, what lies over them (the
-// drawing under construction, the ruler, trades, order levels) and the price-axis column. A part
-// is written only when its text changed, so a frame in which the market alone moved leaves the
-// drawings' elements in place, and the browser neither parses nor lays them out again. A part or a
-// drawing whose markup changed in its values and texts alone (the market moved, the view scrolled
-// or zoomed, the drawing was dragged) keeps its nodes too and takes the new values. A scroll of the
-// time axis alone moves the drawings' group by one transform, and a drawing whose markup was built
-// at another place stands back by the difference in a transform of its own.
+// drawing under construction, the ruler, trades, order levels) and the price-axis column. The
+// parts but the drawings are runs of pieces (a level's lines, a label with its tag), each written
+// only where its text changed, so a frame in which the market alone moved leaves the drawings' and
+// the levels' elements in place and writes only the figures that moved; a piece of the same form
+// as one shown (a label moved, or another instrument's label of the same kind) takes its values
+// in that one's nodes. A drawing whose markup changed in its values and texts alone (the market
+// moved, the view scrolled or zoomed, the drawing was dragged) keeps its nodes too and takes the
+// new values. A scroll of the time axis alone moves the drawings' group by one transform, and a
+// drawing whose markup was built at another place stands back by the difference in a transform of
+// its own.
 import { cut, placesIn, writeValues } from './cut.js';
 import { n2 } from './geom.js';
+import { newRun, writeRuns } from './runs.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 // With more of the drawings to be written anew (not by their values alone) than this share, the
@@ -18,7 +22,7 @@ const WHOLE_SHARE = 0.25;
 const FRAME = '<defs><clipPath id="pane"><rect x="0" y="0" width="0" height="0"/></clipPath></defs>'
   + '<g clip-path="url(#pane)"><g></g><g></g><g></g></g>';
 
-/** The parts on the page and the markup they show; null until the first write and after a clear. */
+/** The parts on the page and what they show; null until the first write and after a clear. */
 let shown = null;
 
 function frame(ov) {
@@ -26,46 +30,9 @@ function frame(ov) {
   const plot = ov.lastChild;
   const [under, marks, over] = plot.children;
   return {
-    ov, box: ov.querySelector('clipPath rect'), plot, under, marks, over, size: '', move: '', parts: {}, drawn: [],
+    ov, box: ov.querySelector('clipPath rect'), plot, marks, size: '', move: '', drawn: [],
+    under: newRun(under), over: newRun(over), axis: newRun(ov),
   };
-}
-
-// A part moved by the market (the level lines when the price scale follows the live bar, the tags
-// and labels of the axis column) keeps its nodes and takes the new values and texts; a part of
-// another form is written whole. `nodes` gives the part's nodes on the page, `whole` writes it whole.
-function writeByValues(name, text, nodes, whole) {
-  const was = shown.parts[name];
-  if (was?.text === text) return;
-  const next = cut(text);
-  if (was && was.cut.form === next.form) {
-    if (was.places === undefined) was.places = placesIn(nodes(), was.cut.values);
-    if (was.places) {
-      writeValues(was.places, was.cut.values, next.values);
-      shown.parts[name] = { text, cut: next, places: was.places };
-      return;
-    }
-  }
-  whole();
-  shown.parts[name] = { text, cut: next, places: undefined };
-}
-
-function writePart(name, el, text) {
-  writeByValues(name, text, () => el.childNodes, () => { el.innerHTML = text; });
-}
-
-// The nodes straight under #ov after the plot.
-function afterPlot() {
-  const out = [];
-  for (let n = shown.plot.nextSibling; n; n = n.nextSibling) out.push(n);
-  return out;
-}
-
-/** The axis column is the run of elements after the plot, straight under #ov; its tags move with the market. */
-function writeAxis(text) {
-  writeByValues('axis', text, afterPlot, () => {
-    for (const n of afterPlot()) n.remove();
-    shown.ov.insertAdjacentHTML('beforeend', text);
-  });
 }
 
 const moveBy = (dx) => (dx ? `translate(${n2(dx)} 0)` : '');
@@ -197,7 +164,7 @@ function writeGroups(list) {
 }
 
 /**
- * Writes the overlay of a plot W × H: `under`, `over` and `axis` as SVG texts, `marks` as the
+ * Writes the overlay of a plot W × H: `under`, `over` and `axis` as lists of SVG pieces, `marks` as the
  * shown drawings in order, `list` each {d: its record, svg: its text, dx: its own move}, moved by `dx`.
  */
 export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
@@ -208,11 +175,9 @@ export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
     shown.box.setAttribute('width', n2(W));
     shown.box.setAttribute('height', n2(H));
   }
-  writePart('under', shown.under, under);
   writeMarks(marks.list);
   writeMoves(marks.dx, marks.list);
-  writePart('over', shown.over, over);
-  writeAxis(axis);
+  writeRuns([[shown.under, under], [shown.over, over], [shown.axis, axis]]);
 }
 
 /**
@@ -221,7 +186,7 @@ export function writeOverlay(ov, { W, H, under, marks, over, axis }) {
  */
 export function writeAxisOnly(ov, axis) {
   if (!shown || shown.ov !== ov || shown.plot.parentNode !== ov) return false;
-  writeAxis(axis);
+  writeRuns([[shown.axis, axis]]);
   return true;
 }
 

@@ -49,12 +49,13 @@ function extentAt(d, q, W, H) {
 }
 
 // The mark of a drawing for this frame at offset x0: kept while its record and selection are the
-// same and its markup reads no edge, else made anew, its markup built once it can show (in this
-// frame from the anchors' pixels found for its extent).
+// same and either its markup reads no edge or the time axis stands where it stood when the mark was
+// made (a tick moves neither), else made anew, its markup built once it can show (in this frame
+// from the anchors' pixels found for its extent).
 function markOf(last, d, sel, x0, W, H) {
   const m = last.get(d);
   const key = keyOf(d, sel);
-  if (m && m.key === key && !readsEdges(d)) return m;
+  if (m && m.key === key && (m.at === x0 || !readsEdges(d))) return m;
   const q = P2(d);
   return { d, key, at: x0, q, ext: extentAt(d, q, W, H), svg: null };
 }

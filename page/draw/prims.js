@@ -55,18 +55,22 @@ function partSVG(part, cx, y, width, colour) {
 
 const partWidth = (p) => tw(p.t, p.mono ? MF : FONT) + PART_PAD + (p.icon ? ICON_PX + ICON_GAP : 0);
 
+/** The widths of a label's parts. */
+export const partWidths = (parts) => parts.map(partWidth);
+
 /**
- * A label pill of parts at x (or "R": right-aligned 64 px before the plot's right edge, moved
- * clear of earlier labels and the held places, and left out where it finds no room) with its
- * vertical centre at y, bordered in `colour`. A part is its text
- * `t`, with optionally its colour `c`, `mono`, a sprite `icon` before the text, and a button
- * `b` (the action) with `id` and `title`.
+ * The x of a label `w` px wide with its vertical centre at y, right-aligned 64 px before the plot's
+ * right edge and moved clear of earlier labels and the held places; null where it finds no room.
  */
-export function lbl(x0, y, parts, colour) {
-  const widths = parts.map(partWidth);
+export const rightPlace = (y, w) => place(paneW() - w - RIGHT_GAP, y, w);
+
+/**
+ * A label pill of parts, each as wide as `widths` gives, at x with its vertical centre at y,
+ * bordered in `colour`. A part is its text `t`, with optionally its colour `c`, `mono`, a sprite
+ * `icon` before the text, and a button `b` (the action) with `id` and `title`.
+ */
+export function lbl(x, y, parts, widths, colour) {
   const tot = widths.reduce((a, b) => a + b, 0);
-  const x = x0 === 'R' ? place(paneW() - tot - RIGHT_GAP, y, tot) : x0;
-  if (x === null) return '';
   const c = esc(colour);
   let out = `<rect x="${n2(x)}" y="${n2(y - PILL_H / 2)}" width="${n2(tot)}" height="${PILL_H}" rx="5"`
     + ` fill="${esc(TH.lbg)}" stroke="${c}" stroke-opacity="0.9"/>`;

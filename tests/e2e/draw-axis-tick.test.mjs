@@ -1,5 +1,7 @@
-// The overlay's price-axis column over market ticks: the tags of the levels and the countdown keep
-// their elements and take the new figures, as a fresh drawing of the column would show them.
+// The overlay over market ticks and switches of instrument: the tags of the levels and the countdown
+// keep their elements and take the new figures, a tick writes nothing but what moved, and the
+// labels of another instrument take over the elements of the same kind, each time as a fresh
+// drawing of the overlay would show it.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
@@ -66,4 +68,151 @@ test('a tick moves the axis tags in place: the same elements, the new figures, w
   await frames(page);
   assert.equal((await column(page)).html, next.html);
   assert.deepEqual(page.errors, []);
+});
+
+// Gold and euro positions with both stops, a gold alert, and a gold order with its stop below the view.
+const books = JSON.stringify({ v: 1, bal: 15000, ds: 15000, hist: [],
+  pos: [{ id: 70001, sym: 'XAUUSD', dir: 1, lots: 0.01, entry: 4005, sl: 3998, tp: 4018, t: N - 600 },
+    { id: 70002, sym: 'EURUSD', dir: -1, lots: 0.1, entry: 1.165, sl: 1.168, tp: 1.162, t: N - 600 }],
+  ord: [{ id: 70003, sym: 'XAUUSD', type: 'buy_limit', lots: 0.02, price: 3960, limit: null, sl: 3950, tp: null,
+    exp: { k: 'gtc' }, t: N - 600, stage: null }],
+  al: [{ id: 70004, sym: 'XAUUSD', price: 4030, above: true, hit: false }] });
+
+// Every element under #ov marked as drawn before.
+const markOverlay = (page) => page.evaluate(() => {
+  for (const n of document.querySelectorAll('#ov *')) n.__mark = 1;
+});
+
+// From now on each write under #ov seen with the value it replaced.
+const watchOverlay = (page) => page.evaluate(() => {
+  const ov = document.getElementById('ov');
+  window.__seen = [];
+  window.__watch = new MutationObserver((list) => window.__seen.push(...list));
+  window.__watch.observe(ov, { subtree: true, childList: true, attributes: true, characterData: true,
+    attributeOldValue: true, characterDataOldValue: true });
+});
+
+// The writes seen: added and removed nodes, and each written node's value before the first write and now.
+const writesSeen = (page) => page.evaluate(() => {
+  const seen = [...window.__seen, ...window.__watch.takeRecords()];
+  window.__watch.disconnect();
+  const first = new Map();
+  for (const m of seen) {
+    const key = m.type === 'attributes' ? `${m.attributeName}` : 'text';
+    const at = first.get(m.target) ?? new Map();
+    if (!at.has(key)) at.set(key, m.oldValue);
+    first.set(m.target, at);
+  }
+  const values = [];
+  for (const [node, at] of first) {
+    for (const [key, was] of at) {
+      const now = key === 'text' ? node.data : node.getAttribute(key);
+      const el = node.nodeType === 1 ? node : node.parentNode;
+      values.push({ key, was, now, tag: el.tagName, line: el.closest?.('line') !== null });
+    }
+  }
+  return { nodes: seen.filter((m) => m.type === 'childList').length, values };
+});
+
+test('a tick inside the last bar writes only the figures that moved: no line of a level or a drawing, no node added or removed', async () => {
+  const page = await s.openFrozen(T, { qzt_st1: books });
+  // Drawings that reach the plot's edges, and one that does not.
+  await page.evaluate(() => {
+    const { S, readDraws, tOfLg } = window.__t;
+    const n = S.bars.length;
+    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
+    const list = [['hline', [at(30, 2)]], ['hray', [at(24, -2)]], ['long', [at(30, 0), at(18, 6), at(18, -3)]],
+      ['trend', [at(40, 0), at(20, 6)]]];
+    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 300 + i, sym: S.sym, type, pts }))).draws;
+    S.ver++;
+  });
+  await frames(page);
+  assert.equal(await page.$$eval('#ov [data-sel]', (els) => new Set(els.map((el) => el.dataset.sel)).size), 4);
+  await watchOverlay(page);
+  // The live price moves inside the last bar's range, so the price scale stands still.
+  await page.evaluate(() => {
+    const { S, SY } = window.__t;
+    const last = S.bars[S.bars.length - 1];
+    SY.XAUUSD.prev = SY.XAUUSD.p;
+    SY.XAUUSD.p = last.low + (last.high - last.low) * (SY.XAUUSD.p > (last.low + last.high) / 2 ? 0.3 : 0.7);
+  });
+  await page.clock.runFor(1000);
+  await frames(page);
+  const { nodes, values } = await writesSeen(page);
+  assert.equal(nodes, 0, 'nodes added or removed');
+  assert.ok(values.length > 0, 'the figures of the tick are written');
+  assert.deepEqual(values.filter((v) => v.was === v.now), [], 'values written again as they stood');
+  assert.deepEqual(values.filter((v) => v.line), [], 'lines written');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a switch of instrument and back: the labels take over the elements of their kind, and read as a fresh drawing', async () => {
+  const page = await s.openFrozen(T, { qzt_st1: books });
+  await frames(page);
+  const labels = () => page.evaluate(() => {
+    const pills = [...document.querySelectorAll('#ov > rect[rx="5"]')];
+    return { count: pills.length, kept: pills.filter((el) => el.__mark === 1).length, sym: window.__t.S.sym };
+  });
+  const drawnAnew = () => page.evaluate(() => {
+    const ov = document.getElementById('ov');
+    const html = ov.innerHTML;
+    ov.innerHTML = '';
+    window.__t.S.ver++;
+    return html;
+  });
+  let before = await labels();
+  // Gold shows an alert, a position and its two stops; the euro a position and its two stops.
+  for (const [sym, count] of [['EURUSD', 3], ['XAUUSD', 4]]) {
+    await markOverlay(page);
+    await page.evaluate((k) => window.__t.setSym(k), sym);
+    await frames(page);
+    const now = await labels();
+    assert.deepEqual([now.sym, now.count], [sym, count]);
+    assert.equal(now.kept, Math.min(before.count, now.count), `${sym}: labels on the elements drawn before`);
+    const html = await drawnAnew();
+    await frames(page);
+    assert.equal(await page.evaluate(() => document.getElementById('ov').innerHTML), html, `${sym}: as drawn anew`);
+    before = now;
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+test('records changed in place draw their levels and labels as a fresh page draws the same records', async () => {
+  const changed = JSON.parse(books);
+  // The gold position grows, moves its stop-loss and loses its take-profit; the order grows; the alert moves.
+  Object.assign(changed.pos[0], { lots: 0.05, sl: 3995, tp: null });
+  changed.ord[0].lots = 0.07;
+  changed.al[0].price = 4024;
+  // The levels and their labels and tags drawn at one gold price, the same on both pages; the bar
+  // countdown, at the last bar's close, left out.
+  const levelsAt = async (page) => {
+    await page.evaluate(() => {
+      const { S, SY } = window.__t;
+      SY.XAUUSD.p = 4012.5;
+      SY.XAUUSD.prev = 4012.5;
+      S.ver++;
+    });
+    await frames(page);
+    return page.evaluate(() => {
+      const plot = document.querySelector('#ov > g[clip-path]');
+      const column = [];
+      for (let n = plot.nextElementSibling; n; n = n.nextElementSibling) {
+        if (!n.matches('[fill-opacity="0.85"], [font-size="10.5"]')) column.push(n.outerHTML);
+      }
+      return [plot.lastElementChild.innerHTML, ...column].join('\n');
+    });
+  };
+  const page = await s.openFrozen(T, { qzt_st1: books });
+  const before = await levelsAt(page);
+  await page.evaluate((next) => {
+    const { POS, ORD, ALERTS } = window.__t;
+    Object.assign(POS[0], next.pos[0]);
+    Object.assign(ORD[0], next.ord[0]);
+    Object.assign(ALERTS[0], next.al[0]);
+  }, changed);
+  const after = await levelsAt(page);
+  const fresh = await s.openFrozen(T, { qzt_st1: JSON.stringify(changed) });
+  assert.notEqual(after, before);
+  assert.equal(after, await levelsAt(fresh));
+  assert.deepEqual([...page.errors, ...fresh.errors], []);
 });
