@@ -143,3 +143,46 @@ test('the ticks hand the live bar to the shown series alone; a type shown later 
   assert.ok(await ticking.evaluate(() => window.__t.S.bars.length) >= bars0 + 3, 'new bars during the ticks');
   assert.deepEqual(ticking.errors, []);
 });
+
+// Records every text the kit writes on a canvas, with the canvas it went to.
+function keepCanvasTexts() {
+  const fill = CanvasRenderingContext2D.prototype.fillText;
+  window.__texts = [];
+  CanvasRenderingContext2D.prototype.fillText = function fillText(text, ...at) {
+    window.__texts.push({ canvas: this.canvas, text: String(text) });
+    return fill.call(this, text, ...at);
+  };
+}
+
+// The texts painted on the price axis (the canvases right of the price pane) since the last call.
+const axisTexts = (p) => p.evaluate(() => {
+  const canvases = [...document.querySelectorAll('#chart canvas')];
+  const pane = canvases.reduce((a, b) => (b.width * b.height > a.width * a.height ? b : a));
+  const right = pane.getBoundingClientRect().right;
+  const texts = window.__texts.filter((x) => x.canvas.getBoundingClientRect().left >= right - 1).map((x) => x.text);
+  window.__texts = [];
+  return texts;
+});
+
+test('after each switch the price axis writes its marks and the last price with the instrument\'s digits', async () => {
+  const p = await s.open({ storage: { qzt_inds: '[]', qzt_clean1: 'true' }, held: T, init: keepCanvasTexts });
+  await p.evaluate(() => { window.__freeze = true; });
+  // Each step shows another type too, so a series hidden until then writes its last price.
+  for (const [sym, tf, type] of [['XAUUSD', '1h', 'line'], ['EURUSD', '15m', 'candle'], ['USDJPY', '5m', 'bar'],
+    ['XAUUSD', '4h', 'area'], ['GBPUSD', '1h', 'base'], ['XAUUSD', '15m', 'hollow']]) {
+    await p.evaluate(([k, c]) => { window.__t.setSym(k); window.__t.setTF(c); }, [sym, tf]);
+    await p.click('#typeBtn');
+    await p.click(`#menu [data-type="${type}"]`);
+    await axisTexts(p);
+    // The kit paints on the frames the held clock lets run.
+    await p.clock.runFor(100);
+    const texts = await axisTexts(p);
+    const { dg, close } = await p.evaluate((k) => ({ dg: window.__t.SY[k].dg, close: window.__t.S.bars.at(-1).close }), sym);
+    assert.ok(texts.length >= 4, `${sym} ${type}: ${texts.join(' ')}`);
+    assert.deepEqual(texts.filter((x) => !new RegExp(`^\\d+\\.\\d{${dg}}$`).test(x)), [], `${sym} ${type}: ${dg} digits`);
+    // The last price as the kit rounds it to the instrument's step.
+    assert.ok(texts.some((x) => Math.abs(Number(x) - close) <= 0.5 * 10 ** -dg + 1e-9),
+      `${sym} ${type}: the last price ${close} among ${texts.join(' ')}`);
+  }
+  assert.deepEqual(p.errors, []);
+});
