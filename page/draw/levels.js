@@ -12,7 +12,7 @@ import { num } from '../trading/numbers.js';
 import { slLeft } from '../trading/tick.js';
 import { fieldValue } from '../desk/ticket-fields.js';
 import { axisW, paneW, yOf } from '../chart/chart.js';
-import { MF, dragged, hl, lbl, partWidths, plOf, rightPlace, tag, tw } from './prims.js';
+import { MF, dragged, hl, lbl, partWidths, plOf, rightPlacer, tag, tw } from './prims.js';
 
 const SLTP_DASH = '3 4';
 const lots2 = (lots) => lots.toFixed(2);
@@ -131,8 +131,8 @@ export function levelLines(k, showLevels, H) {
 
 // The labels of each record, by what they show but their place: one found again is only placed
 // again, and written again only where its place moved. Their frame key: the language, the plot's
-// and the axis's widths, the theme and the fonts' widths.
-const pills = store();
+// and the axis's widths, the theme and the fonts' widths. `place` places the frame's labels.
+const pills = { ...store(), place: null };
 
 // A new pill from what `make` gives.
 function newPill(k, y, make) {
@@ -161,7 +161,7 @@ function showFigure(m, figure) {
 function pill(k, y, key, shows, make, figure = null) {
   const m = keptOr(pills, key, shows, () => newPill(k, y, make));
   if (figure) showFigure(m, figure);
-  const x = rightPlace(y, m.w);
+  const x = pills.place(y, m.w);
   if (x === null) return m.tag;
   if (x !== m.x) {
     m.x = x;
@@ -268,6 +268,7 @@ function positionLabels(p, H, out) {
  */
 export function levelLabels(k, H, showLevels) {
   startFrame(pills, [LANG, paneW(), axisW(), TH.lbg, TH.txt, tw('0', MF), tw('0')].join('|'));
+  pills.place = rightPlacer();
   const out = [];
   alertLabels(k, H, out);
   if (!showLevels) return out;
