@@ -30,21 +30,26 @@ const inside = (y, H) => y != null && y > 0 && y < H;
 // taken when it shows what it showed (its pixel heights, its figures as they read, compared as
 // values: a frame over a large book writes no text for them); what they all read is the store's
 // frame key, and a frame with another forgets them all. Only what a frame asked for is kept for the
-// next.
-const store = () => ({ last: new Map(), now: new Map(), key: '' });
+// next: each notes the last frame that asked for it, and the next frame lets go of the others, in
+// place (a large book keeps thousands).
+const store = () => ({ byKey: new Map(), frame: 0, key: '' });
 
 function startFrame(kept, key) {
-  kept.last = key === kept.key ? kept.now : new Map();
-  kept.now = new Map();
+  if (key !== kept.key) kept.byKey.clear();
+  for (const [k, v] of kept.byKey) if (v.frame !== kept.frame) kept.byKey.delete(k);
   kept.key = key;
+  kept.frame++;
 }
 
 const sameShown = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
 
 function keptOr(kept, key, shows, make) {
-  let v = kept.last.get(key) ?? kept.now.get(key);
-  if (v === undefined || !sameShown(v.shows, shows)) v = { shows, made: make() };
-  kept.now.set(key, v);
+  let v = kept.byKey.get(key);
+  if (v === undefined || !sameShown(v.shows, shows)) {
+    v = { shows, made: make(), frame: 0 };
+    kept.byKey.set(key, v);
+  }
+  v.frame = kept.frame;
   return v.made;
 }
 
