@@ -76,6 +76,23 @@ export function placeIn(boxes, x0, y, w, right = null) {
 }
 
 /**
+ * `placeIn` over `boxes` for a run of labels that nothing else places among while it lasts. A label
+ * that finds no place leaves the boxes as they were, so the next one of its place, height and width
+ * finds none either until a label is placed: a large book puts hundreds of labels of one width at
+ * one price, and they are turned away at once.
+ */
+export function placer(boxes) {
+  let miss = null;
+  return (x0, y, w, right = null) => {
+    if (miss && miss.placed === boxes.length && miss.x0 === x0 && miss.y === y && miss.w === w
+      && miss.right === right) return null;
+    const x = placeIn(boxes, x0, y, w, right);
+    if (x === null) miss = { placed: boxes.length, x0, y, w, right };
+    return x;
+  };
+}
+
+/**
  * A bar of fw × fh at (x, y), its top left corner, moved clear of the held boxes {x, y (centre),
  * w, h} it meets: below them (and below those it meets there) when it fits above `bottom`, else
  * to their right when it fits before `right`, else where it was.

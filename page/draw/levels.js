@@ -12,7 +12,7 @@ import { num } from '../trading/numbers.js';
 import { slLeft } from '../trading/tick.js';
 import { fieldValue } from '../desk/ticket-fields.js';
 import { axisW, paneW, yOf } from '../chart/chart.js';
-import { MF, dragged, hl, lbl, partWidths, plOf, rightPlace, tag, tw } from './prims.js';
+import { MF, dragged, hl, lbl, partWidths, plOf, rightPlacer, tag, tw } from './prims.js';
 
 const SLTP_DASH = '3 4';
 const lots2 = (lots) => lots.toFixed(2);
@@ -26,22 +26,31 @@ const inside = (y, H) => y != null && y > 0 && y < H;
 // indicator panes below it.
 
 // What the last frame built, by what it shows: at a tick most levels and labels show what they
-// showed, and are taken as they were built. A key holds what one shows (its kind, its record, its
-// pixel heights, its figures as they read); what they all read is the store's frame key, and a
-// frame with another forgets them all. Only what a frame asked for is kept for the next.
-const store = () => ({ last: new Map(), now: new Map(), key: '' });
+// showed, and are taken as they were built. Each is found by its kind and record (its key) and
+// taken when it shows what it showed (its pixel heights, its figures as they read, compared as
+// values: a frame over a large book writes no text for them); what they all read is the store's
+// frame key, and a frame with another forgets them all. Only what a frame asked for is kept for the
+// next: each notes the last frame that asked for it, and the next frame lets go of the others, in
+// place (a large book keeps thousands).
+const store = () => ({ byKey: new Map(), frame: 0, key: '' });
 
 function startFrame(kept, key) {
-  kept.last = key === kept.key ? kept.now : new Map();
-  kept.now = new Map();
+  if (key !== kept.key) kept.byKey.clear();
+  for (const [k, v] of kept.byKey) if (v.frame !== kept.frame) kept.byKey.delete(k);
   kept.key = key;
+  kept.frame++;
 }
 
-function keptOr(kept, key, make) {
-  let v = kept.last.get(key) ?? kept.now.get(key);
-  if (v === undefined) v = make();
-  kept.now.set(key, v);
-  return v;
+const sameShown = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+
+function keptOr(kept, key, shows, make) {
+  let v = kept.byKey.get(key);
+  if (v === undefined || !sameShown(v.shows, shows)) {
+    v = { shows, made: make(), frame: 0 };
+    kept.byKey.set(key, v);
+  }
+  v.frame = kept.frame;
+  return v.made;
 }
 
 // The lines of each record, by the language (their titles) and the plot's width.
@@ -67,7 +76,7 @@ function entryDrag(p) {
 function alertLines(k, H) {
   return liveAlerts(k).map((a) => {
     const y = yIn(H, dragged('al', a.id, a.price));
-    return keptOr(lines, `al|${a.id}|${y}`, () => lineAt(y, BLUE, '2 3', 0.9, 'al', a.id, t('Signal')));
+    return keptOr(lines, `al|${a.id}`, [y], () => lineAt(y, BLUE, '2 3', 0.9, 'al', a.id, t('Signal')));
   });
 }
 
@@ -76,7 +85,8 @@ function orderLines(o, H) {
   const ly = isStopLimit(o) && o.stage !== 'limit' ? yIn(H, dragged('ol', o.id, o.limit)) : null;
   const sy = o.sl != null ? yIn(H, dragged('os', o.id, o.sl)) : null;
   const ty = o.tp != null ? yIn(H, dragged('ot', o.id, o.tp)) : null;
-  return keptOr(lines, `o|${o.id}|${o.type}|${y}|${ly}|${sy}|${ty}`, () => {
+  if (y === null && ly === null && sy === null && ty === null) return '';
+  return keptOr(lines, `o|${o.id}`, [o.type, y, ly, sy, ty], () => {
     const col = sideColour(OT[o.type].d);
     return lineAt(y, col, '6 4', 0.95, 'op', o.id, t("Narxni o'zgartirish uchun sudrang"))
       + lineAt(ly, col, '2 4', 0.6, 'ol', o.id, t('Limit narxi'))
@@ -92,7 +102,8 @@ function positionLines(p, H) {
   const gain = v != null && (v - p.entry) * p.dir > 0;
   const sy = p.sl != null ? yIn(H, dragged('ps', p.id, p.sl)) : null;
   const ty = p.tp != null ? yIn(H, dragged('pt', p.id, p.tp)) : null;
-  return keptOr(lines, `p|${p.id}|${p.dir}|${y}|${vy}|${gain}|${sy}|${ty}`, () => lineAt(y, sideColour(p.dir), '', 0.9,
+  if (y === null && vy === null && sy === null && ty === null) return '';
+  return keptOr(lines, `p|${p.id}`, [p.dir, y, vy, gain, sy, ty], () => lineAt(y, sideColour(p.dir), '', 0.9,
     'pe', p.id, t("Sudrab zararni cheklash yoki foyda olish qo'ying"))
     + lineAt(vy, gain ? UP : DN, SLTP_DASH, 0.9)
     + lineAt(sy, DN, SLTP_DASH, 0.9, 'ps', p.id, t('Zararni cheklash'))
@@ -125,8 +136,8 @@ export function levelLines(k, showLevels, H) {
 
 // The labels of each record, by what they show but their place: one found again is only placed
 // again, and written again only where its place moved. Their frame key: the language, the plot's
-// and the axis's widths, the theme and the fonts' widths.
-const pills = store();
+// and the axis's widths, the theme and the fonts' widths. `place` places the frame's labels.
+const pills = { ...store(), place: null };
 
 // A new pill from what `make` gives.
 function newPill(k, y, make) {
@@ -147,15 +158,15 @@ function showFigure(m, figure) {
 }
 
 /**
- * A right-aligned pill at height y with its price-axis tag, kept under `key`; `make` gives what a
- * new one is built from: [its price, its parts, its colour, the tag's colour (the pill's), the tag's
- * text colour]. A pill whose money figure moves at every tick keeps it out of its key and is given
- * it as `figure`, its money part.
+ * A right-aligned pill at height y with its price-axis tag, kept under `key` while it `shows` the
+ * same; `make` gives what a new one is built from: [its price, its parts, its colour, the tag's
+ * colour (the pill's), the tag's text colour]. A pill whose money figure moves at every tick keeps
+ * it out of what it shows and is given it as `figure`, its money part.
  */
-function pill(k, y, key, make, figure = null) {
-  const m = keptOr(pills, key, () => newPill(k, y, make));
+function pill(k, y, key, shows, make, figure = null) {
+  const m = keptOr(pills, key, shows, () => newPill(k, y, make));
   if (figure) showFigure(m, figure);
-  const x = rightPlace(y, m.w);
+  const x = pills.place(y, m.w);
   if (x === null) return m.tag;
   if (x !== m.x) {
     m.x = x;
@@ -171,7 +182,7 @@ function alertLabels(k, H, out) {
     const v = dragged('al', a.id, a.price);
     const y = yOf(v);
     if (!within(y, H)) continue;
-    out.push(pill(k, y, `al|${a.id}|${y}|${v}`, () => [v, [{ t: t('Signal'), icon: 'i-bell-simple', c: BLUE },
+    out.push(pill(k, y, `al|${a.id}`, [y, v], () => [v, [{ t: t('Signal'), icon: 'i-bell-simple', c: BLUE },
       { t: '✕', c: MUT, b: 'delAl', id: a.id, title: t("O'chirish") }], BLUE]));
   }
 }
@@ -183,7 +194,7 @@ function stopLabels(k, id, entry, dir, lots, legs, H, button, out) {
     const y = yOf(v);
     if (!within(y, H)) continue;
     const figure = money(plOf(k, dir, lots, entry, v), true);
-    out.push(pill(k, y, `${kind}|${id}|${y}|${v}|${figure}|${button ? 1 : 0}`, () => {
+    out.push(pill(k, y, `${kind}|${id}`, [y, v, figure, button], () => {
       const parts = [{ t: t(name), c }, moneyPart(figure, c)];
       if (button) parts.push({ t: '✕', c: MUT, b: act, id, title: t('Olib tashlash') });
       return [v, parts, c];
@@ -203,7 +214,7 @@ function orderLabels(o, H, out) {
   if (!within(y, H)) return;
   const dir = OT[o.type].d;
   const col = sideColour(dir);
-  out.push(pill(k, y, `op|${o.id}|${y}|${v}|${o.type}|${o.stage}|${o.lots}`, () => [v, [{ t: orderName(o), c: col },
+  out.push(pill(k, y, `op|${o.id}`, [y, v, o.type, o.stage, o.lots], () => [v, [{ t: orderName(o), c: col },
     { t: lots2(o.lots), mono: true },
     { t: '✎', c: MUT, b: 'modOrd', id: o.id, title: t("O'zgartirish") },
     { t: '✕', c: MUT, b: 'delOrd', id: o.id, title: t('Bekor qilish') }], col]));
@@ -212,7 +223,7 @@ function orderLabels(o, H, out) {
     const lv = dragged('ol', o.id, o.limit);
     const ly = lv == null ? null : yOf(lv);
     if (inside(ly, H)) {
-      out.push(pill(k, ly, `ol|${o.id}|${ly}|${lv}|${o.type}`, () => [lv, [{ t: t('Limit narxi'), c: col }], col,
+      out.push(pill(k, ly, `ol|${o.id}`, [ly, lv, o.type], () => [lv, [{ t: t('Limit narxi'), c: col }], col,
         '#24395E', TXT]));
     }
   }
@@ -226,7 +237,7 @@ function positionPill(p, y, out) {
   const left = p.sl == null ? slLeft(p) : null;
   const f = pnl(p);
   const figure = moneyPart(money(f, true), f >= 0 ? UP : DN);
-  out.push(pill(p.sym, y, `pe|${p.id}|${y}|${p.entry}|${p.dir}|${p.lots}|${left}`, () => {
+  out.push(pill(p.sym, y, `pe|${p.id}`, [y, p.entry, p.dir, p.lots, left], () => {
     const parts = [{ t: t(p.dir > 0 ? 'SOTIB OLISH' : 'SOTISH'), c: col }, { t: lots2(p.lots), mono: true }];
     if (left !== null) {
       parts.push({ t: `SL ${left}`, c: DN, mono: true, title: t("2 daqiqada SL qo'yilmasa, avtomatik 3% SL qo'yiladi") });
@@ -251,7 +262,7 @@ function positionLabels(p, H, out) {
     const gain = (v - p.entry) * p.dir > 0;
     const c = gain ? UP : DN;
     const figure = money(plOf(k, p.dir, p.lots, p.entry, v), true);
-    out.push(pill(k, vy, `pv|${p.id}|${vy}|${v}|${gain}|${figure}`, () => [v,
+    out.push(pill(k, vy, `pv|${p.id}`, [vy, v, gain, figure], () => [v,
       [{ t: t(gain ? 'Foyda olish' : 'Zararni cheklash'), c }, moneyPart(figure, c)], c]));
   }
 }
@@ -262,6 +273,7 @@ function positionLabels(p, H, out) {
  */
 export function levelLabels(k, H, showLevels) {
   startFrame(pills, [LANG, paneW(), axisW(), TH.lbg, TH.txt, tw('0', MF), tw('0')].join('|'));
+  pills.place = rightPlacer();
   const out = [];
   alertLabels(k, H, out);
   if (!showLevels) return out;

@@ -7,7 +7,7 @@ import { esc } from '../core/format.js';
 import { S } from '../core/state.js';
 import { valOf } from '../market/instruments.js';
 import { axisW, paneW, xOf, yOf } from '../chart/chart.js';
-import { n2, placeIn } from './geom.js';
+import { n2, placeIn, placer } from './geom.js';
 import { textWidth } from '../ui/measure.js';
 
 export const FONT = '600 11px Figtree, sans-serif';
@@ -63,6 +63,12 @@ export const partWidths = (parts) => parts.map(partWidth);
  * right edge and moved clear of earlier labels and the held places; null where it finds no room.
  */
 export const rightPlace = (y, w) => place(paneW() - w - RIGHT_GAP, y, w);
+
+/** `rightPlace` for a run of labels that nothing else places among until it ends. */
+export function rightPlacer() {
+  const placeLabel = placer(LB);
+  return (y, w) => placeLabel(paneW() - w - RIGHT_GAP, y, w, paneW() - PLOT_INSET);
+}
 
 /**
  * A label pill of parts, each as wide as `widths` gives, at x with its vertical centre at y,

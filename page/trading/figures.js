@@ -5,29 +5,49 @@ import { bid, ask } from '../market/price.js';
 import { ACC, POS, ORD, OT, REV } from './records.js';
 import { EPS } from './numbers.js';
 
-/** The quote a position of direction dir closes at now: the bid for a buy, the ask for a sell. */
-export const exitQuote = (k, dir) => (dir > 0 ? bid(k) : ask(k));
-
-/** The quote an order of direction dir opens at now: the ask for a buy, the bid for a sell. */
-export const entryQuote = (k, dir) => (dir > 0 ? ask(k) : bid(k));
-
 // While the market tick holds them, the floating result, the used margin and the open risk are
 // computed once per state of the records (the tick's panels read them several times, over every
-// position), and each instrument's dollar rate once per tick.
+// position), and each instrument's quotes and dollar rate once per tick.
 let held = null;
 
-// Dollars per unit of an instrument's quote currency: read once per instrument while held, as the
-// figures of every record read it.
-function rateOf(k) {
-  const rates = (held.rates ??= {});
-  return (rates[k] ??= q2u(SY[k].q));
+// What the figures of every record of an instrument read, taken once per instrument while held:
+// its bid and ask, its mid, contract size, leverage and dollars per unit of its quote currency.
+function heldQuotes(k) {
+  const all = (held.quotes ??= new Map());
+  let q = all.get(k);
+  if (q === undefined) {
+    const r = SY[k];
+    q = { bid: bid(k), ask: ask(k), mid: r.p, cs: r.cs, lev: r.lev, rate: q2u(r.q) };
+    all.set(k, q);
+  }
+  return q;
 }
 
-/** `valOf`, with the instrument's rate read once per tick while the figures are held. */
-const worth = (k, move, lots) => (held ? move * lots * SY[k].cs * rateOf(k) : valOf(k, move, lots));
+/** The quote a position of direction dir closes at now: the bid for a buy, the ask for a sell. */
+export function exitQuote(k, dir) {
+  if (held) return dir > 0 ? heldQuotes(k).bid : heldQuotes(k).ask;
+  return dir > 0 ? bid(k) : ask(k);
+}
+
+/** The quote an order of direction dir opens at now: the ask for a buy, the bid for a sell. */
+export function entryQuote(k, dir) {
+  if (held) return dir > 0 ? heldQuotes(k).ask : heldQuotes(k).bid;
+  return dir > 0 ? ask(k) : bid(k);
+}
+
+// `valOf`, with the instrument read once per tick while the figures are held.
+function worth(k, move, lots) {
+  if (!held) return valOf(k, move, lots);
+  const q = heldQuotes(k);
+  return move * lots * q.cs * q.rate;
+}
 
 /** The floating result of a position in dollars, not rounded. */
-export const pnl = (p) => worth(p.sym, (exitQuote(p.sym, p.dir) - p.entry) * p.dir, p.lots);
+export function pnl(p) {
+  if (!held) return valOf(p.sym, (exitQuote(p.sym, p.dir) - p.entry) * p.dir, p.lots);
+  const q = heldQuotes(p.sym);
+  return ((p.dir > 0 ? q.bid : q.ask) - p.entry) * p.dir * p.lots * q.cs * q.rate;
+}
 
 const heldOr = (name, compute) => {
   if (!held) return compute();
@@ -53,11 +73,11 @@ export const equity = () => ACC.balance + floating();
 /** Margin of the open positions at the current mids. */
 export const usedMargin = () => heldOr('margin', () => POS.reduce((sum, p) => sum + marginAt(p.sym, p.lots), 0));
 
-// `marginOf` at the current mid, with the instrument's rate read once per tick while held.
+// `marginOf` at the current mid, with the instrument read once per tick while held.
 function marginAt(k, lots) {
   if (!held) return marginOf(k, lots, SY[k].p);
-  const r = SY[k];
-  return (lots * r.cs * r.p * rateOf(k)) / r.lev;
+  const q = heldQuotes(k);
+  return (lots * q.cs * q.mid * q.rate) / q.lev;
 }
 
 export const freeMargin = () => equity() - usedMargin();

@@ -3,8 +3,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  arrowHead, chanOffset, changeText, clipLine, clearOfBoxes, countdownText, gannLabel, n1, n2, placeIn, rangeText, riskPoints,
-  snapTo,
+  arrowHead, chanOffset, changeText, clipLine, clearOfBoxes, countdownText, gannLabel, n1, n2, placeIn, placer, rangeText,
+  riskPoints, snapTo,
 } from '../../../page/draw/geom.js';
 
 const uz = (s) => s;
@@ -42,6 +42,29 @@ test('with a right bound, a label out of room on the left takes the nearest free
   const boxes = [];
   placeIn(boxes, 10, 50, 100, 500);
   assert.equal(placeIn(boxes, 10, 50, 100, 500), 116);
+});
+
+test('a run of labels, many turned away at one place, is placed as each label alone would be', () => {
+  // Right-aligned before a bound of 500 px: three of 120 px fit on the row, the rest of their width
+  // do not; a narrower one still finds the room left at the edge; a lower row and a label from
+  // further left are placed as ever. Without a bound none is turned away: it stops at 4 px.
+  const at = (y, w) => [500 - w - 64, y, w];
+  const wide = at(100, 120);
+  const run = [wide, wide, wide, wide, wide, at(100, 50), wide, wide, at(100, 119), at(100, 120.5), at(130, 120), wide,
+    [60, 100, 120], wide];
+  for (const [right, turnedAway] of [[500, 9], [null, 0]]) {
+    const boxes = [{ x: 6, y: 200, w: 30, h: 18 }];
+    const place = placer(boxes);
+    const got = run.map(([x0, y, w], i) => {
+      const alone = [...boxes];
+      const want = placeIn(alone, x0, y, w, right);
+      const x = place(x0, y, w, right);
+      assert.equal(x, want, `label ${i} (${x0}, ${y}, ${w}), bound ${right}`);
+      assert.deepEqual(boxes, alone, `boxes after label ${i}, bound ${right}`);
+      return x;
+    });
+    assert.equal(got.filter((x) => x === null).length, turnedAway, `turned away, bound ${right}: ${got}`);
+  }
 });
 
 test('a bar moves below the held boxes it meets, else beside them, else stays', () => {
