@@ -59,6 +59,8 @@ test('a level line outside the pane is left out, and drawn once the pane shows i
 
 test('a label pill fits its moving figures on every tick: each part as wide as its text and its padding', async () => {
   const page = await s.openFrozen(T, { qzt_st1: state(4000) });
+  // Widths measured before the faces load are measured again once they have.
+  await page.evaluate(() => document.fonts.ready);
   // Moves that give the result digits of every width in a proportional face.
   for (const move of [0, 1.11, 7.77, -3.04, 11.1]) {
     await page.evaluate((move) => {
