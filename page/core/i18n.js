@@ -50,6 +50,24 @@ export function useLang(code) {
   return true;
 }
 
+// What the current language made of each source text lately: the renders ask for the same texts on
+// every tick, and the rules would transliterate or look up the whole text again each time. Kept
+// for one language and one set of protected symbols.
+const TEXTS_MAX = 2048;
+let texts = { lang: null, prot: null, made: new Map() };
+
+function translated(s) {
+  const re = prot();
+  if (texts.lang !== LANG || texts.prot !== re) texts = { lang: LANG, prot: re, made: new Map() };
+  let text = texts.made.get(s);
+  if (text === undefined) {
+    text = LANGS[LANG].f(s);
+    if (texts.made.size >= TEXTS_MAX) texts.made.clear();
+    texts.made.set(s, text);
+  }
+  return text;
+}
+
 function record(text) {
   if (typeof window !== 'undefined' && window.__keys instanceof Set) window.__keys.add(text);
 }
@@ -77,7 +95,7 @@ const sourceArg = (a) => (typeof a === 'string' && made.has(a) ? made.get(a) : a
 export function t(s) {
   if (typeof s !== 'string') return s;
   record(s);
-  const text = LANGS[LANG].f(s);
+  const text = translated(s);
   // The renders ask for the same texts again and again: a text known by this source stays as it is.
   const known = made.get(text);
   return known?.s === s && !known.low ? text : remember(text, Object.freeze({ s }));
@@ -95,7 +113,7 @@ export function fm(tpl, ...args) {
   record(tpl);
   let text;
   if (LANG === 'ru' || LANG === 'en') text = TR.has(tpl) ? TR.get(tpl)[LANG === 'ru' ? 0 : 1] : tpl;
-  else text = LANGS[LANG].f(tpl);
+  else text = translated(tpl);
   return remember(L.fill(text, args), Object.freeze({ tpl, args: Object.freeze(args.map(sourceArg)) }));
 }
 

@@ -8,7 +8,7 @@ import { S } from '../core/state.js';
 import { valOf } from '../market/instruments.js';
 import { axisW, paneW, xOf, yOf } from '../chart/chart.js';
 import { n2, placeIn, placer } from './geom.js';
-import { textWidth } from '../ui/measure.js';
+import { figureWidth, textWidth } from '../ui/measure.js';
 
 export const FONT = '600 11px Figtree, sans-serif';
 export const MF = "500 11px 'JetBrains Mono', monospace";
@@ -53,7 +53,7 @@ function partSVG(part, cx, y, width, colour) {
     + `${part.mono ? ' class="m"' : ''} pointer-events="none">${esc(part.t)}</text>`;
 }
 
-const partWidth = (p) => tw(p.t, p.mono ? MF : FONT) + PART_PAD + (p.icon ? ICON_PX + ICON_GAP : 0);
+const partWidth = (p) => (p.mono ? figureWidth(p.t, MF) : tw(p.t)) + PART_PAD + (p.icon ? ICON_PX + ICON_GAP : 0);
 
 /** The widths of a label's parts. */
 export const partWidths = (parts) => parts.map(partWidth);

@@ -9,6 +9,15 @@ const widths = new Map();
 const WIDTHS_MAX = 4000;
 document.fonts?.addEventListener?.('loadingdone', () => widths.clear());
 
+// Every digit of a face with tabular figures is as wide as "0".
+const DIGITS = /[0-9]/g;
+
+/**
+ * Width in pixels of a text in a CSS font whose digits all have one width (the monospace face): a
+ * figure that moved (a result, a price) has the width of the one measured before it.
+ */
+export const figureWidth = (text, font) => textWidth(String(text).replace(DIGITS, '0'), font);
+
 /** Width in pixels of a text in a CSS font. */
 export function textWidth(text, font) {
   const key = `${font}\n${text}`;

@@ -13,6 +13,20 @@ let s;
 before(async () => { s = await session(); });
 after(() => s.close());
 
+// Each text of the overlay's label pills with the room its part gives it: from the text's
+// start to the part's end (the next separator or the pill's right edge), and the text's own length.
+const pillParts = (page) => page.evaluate(() => [...document.querySelectorAll('#ov > text')].flatMap((text) => {
+  // The pill's own frame is the first rectangle before the text that is no button; an axis tag's
+  // rectangle has no rounded corners, and its text is no part of a pill.
+  let pill = text.previousElementSibling;
+  while (pill && !(pill.localName === 'rect' && !pill.classList.contains('ia'))) pill = pill.previousElementSibling;
+  if (pill?.getAttribute('rx') !== '5') return [];
+  const next = text.nextElementSibling;
+  const end = next?.localName === 'line' ? Number(next.getAttribute('x1'))
+    : Number(pill.getAttribute('x')) + Number(pill.getAttribute('width'));
+  return [{ text: text.textContent, room: end - Number(text.getAttribute('x')), length: text.getComputedTextLength() }];
+}));
+
 // A buy on gold with its stop-loss, so the column holds level tags beside the countdown.
 const state = (mid) => JSON.stringify({ v: 1, bal: 15000, ds: 15000, ord: [], hist: [], al: [],
   pos: [{ id: 70001, sym: 'XAUUSD', dir: 1, lots: 0.01, entry: mid, sl: mid - 15, tp: mid + 15, t: N - 600 }] });
@@ -40,6 +54,27 @@ test('a level line outside the pane is left out, and drawn once the pane shows i
   };
   const bid = await page.evaluate(() => window.__t.bid('XAUUSD'));
   for (const [sl, lines] of [[bid - 15, 1], [bid / 2, 0], [bid - 10, 1]]) assert.equal(await stopLines(sl), lines, `stop at ${sl}`);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a label pill fits its moving figures on every tick: each part as wide as its text and its padding', async () => {
+  const page = await s.openFrozen(T, { qzt_st1: state(4000) });
+  // Widths measured before the faces load are measured again once they have.
+  await page.evaluate(() => document.fonts.ready);
+  // Moves that give the result digits of every width in a proportional face.
+  for (const move of [0, 1.11, 7.77, -3.04, 11.1]) {
+    await page.evaluate((move) => {
+      const { SY } = window.__t;
+      SY.XAUUSD.prev = SY.XAUUSD.p;
+      SY.XAUUSD.p = 4000 + move;
+    }, move);
+    await page.clock.runFor(1000);
+    await frames(page);
+    const parts = await pillParts(page);
+    assert.ok(parts.some((p) => /\$/.test(p.text)), `a result among ${JSON.stringify(parts)}`);
+    // The text starts 7 px into its part, and the part keeps as much after it.
+    for (const p of parts) assert.ok(Math.abs(p.room - p.length - 7) < 0.5, `${move}: ${JSON.stringify(p)}`);
+  }
   assert.deepEqual(page.errors, []);
 });
 

@@ -5,7 +5,8 @@ import { t, fm, mon, useLang, LANGS, LANG } from '../../../page/core/i18n.js';
 import { startLang, protPattern, cyr, latNew, dictF, splitDict } from '../../../page/core/lang.js';
 
 const SYMBOLS = ['EURUSD', 'XAUUSD', 'US30', 'NAS100', 'SPX500', 'AAPL', 'AMD', 'META'];
-provide({ instrumentKeys: () => SYMBOLS });
+let symbols = SYMBOLS;
+provide({ instrumentKeys: () => symbols });
 
 const CODES = ['uz', 'lat', 'cyr', 'ru', 'en'];
 function inEach(fn) {
@@ -65,6 +66,32 @@ test('fm: dictionary template by exact key in ru/en, Uzbek rules on the template
   ];
   for (const [args, want] of cases) assert.deepEqual(inEach(() => fm(...args)), want, args[0]);
   assert.equal(fm('{0} · {1}', 'a'), 'a · {1}', 'a missing argument leaves its placeholder');
+});
+
+test('a text asked for again follows the language and the instruments of the moment', () => {
+  const src = "ZARUSD chiziq bo'yicha";
+  const tpl = "{0}: ZARUSD chiziq bo'yicha";
+  const cases = [
+    ['cyr', SYMBOLS, 'ЗАРУСД чизиқ бўйича'],
+    ['cyr', [...SYMBOLS, 'ZARUSD'], 'ZARUSD чизиқ бўйича'],
+    ['lat', [...SYMBOLS, 'ZARUSD'], 'ZARUSD çiziq böyiça'],
+    ['uz', [...SYMBOLS, 'ZARUSD'], 'ZARUSD chiziq boʻyicha'],
+    ['cyr', SYMBOLS, 'ЗАРУСД чизиқ бўйича'],
+  ];
+  try {
+    for (const [code, keys, want] of cases) {
+      symbols = keys;
+      useLang(code);
+      // Twice each: the second answer comes from what the first one made.
+      for (let i = 0; i < 2; i++) {
+        assert.equal(t(src), want, `${code} with ${keys.length} symbols`);
+        assert.equal(fm(tpl, 'x'), `x: ${want}`, `${code} template with ${keys.length} symbols`);
+      }
+    }
+  } finally {
+    symbols = SYMBOLS;
+    useLang('uz');
+  }
 });
 
 test('dictionary lookup: most specific template wins, pieces looked up again, shortest placeholders', () => {
