@@ -1,65 +1,105 @@
-// The chart grid in Chromium: one market tick with four charts on screen against the same tick with
-// the main chart alone (the small charts' own tick included, up to the painted frame), and one
-// pointer move over the main chart carried to the three small charts' crosshairs (up to the painted
-// frame). Medians of repeated runs.
-import { session } from '../tests/e2e/lib/page.mjs';
+// The chart grid in Chromium, as main-thread time from traces (the thread's own CPU time, so a busy
+// machine's wait for a core is not counted as the page's work):
+// - market ticks with four charts on screen against the same ticks with the main chart alone, the
+//   small charts' own tick included, each tick up to its painted frame: each round traces a span of
+//   ticks of each layout in turn, and the ratio is the median of the rounds' ratios;
+// - one pointer move over the main chart carried to the three small charts' crosshairs, up to its
+//   painted frame.
+// BENCH_BREAKDOWN=1 prints where a tick's main-thread time went in each layout.
+import { keepTicks, session } from '../tests/e2e/lib/page.mjs';
+import { spanBusy, spansSelfTimes } from './trace.mjs';
 
-const TICKS = 41;
+const ROUNDS = 9;
+const TICKS = 12;
+// Ticks before each span, so that the layout's new sizes have settled and been painted.
+const WARM_TICKS = 3;
 const MOVES = 61;
-
-// Runs inside the page: the main-thread time of `work` plus the frame it causes. A frame callback
-// queued after the work runs after the kit's own, so its distance to the frame's start is the paint.
-const MEASURE = () => {
-  window.__measure = (work) => new Promise((ok) => {
-    const t0 = performance.now();
-    work();
-    const busy = performance.now() - t0;
-    requestAnimationFrame((start) => ok(busy + Math.max(0, performance.now() - start)));
-  });
-};
+const BREAKDOWN = process.env.BENCH_BREAKDOWN === '1';
+const TRACE = { categories: ['devtools.timeline', 'toplevel', ...(BREAKDOWN ? ['disabled-by-default-devtools.timeline'] : [])] };
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
-async function ticks(page, mode) {
-  return page.evaluate(async ({ mode, runs }) => {
-    const t = window.__t;
+// Runs in the page: the layout `mode`, then `count` market ticks, each up to its painted frame (the
+// task after the frame's rendering), between the marks `${span}-a` and `${span}-b`. The page's own
+// one-second ticks are stopped, so these are the only ones.
+async function tickSpan({ mode, count, warm, span }) {
+  const t = window.__t;
+  const painted = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+  const tick = () => {
+    t.engine();
+    if (mode !== 'l1') t.miniTick();
+  };
+  if (t.ML.mode !== mode) {
     t.ML.mode = mode;
     t.applyML();
-    await new Promise((ok) => setTimeout(ok, 300));
-    const times = [];
-    for (let i = 0; i < runs; i++) {
-      times.push(await window.__measure(() => {
-        t.engine();
-        if (mode !== 'l1') t.miniTick();
-      }));
-    }
-    return times;
-  }, { mode, runs: TICKS });
+  }
+  // The small charts' timer starts when the grid first shows them.
+  for (const id of window.__ticks) clearInterval(id);
+  for (let i = 0; i < warm; i++) {
+    tick();
+    await painted();
+  }
+  console.timeStamp(`${span}-a`);
+  for (let i = 0; i < count; i++) {
+    tick();
+    await painted();
+  }
+  console.timeStamp(`${span}-b`);
 }
 
-const s = await session();
-try {
-  const page = await s.open();
-  await page.addInitScript(MEASURE);
-  await page.reload();
-  await page.waitForFunction(() => window.__t?.S?.bars?.length > 0 && window.__measure);
-  const one = median(await ticks(page, 'l1'));
-  const four = median(await ticks(page, 'l4'));
-  console.log(`chart_grid.tick_one_chart ${one.toFixed(2)} ms`);
-  console.log(`chart_grid.tick_four_charts ${four.toFixed(2)} ms`);
-  console.log(`chart_grid.tick_four_vs_one ${(four / one).toFixed(2)} ratio (goal at most 2.5)`);
+const traceEvents = async (browser) => {
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  return trace.traceEvents ?? trace;
+};
 
-  // Real pointer moves: a capturing window listener sees the move before the kit, a bubbling one
-  // after the kit and the synchronisation have handled it; a frame callback then takes the paint.
-  await page.evaluate(() => {
-    window.__moves = [];
-    let t0 = 0;
-    window.addEventListener('mousemove', () => { t0 = performance.now(); }, true);
-    window.addEventListener('mousemove', () => {
-      const busy = performance.now() - t0;
-      requestAnimationFrame((start) => window.__moves.push(busy + Math.max(0, performance.now() - start)));
-    });
+// BENCH_BREAKDOWN=1: each event's own time in the spans of a layout, summed by name over the rounds.
+function addBreakdown(sum, events, span) {
+  for (const [name, ms] of spansSelfTimes(events, [span])) sum.set(name, (sum.get(name) ?? 0) + ms);
+}
+
+// Where the ticks of one layout went, in ms a tick.
+function printTicks(mode, sum) {
+  const top = [...sum].sort((a, b) => b[1] - a[1]).slice(0, 16);
+  console.log(`  [${mode}] ${top.map(([name, ms]) => `${name} ${(ms / (ROUNDS * TICKS)).toFixed(2)}`).join(' · ')}`);
+}
+
+// Main-thread time of one tick with each layout, ms, by round; with BENCH_BREAKDOWN=1 printed by event.
+async function tickRounds(browser, page) {
+  const per = { l1: [], l4: [] };
+  const sums = { l1: new Map(), l4: new Map() };
+  for (let r = 0; r < ROUNDS; r++) {
+    await browser.startTracing(page, TRACE);
+    for (const mode of ['l1', 'l4']) {
+      await page.evaluate(tickSpan, { mode, count: TICKS, warm: WARM_TICKS, span: `tvk-${mode}-${r}` });
+    }
+    const events = await traceEvents(browser);
+    for (const mode of ['l1', 'l4']) {
+      per[mode].push(spanBusy(events, `tvk-${mode}-${r}`) / TICKS);
+      if (BREAKDOWN) addBreakdown(sums[mode], events, `tvk-${mode}-${r}`);
+    }
+  }
+  if (BREAKDOWN) for (const mode of ['l1', 'l4']) printTicks(mode, sums[mode]);
+  return per;
+}
+
+// Real pointer moves: a capturing window listener marks the move before the kit sees it, a bubbling
+// one, after the kit and the synchronisation have handled it, marks the task after the next frame.
+const MARK_MOVES = () => {
+  window.__moved = 0;
+  let n = 0;
+  window.addEventListener('mousemove', () => console.timeStamp(`tvk-move-${n}-a`), true);
+  window.addEventListener('mousemove', () => {
+    const span = `tvk-move-${n++}`;
+    requestAnimationFrame(() => setTimeout(() => {
+      console.timeStamp(`${span}-b`);
+      window.__moved++;
+    }, 0));
   });
+};
+
+// Main-thread time of each pointer move over the main chart, ms, and how many the small charts' legends followed.
+async function moveTimes(browser, page) {
+  await page.evaluate(MARK_MOVES);
   const box = await page.locator('#chart').boundingBox();
   const xs = Array.from({ length: MOVES }, (_, i) => box.x + box.width * (0.2 + (0.5 * i) / MOVES));
   // A height at which the chart itself is under the pointer at every move: an order or alert line
@@ -68,13 +108,28 @@ try {
     .find((py) => px.every((x) => document.elementFromPoint(x, py)?.tagName === 'CANVAS')), [xs, box.y, box.height]);
   if (y === undefined) throw new Error('no height at which the moves reach the chart');
   let followed = 0;
+  await browser.startTracing(page, TRACE);
   for (let i = 0; i < MOVES; i++) {
     const before = await page.textContent('#mlg0');
     await page.mouse.move(xs[i], y);
-    await page.waitForFunction((n) => window.__moves.length > n, i);
+    await page.waitForFunction((n) => window.__moved > n, i);
     if ((await page.textContent('#mlg0')) !== before) followed++;
   }
-  const moves = { times: await page.evaluate(() => window.__moves), followed };
+  const events = await traceEvents(browser);
+  return { times: Array.from({ length: MOVES }, (_, i) => spanBusy(events, `tvk-move-${i}`)), followed };
+}
+
+const s = await session();
+try {
+  const page = await s.open({ init: keepTicks });
+  await page.waitForFunction(() => window.__t?.S?.bars?.length > 0);
+  const per = await tickRounds(s.browser, page);
+  console.log(`chart_grid.tick_one_chart ${median(per.l1).toFixed(2)} ms`);
+  console.log(`chart_grid.tick_four_charts ${median(per.l4).toFixed(2)} ms`);
+  const ratios = per.l4.map((four, r) => four / per.l1[r]);
+  console.log(`chart_grid.tick_four_vs_one ${median(ratios).toFixed(2)} ratio (goal at most 2.5)`);
+
+  const moves = await moveTimes(s.browser, page);
   if (moves.followed < MOVES / 3) throw new Error(`the small charts followed only ${moves.followed} of ${MOVES} moves`);
   console.log(`chart_grid.crosshair_sync_four_charts ${median(moves.times).toFixed(2)} ms (goal within 16 ms)`);
 } finally {

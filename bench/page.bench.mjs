@@ -22,7 +22,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { keepTicks, launchBrowser, pageHandler } from '../tests/e2e/lib/page.mjs';
-import { TASKS } from './trace.mjs';
+import { busyOf, marked, selfTimes, spanBusy, spansSelfTimes, tasksOf } from './trace.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const KIT = readFileSync(path.join(ROOT, 'node_modules/lightweight-charts/dist/lightweight-charts.standalone.production.js'));
@@ -139,35 +139,6 @@ const traceEvents = async () => {
   return trace.traceEvents ?? trace;
 };
 
-// The main thread of the renderer that left `mark` in the trace (console.timeStamp), and the mark's time.
-function marked(events, mark) {
-  const e = events.find((ev) => ev.name === 'TimeStamp' && ev.args?.data?.message === mark);
-  if (!e) throw new Error(`the mark ${mark} is not in the trace`);
-  return { thread: `${e.pid}:${e.tid}`, ts: e.ts };
-}
-
-// The thread's top-level tasks: Chromium traces a task under both names, one inside the other, and
-// a task inside another is counted with it.
-function tasksOf(events, thread) {
-  const tasks = events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && `${e.pid}:${e.tid}` === thread)
-    .sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
-  const out = [];
-  for (const e of tasks) {
-    const last = out.at(-1);
-    if (!last || e.ts >= last.ts + (last.dur ?? 0)) out.push(e);
-  }
-  return out;
-}
-
-// Busy time of tasks as the thread's own CPU time (`tdur`), so a busy machine that holds the thread
-// off the CPU does not count as the page's work; the longest task as the wall time a trader waits,
-// and as its own CPU time (on a loaded machine the wall time is mostly the wait for a core).
-const busyOf = (tasks) => ({
-  busy: tasks.reduce((sum, e) => sum + (e.tdur ?? e.dur ?? 0), 0) / 1000,
-  longest: Math.max(0, ...tasks.map((e) => (e.dur ?? 0) / 1000)),
-  longestCpu: Math.max(0, ...tasks.map((e) => (e.tdur ?? e.dur ?? 0) / 1000)),
-});
-
 /**
  * Main-thread time per second of each of `pages` over the same `seconds` of one trace, each page's
  * thread found by a mark it leaves: the pages run side by side, so a load on the machine falls on
@@ -195,23 +166,6 @@ function printBreakdown(events, thread, seconds, i) {
   }
   const top = [...byName].sort((a, b) => b[1] - a[1]).slice(0, 14);
   console.log(`  [page ${i}] ${top.map(([name, ms]) => `${name} ${(ms / seconds).toFixed(2)}`).join(' · ')}`);
-}
-
-// Where a thread's time went between two trace times: each event's own time (its time less its
-// children's), summed by name, the largest first.
-function selfTimes(events, thread, from, to) {
-  const own = events.filter((e) => e.ph === 'X' && `${e.pid}:${e.tid}` === thread && e.ts >= from && e.ts <= to)
-    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
-  const open = [];
-  const byName = new Map();
-  for (const e of own) {
-    while (open.length && open.at(-1).ts + open.at(-1).dur <= e.ts) open.pop();
-    const ms = (e.tdur ?? e.dur ?? 0) / 1000;
-    byName.set(e.name, (byName.get(e.name) ?? 0) + ms);
-    if (open.length) byName.set(open.at(-1).name, byName.get(open.at(-1).name) - ms);
-    open.push(e);
-  }
-  return [...byName].sort((a, b) => b[1] - a[1]);
 }
 
 // BENCH_BREAKDOWN=1: where one measured span of a page's main thread went, in ms (divided by `runs`).
@@ -423,20 +377,10 @@ const timedSwitch = (page, fn, arg, mark) => page.evaluate(async ({ src, frameSr
   return ms;
 }, { src: fn.toString(), frameSrc: FRAME, arg, mark });
 
-// The main thread's time of the tasks that ran between a switch's two marks.
-function switchBusy(events, mark) {
-  const [a, b] = [marked(events, `${mark}-a`), marked(events, `${mark}-b`)];
-  return busyOf(tasksOf(events, a.thread).filter((e) => e.ts <= b.ts && e.ts + (e.dur ?? 0) >= a.ts)).busy;
-}
-
 // BENCH_BREAKDOWN=1: where the switches' main thread went, in ms a switch.
 function printSwitchSpans(who, events) {
-  const sum = new Map();
-  for (let i = 0; i < SWITCHES; i++) {
-    const [a, b] = [marked(events, `tvk-sw-${who}-${i}-a`), marked(events, `tvk-sw-${who}-${i}-b`)];
-    for (const [name, ms] of selfTimes(events, a.thread, a.ts, b.ts)) sum.set(name, (sum.get(name) ?? 0) + ms);
-  }
-  const top = [...sum].sort((x, y) => y[1] - x[1]).slice(0, 16);
+  const spans = Array.from({ length: SWITCHES }, (_, i) => `tvk-sw-${who}-${i}`);
+  const top = spansSelfTimes(events, spans).slice(0, 16);
   console.log(`  [switch ${who}] ${top.map(([name, ms]) => `${name} ${(ms / SWITCHES).toFixed(2)}`).join(' · ')}`);
 }
 
@@ -472,7 +416,7 @@ async function switchFigures() {
   }
   const events = await traceEvents();
   await kit.context.close();
-  const busy = (who) => tabSwitch.map((_, i) => switchBusy(events, `tvk-sw-${who}-${i}`));
+  const busy = (who) => tabSwitch.map((_, i) => spanBusy(events, `tvk-sw-${who}-${i}`));
   const [pageBusy, kitBusy] = [busy('page'), busy('kit')];
   if (BREAKDOWN) for (const who of ['page', 'kit']) printSwitchSpans(who, events);
   console.log(`page.switch_tab_symbol_and_timeframe.main_thread ${median(pageBusy).toFixed(1)} ms`);
