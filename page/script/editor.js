@@ -11,7 +11,7 @@ import { nextFreeId } from '../core/ids.js';
 import { sharedList } from '../core/shared-list.js';
 import { nowS } from '../core/time.js';
 import { genBars } from '../chart/bars.js';
-import { addInd } from '../chart/ind-instances.js';
+import { addInd, scriptsFull } from '../chart/ind-instances.js';
 import { isLimit, sizeFault } from './bounds.js';
 import { DEFAULT_NAME } from './run.js';
 import { qzDef as defOnBars } from './def.js';
@@ -202,6 +202,11 @@ export function qzCheck() {
 
 /** Checks the text and adds it to the main chart with the definition's defaults. */
 export function qzAdd() {
+  const full = scriptsFull();
+  if (full) {
+    qzOut(full, true);
+    return;
+  }
   const def = qzCheck();
   if (!def) return;
   addInd('script', undefined, undefined, def.w, def);
