@@ -352,7 +352,7 @@ function restoreList(list, computed, scriptsLater) {
 }
 
 // Every script is run over the whole history at each tick: a chart computes at most this many.
-const SCRIPTS_MAX = 4;
+const SCRIPTS_MAX = 6;
 
 /** The refusal of one more script indicator on the chart, or null while it has room. */
 export function scriptsFull() {

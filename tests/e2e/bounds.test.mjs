@@ -27,7 +27,7 @@ const MESSAGES = {
     (n) => `Line ${n}: The script is too long: at most 64 KB`],
 };
 // By language: the refusal of a script indicator past the chart's count.
-const FULL = { uz: 'Grafikda koʻpi bilan 4 ta skript indikatori', en: 'At most 4 script indicators on a chart' };
+const FULL = { uz: 'Grafikda koʻpi bilan 6 ta skript indikatori', en: 'At most 6 script indicators on a chart' };
 
 const layout = (more) => JSON.stringify([{ id: 1, name: 'Nomsiz', sym: 'XAUUSD', tf: '1h', type: 'candle', ...more }]);
 const journal = (page) => page.evaluate(() => window.__t.LOG.map((l) => l.m));
@@ -118,25 +118,25 @@ for (const lang of ['uz', 'en']) {
 
 for (const lang of ['uz', 'en']) {
   // Each script is recomputed over the whole history at every tick: their count is bounded too.
-  test(`${lang}: a chart takes at most 4 script indicators, added or stored, and says so`, async () => {
+  test(`${lang}: a chart takes at most 6 script indicators, added or stored, and says so`, async () => {
     const named = (i) => ({ k: 'script', src: `indicator("S${i}")\nplot(close)` });
-    const stored = [named(1), { k: 'ema' }, named(2), named(3), named(4), named(5), named(6)];
+    const stored = [named(1), { k: 'ema' }, ...[2, 3, 4, 5, 6, 7, 8].map(named)];
     const page = await openEditor({ qzlang: lang, qzt_inds: JSON.stringify(stored) });
     // Stored scripts are built one a task after the first paint.
     await page.clock.runFor(100);
     const kinds = () => page.evaluate(() => window.__t.S.inds.map((i) => i.def?.n ?? i.k));
-    assert.deepEqual(await kinds(), ['S1', 'ema', 'S2', 'S3', 'S4']);
+    assert.deepEqual(await kinds(), ['S1', 'ema', 'S2', 'S3', 'S4', 'S5', 'S6']);
     const dropped = lang === 'uz' ? 'Skript indikatori tashlab ketildi: ' : 'Script indicator dropped: ';
     assert.deepEqual((await journal(page)).filter((m) => m.startsWith(dropped)), [dropped + FULL[lang], dropped + FULL[lang]]);
     await page.click('#qzAdd');
     assert.deepEqual(await status(page), [FULL[lang], 'out bad']);
-    assert.equal(await scripts(page), 4, 'the fifth was not added');
-    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds')).filter((r) => r.k === 'script').length), 4);
+    assert.equal(await scripts(page), 6, 'the seventh was not added');
+    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds')).filter((r) => r.k === 'script').length), 6);
     // With one removed, the editor's script goes on.
     await page.evaluate(() => window.__t.removeInd(window.__t.S.inds.at(-1).id));
     await page.click('#qzAdd');
     assert.equal(await page.evaluate(() => document.querySelector('#qzOut').className), 'out');
-    assert.equal(await scripts(page), 4);
+    assert.equal(await scripts(page), 6);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
