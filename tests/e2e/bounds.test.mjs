@@ -142,6 +142,23 @@ for (const lang of ['uz', 'en']) {
   });
 }
 
+test('titles of a script\'s plots and inputs are kept to 64 characters; its settings open with them', async () => {
+  // Spaces and dashes are what a translation template would take longest over.
+  const long = '— '.repeat(3000);
+  const page = await openEditor({ qzlang: 'en' });
+  await page.fill('#qzSrc', `indicator("T", pane=true)\nx = input(14, "${long}")\nplot(sma(close, x), "${long}")`);
+  await page.click('#qzAdd');
+  assert.equal(await scripts(page), 1);
+  await page.click('[data-wid="tree"]');
+  const id = await page.evaluate(() => window.__t.S.inds.at(-1).id);
+  await page.click(`[data-iset="${id}"]`);
+  await page.waitForSelector('#setM:not([hidden])');
+  const names = await page.$$eval('#sBody :is(.srow, .sline) > span:first-child', (els) => els.map((e) => e.textContent));
+  assert.deepEqual(names, [long.slice(0, 64), long.slice(0, 64)]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a stored text of 50,000 lines is cut when read, with its journal line, and drawn as 50 lines', async () => {
   const long = lines(50_000, (i) => `q${i}`);
   const draw = [{ id: 1, sym: 'XAUUSD', type: 'text', pts: [{ t: T0, p: 4012 }], st: { txt: long } },
