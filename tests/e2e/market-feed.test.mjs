@@ -101,6 +101,14 @@ const label = (page) => page.evaluate(() => {
 });
 const near = (a, b, what) => assert.ok(Math.abs(a / b - 1) < 1e-9, `${what}: ${a} vs ${b}`);
 
+/** A page on `server` with its feed started and live. */
+async function openLive(server) {
+  const page = await open({ storage: { qzfeedurl: server.url } });
+  await start(page);
+  await until(page, (k) => k.FEED.live, null, 'the feed to go live');
+  return page;
+}
+
 async function withServer(opts, fn) {
   const server = await startQuoteServer(opts);
   try {
@@ -221,9 +229,7 @@ test('hexadecimal and implausible quotes are dropped, the implausible ones with 
 
 test('a quote far wider than any market spread is dropped with one journal line; a sound one is taken', async () => {
   await withServer({ quotes: { XAUUSD: [4000, 4000.3] } }, async (server) => {
-    const page = await open({ storage: { qzfeedurl: server.url } });
-    await start(page);
-    await until(page, (k) => k.FEED.live, null, 'the feed to go live');
+    const page = await openLive(server);
     const gold = (k) => [k.FEED.q.XAUUSD.mid, k.SY.XAUUSD.sp];
     // Around the held mid, so that only the width is wrong: a sell would close at 5000.
     server.update({ XAUUSD: [3000, 5000.3] });
@@ -243,9 +249,7 @@ test('a quote far wider than any market spread is dropped with one journal line;
 
 test('a frame past the size bound is dropped unread; one within it is read', async () => {
   await withServer({ quotes: { EURUSD: [1.1, 1.1001] } }, async (server) => {
-    const page = await open({ storage: { qzfeedurl: server.url } });
-    await start(page);
-    await until(page, (k) => k.FEED.live, null, 'the feed to go live');
+    const page = await openLive(server);
     // Padding that the reader would skip: only the size tells the two frames apart.
     const frame = (bid, size) => {
       const head = JSON.stringify({ t: 'q', q: { EURUSD: [bid, bid + 0.0001] }, pad: '' });
