@@ -5,7 +5,7 @@
 import { $, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
-import { fm, t, tr } from '../core/i18n.js';
+import { fm, keepText, t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { nextFreeId } from '../core/ids.js';
 import { sharedList } from '../core/shared-list.js';
@@ -45,7 +45,8 @@ const current = () => scripts()[findSaved(scripts(), EDITED, -1)] ?? null;
 export function qzOut(message, bad = false) {
   const el = $('#qzOut');
   if (!el) return;
-  el.textContent = message;
+  // Kept with its source, the line reads in the new language after a switch.
+  keepText(el, message);
   el.className = bad ? 'out bad' : 'out';
 }
 
