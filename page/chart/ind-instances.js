@@ -351,10 +351,24 @@ function restoreList(list, computed, scriptsLater) {
   saveInds();
 }
 
+// Every script is run over the whole history at each tick: a chart computes at most this many.
+const SCRIPTS_MAX = 6;
+
+/** The refusal of one more script indicator on the chart, or null while it has room. */
+export function scriptsFull() {
+  if (S.inds.filter((inst) => inst.k === 'script').length < SCRIPTS_MAX) return null;
+  return fm("Grafikda ko'pi bilan {0} ta skript indikatori", SCRIPTS_MAX);
+}
+
 // One stored record added as an instance (hidden when it was saved hidden), or held unbuilt when
-// its script is built later; false when skipped.
+// its script is built later; false when skipped. A script past the chart's count says so.
 function restoreOne(rec, scriptsLater) {
   if (!isObj(rec)) return false;
+  const full = rec.k === 'script' ? scriptsFull() : null;
+  if (full) {
+    log(fm('Skript indikatori tashlab ketildi: {0}', full), true);
+    return false;
+  }
   if (scriptsLater && rec.k === 'script' && isStr(rec.src)) return holdScript(rec);
   const def = rec.k === 'script' ? scriptDef(rec) : null;
   if (rec.k === 'script' ? !def : !(isStr(rec.k) && Object.hasOwn(IND, rec.k))) return false;

@@ -144,12 +144,16 @@ export function splitDict(dict) {
   return { RU, EN, PAT: rows.map((r) => r.row) };
 }
 
+// Longer than any message the templates read: matching such a text against them would cost time
+// in the cube of its length (a title of spaces and dashes), so it stands as written.
+const TEMPLATE_TEXT_MAX = 500;
+
 /** Dictionary lookup over D (ix 0 Russian, 1 English): exact text first, then the templates. */
 export function dictF(D, ix, PAT) {
   function look(s) {
     const key = s.trim().replace(/\s+/g, ' ');
     if (!key) return s;
-    const found = D.has(key) ? D.get(key) : viaTemplate(key);
+    const found = D.has(key) ? D.get(key) : key.length <= TEMPLATE_TEXT_MAX ? viaTemplate(key) : undefined;
     if (found === undefined) return s;
     return s.match(/^\s*/)[0] + found + s.match(/\s*$/)[0];
   }

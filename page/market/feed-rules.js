@@ -38,6 +38,15 @@ export const MAX_STEP = 1.5;
 /** Whether a quoted mid is a plausible step from the current price (any mid when there is none). */
 export const plausible = (mid, current) => !(current > 0) || (mid <= current * MAX_STEP && mid * MAX_STEP >= current);
 
+/** The widest spread a quote may show, as a share of its mid. */
+export const MAX_SPREAD = 0.01;
+
+/** Whether a quoted spread is one a market could show: at most one per cent of the mid. */
+export const narrowSpread = (sp, mid) => sp <= mid * MAX_SPREAD;
+
+/** The longest text frame read, in characters; a longer one is dropped before it is parsed. */
+export const FRAME_MAX = 1024 * 1024;
+
 /**
  * A server quote [bid, ask, time ms] of symbol k as {mid, sp, ms}, or null when k is no instrument
  * or the prices are not a positive bid with an ask at or above it. `now` stands in for a missing time.

@@ -7,7 +7,7 @@ import { t, fm } from '../core/i18n.js';
 import { SITE as DOMAIN } from '../core/site.js';
 import { SY, fx } from './instruments.js';
 import { P, modelNext } from './price.js';
-import { FEED_PATH, feedUrl, originOK, plausible, readQuote } from './feed-rules.js';
+import { FEED_PATH, FRAME_MAX, feedUrl, narrowSpread, originOK, plausible, readQuote } from './feed-rules.js';
 
 const FIRST_WAIT_MS = 1000;
 const MAX_WAIT_MS = 30000;
@@ -80,12 +80,23 @@ function takeStatus(m) {
   FEED.up = m.ulangan !== false;
 }
 
-// A quote far from the current price (a mid of 5e299, gold at 1e308) would stop out positions on
-// a value no market showed: it is dropped, and the journal says so once per symbol.
-function dropImplausible(k, mid) {
+// A quote far from the current price (a mid of 5e299, gold at 1e308) or far wider than any market
+// spread (gold bid 3000, ask 5000) would stop out positions on a value no market showed: it is
+// dropped, and the journal says so once per symbol.
+function implausibleText(k, quote) {
+  if (!plausible(quote.mid, SY[k].p)) {
+    return fm('Ishonchsiz narx tashlab yuborildi: {0} {1} (joriy narx {2}).', k, fx(k, quote.mid), fx(k, SY[k].p));
+  }
+  if (!narrowSpread(quote.sp, quote.mid)) {
+    return fm("Ishonchsiz spred tashlab yuborildi: {0} {1} (o'rta narx {2}).", k, fx(k, quote.sp), fx(k, quote.mid));
+  }
+  return null;
+}
+
+function dropImplausible(k, text) {
   if (Object.hasOwn(FEED.odd, k)) return;
   FEED.odd[k] = 1;
-  call('log', fm('Ishonchsiz narx tashlab yuborildi: {0} {1} (joriy narx {2}).', k, fx(k, mid), fx(k, SY[k].p)), true);
+  call('log', text, true);
 }
 
 function takeQuotes(q) {
@@ -94,8 +105,9 @@ function takeQuotes(q) {
   for (const k of Object.keys(q)) {
     const quote = readQuote(k, q[k], nowMs());
     if (!quote) continue;
-    if (!plausible(quote.mid, SY[k].p)) {
-      dropImplausible(k, quote.mid);
+    const odd = implausibleText(k, quote);
+    if (odd) {
+      dropImplausible(k, odd);
       continue;
     }
     delete FEED.odd[k];
@@ -112,6 +124,8 @@ function takeQuotes(q) {
 
 /** Handles one text message from the server; anything that is not JSON is ignored. */
 export function feedMsg(text, ws = FEED.ws) {
+  // Reading a frame costs time in its size: one far larger than any snapshot is dropped unread.
+  if (typeof text === 'string' && text.length > FRAME_MAX) return;
   let m;
   try {
     m = JSON.parse(text);

@@ -5,13 +5,13 @@
 import { $, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
-import { fm, t, tr } from '../core/i18n.js';
+import { fm, keepText, t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { nextFreeId } from '../core/ids.js';
 import { sharedList } from '../core/shared-list.js';
 import { nowS } from '../core/time.js';
 import { genBars } from '../chart/bars.js';
-import { addInd } from '../chart/ind-instances.js';
+import { addInd, scriptsFull } from '../chart/ind-instances.js';
 import { isLimit, sizeFault } from './bounds.js';
 import { DEFAULT_NAME } from './run.js';
 import { qzDef as defOnBars } from './def.js';
@@ -45,7 +45,8 @@ const current = () => scripts()[findSaved(scripts(), EDITED, -1)] ?? null;
 export function qzOut(message, bad = false) {
   const el = $('#qzOut');
   if (!el) return;
-  el.textContent = message;
+  // Kept with its source, the line reads in the new language after a switch.
+  keepText(el, message);
   el.className = bad ? 'out bad' : 'out';
 }
 
@@ -202,6 +203,11 @@ export function qzCheck() {
 
 /** Checks the text and adds it to the main chart with the definition's defaults. */
 export function qzAdd() {
+  const full = scriptsFull();
+  if (full) {
+    qzOut(full, true);
+    return;
+  }
   const def = qzCheck();
   if (!def) return;
   addInd('script', undefined, undefined, def.w, def);

@@ -84,6 +84,12 @@ function lookup(node, env) {
 
 const text = (v) => String(last(v) ?? '');
 
+// The title given second or as `title=`, kept to the length of a name; else the fallback.
+function titleOf(args, named, fallback) {
+  if (args.length > 1) return cutName(text(args[1]));
+  return named.has('title') ? cutName(text(named.get('title'))) : fallback;
+}
+
 // The four statements of the language: (positional values, named values, run, line) → value.
 const STATEMENTS = {
   indicator(args, named, env) {
@@ -95,9 +101,7 @@ const STATEMENTS = {
   },
   input(args, named, env) {
     const key = `in${env.inputs++}`;
-    let title = key;
-    if (args.length > 1) title = text(args[1]);
-    else if (named.has('title')) title = text(named.get('title'));
+    const title = titleOf(args, named, key);
     const given = one(args[0]);
     const def = Number.isFinite(given) ? given : 0;
     env.res.inputs.push([key, title, def]);
@@ -108,9 +112,7 @@ const STATEMENTS = {
     const value = args[0];
     if (value === undefined || value === null) throw new QZErr(t('plot() uchun qiymat kerak'), line);
     const k = env.res.plots.length;
-    let title = `Plot ${k + 1}`;
-    if (args.length > 1) title = text(args[1]);
-    else if (named.has('title')) title = text(named.get('title'));
+    const title = titleOf(args, named, `Plot ${k + 1}`);
     const colour = last(named.get('color'));
     const width = one(named.get('width'));
     const style = named.has('style') ? text(named.get('style')) : DEFAULT_STYLE;

@@ -26,6 +26,8 @@ const MESSAGES = {
   en: ['Line 33: Too many plot(): at most 32', 'Line 34: The script needs too much computation',
     (n) => `Line ${n}: The script is too long: at most 64 KB`],
 };
+// By language: the refusal of a script indicator past the chart's count.
+const FULL = { uz: 'Grafikda koʻpi bilan 6 ta skript indikatori', en: 'At most 6 script indicators on a chart' };
 
 const layout = (more) => JSON.stringify([{ id: 1, name: 'Nomsiz', sym: 'XAUUSD', tf: '1h', type: 'candle', ...more }]);
 const journal = (page) => page.evaluate(() => window.__t.LOG.map((l) => l.m));
@@ -113,6 +115,49 @@ for (const lang of ['uz', 'en']) {
     await page.context().close();
   });
 }
+
+for (const lang of ['uz', 'en']) {
+  // Each script is recomputed over the whole history at every tick: their count is bounded too.
+  test(`${lang}: a chart takes at most 6 script indicators, added or stored, and says so`, async () => {
+    const named = (i) => ({ k: 'script', src: `indicator("S${i}")\nplot(close)` });
+    const stored = [named(1), { k: 'ema' }, ...[2, 3, 4, 5, 6, 7, 8].map(named)];
+    const page = await openEditor({ qzlang: lang, qzt_inds: JSON.stringify(stored) });
+    // Stored scripts are built one a task after the first paint.
+    await page.clock.runFor(100);
+    const kinds = () => page.evaluate(() => window.__t.S.inds.map((i) => i.def?.n ?? i.k));
+    assert.deepEqual(await kinds(), ['S1', 'ema', 'S2', 'S3', 'S4', 'S5', 'S6']);
+    const dropped = lang === 'uz' ? 'Skript indikatori tashlab ketildi: ' : 'Script indicator dropped: ';
+    assert.deepEqual((await journal(page)).filter((m) => m.startsWith(dropped)), [dropped + FULL[lang], dropped + FULL[lang]]);
+    await page.click('#qzAdd');
+    assert.deepEqual(await status(page), [FULL[lang], 'out bad']);
+    assert.equal(await scripts(page), 6, 'the seventh was not added');
+    assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds')).filter((r) => r.k === 'script').length), 6);
+    // With one removed, the editor's script goes on.
+    await page.evaluate(() => window.__t.removeInd(window.__t.S.inds.at(-1).id));
+    await page.click('#qzAdd');
+    assert.equal(await page.evaluate(() => document.querySelector('#qzOut').className), 'out');
+    assert.equal(await scripts(page), 6);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
+test('titles of a script\'s plots and inputs are kept to 64 characters; its settings open with them', async () => {
+  // Spaces and dashes are what a translation template would take longest over.
+  const long = '— '.repeat(3000);
+  const page = await openEditor({ qzlang: 'en' });
+  await page.fill('#qzSrc', `indicator("T", pane=true)\nx = input(14, "${long}")\nplot(sma(close, x), "${long}")`);
+  await page.click('#qzAdd');
+  assert.equal(await scripts(page), 1);
+  await page.click('[data-wid="tree"]');
+  const id = await page.evaluate(() => window.__t.S.inds.at(-1).id);
+  await page.click(`[data-iset="${id}"]`);
+  await page.waitForSelector('#setM:not([hidden])');
+  const names = await page.$$eval('#sBody :is(.srow, .sline) > span:first-child', (els) => els.map((e) => e.textContent));
+  assert.deepEqual(names, [long.slice(0, 64), long.slice(0, 64)]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
 
 test('a stored text of 50,000 lines is cut when read, with its journal line, and drawn as 50 lines', async () => {
   const long = lines(50_000, (i) => `q${i}`);

@@ -101,6 +101,14 @@ const label = (page) => page.evaluate(() => {
 });
 const near = (a, b, what) => assert.ok(Math.abs(a / b - 1) < 1e-9, `${what}: ${a} vs ${b}`);
 
+/** A page on `server` with its feed started and live. */
+async function openLive(server) {
+  const page = await open({ storage: { qzfeedurl: server.url } });
+  await start(page);
+  await until(page, (k) => k.FEED.live, null, 'the feed to go live');
+  return page;
+}
+
 async function withServer(opts, fn) {
   const server = await startQuoteServer(opts);
   try {
@@ -214,6 +222,45 @@ test('hexadecimal and implausible quotes are dropped, the implausible ones with 
     server.heartbeat({ manba: 'marker 2' });
     await until(page, (k) => k.FEED.src === 'marker 2', null, 'the second marker');
     assert.deepEqual(await m(page, (k) => [k.FEED.q.EURUSD.mid, k.logged.length]), [1.2001, 3]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+test('a quote far wider than any market spread is dropped with one journal line; a sound one is taken', async () => {
+  await withServer({ quotes: { XAUUSD: [4000, 4000.3] } }, async (server) => {
+    const page = await openLive(server);
+    const gold = (k) => [k.FEED.q.XAUUSD.mid, k.SY.XAUUSD.sp];
+    // Around the held mid, so that only the width is wrong: a sell would close at 5000.
+    server.update({ XAUUSD: [3000, 5000.3] });
+    server.update({ XAUUSD: [3979.5, 4020.8] });
+    server.heartbeat({ manba: 'marker' });
+    await until(page, (k) => k.FEED.src === 'marker', null, 'the marker heartbeat');
+    assert.deepEqual(await m(page, gold), [4000.15, 0.3], 'the wide quotes left the price and spread alone');
+    assert.deepEqual(await m(page, (k) => k.logged), [['Ishonchsiz spred tashlab yuborildi: XAUUSD 2000.30 (oʻrta narx 4000.15).', true]]);
+    server.update({ XAUUSD: [4001, 4001.5] });
+    server.heartbeat({ manba: 'marker 2' });
+    await until(page, (k) => k.FEED.src === 'marker 2', null, 'the second marker');
+    assert.deepEqual(await m(page, gold), [4001.25, 0.5]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+test('a frame past the size bound is dropped unread; one within it is read', async () => {
+  await withServer({ quotes: { EURUSD: [1.1, 1.1001] } }, async (server) => {
+    const page = await openLive(server);
+    // Padding that the reader would skip: only the size tells the two frames apart.
+    const frame = (bid, size) => {
+      const head = JSON.stringify({ t: 'q', q: { EURUSD: [bid, bid + 0.0001] }, pad: '' });
+      return head.replace('"pad":""', `"pad":"${'x'.repeat(size - head.length)}"`);
+    };
+    server.sendRaw(frame(1.2, 1024 * 1024 + 1));
+    server.heartbeat({ manba: 'marker' });
+    await until(page, (k) => k.FEED.src === 'marker', null, 'the marker heartbeat');
+    assert.equal(await m(page, (k) => k.FEED.q.EURUSD.mid), 1.10005, 'a frame one character past the bound');
+    server.sendRaw(frame(1.2, 1024 * 1024));
+    await until(page, (k) => k.FEED.q.EURUSD.mid === 1.20005, null, 'the frame at the bound read');
     assert.deepEqual(page.errors, []);
     await page.close();
   });

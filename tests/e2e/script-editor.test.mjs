@@ -211,6 +211,27 @@ test('the unsaved text survives re-renders and language switches; another tab re
   assert.deepEqual(page.errors, []);
 });
 
+test('the status line reads in the language of the moment after each switch', async () => {
+  const page = await openEditor({ qzlang: 'ru', qzlv: '2' });
+  await page.fill('#qzSrc', 'plot(foo)');
+  await page.click('#qzAdd');
+  const cases = [
+    ['ru', ['Строка 1: Неизвестное имя: foo', 'out bad']],
+    ['en', ['Line 1: Unknown name: foo', 'out bad']],
+    ['cyr', ['1-қатор: Номаълум ном: foo', 'out bad']],
+    ['uz', ['1-qator: Nomaʼlum nom: foo', 'out bad']],
+  ];
+  for (const [lang, want] of cases) {
+    await page.evaluate((code) => window.__t.setLang(code), lang);
+    assert.deepEqual(await status(page), want, lang);
+  }
+  await page.fill('#qzSrc', 'indicator("Mine")\nplot(close)');
+  await page.click('#qzAdd');
+  await page.evaluate(() => window.__t.setLang('en'));
+  assert.deepEqual(await status(page), ['No errors · Mine · 1 plot(s)', 'out'], 'the name as written');
+  assert.deepEqual(page.errors, []);
+});
+
 test('markup in a script name, a plot title or a text stays text everywhere', async () => {
   const page = await openEditor();
   const src = 'indicator("<img src=x onerror=window.__pwn=1>", pane=true)\n'

@@ -11,6 +11,10 @@ export default {
     ru: "Скрипт требует слишком много вычислений", en: "The script needs too much computation",
   },
   "Skript indikatori tashlab ketildi: {0}": { ru: "Скрипт-индикатор отброшен: {0}", en: "Script indicator dropped: {0}" },
+  "Grafikda ko'pi bilan {0} ta skript indikatori": {
+    ru: "На графике не более {0} скрипт-индикаторов",
+    en: "At most {0} script indicators on a chart",
+  },
   "Saqlangan skript o'qilmadi va tashlab ketildi: #{0}": {
     ru: "Сохранённый скрипт не прочитан и пропущен: #{0}",
     en: "Stored script could not be read and was dropped: #{0}",

@@ -113,6 +113,20 @@ test('dictionary lookup: most specific template wins, pieces looked up again, sh
   assert.equal(en('   '), '   ');
 });
 
+test('dictionary lookup: a text longer than any message is read by no template', () => {
+  const { EN, PAT } = splitDict(new Map([
+    ['{0} {1} {2} @ {3} — ochildi #{4}', ['{0} {1} {2} @ {3} — открыт #{4}', '{0} {1} {2} @ {3} — opened #{4}']],
+    ['Balans', ['Баланс', 'Balance']],
+  ]));
+  const en = dictF(EN, 1, PAT);
+  const filled = (name) => `Buy 0.10 ${name} @ 1.1 — ochildi #5`;
+  assert.equal(en(filled('x'.repeat(400))), `Buy 0.10 ${'x'.repeat(400)} @ 1.1 — opened #5`);
+  // Such a text costs every template time in the cube of its length: it stands as written.
+  const long = filled('— '.repeat(2000));
+  assert.equal(en(long), long);
+  assert.equal(en(' Balans '), ' Balance ', 'exact lookups as before');
+});
+
 test('Cyrillic rules: groups in order, word-initial e, suffix fixes, case kept', () => {
   const prot = protPattern([]);
   const cases = [

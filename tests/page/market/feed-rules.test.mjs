@@ -1,6 +1,6 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { feedUrl, originOK, readQuote, plausible, FEED_PATH } from '../../../page/market/feed-rules.js';
+import { feedUrl, originOK, readQuote, plausible, narrowSpread, FEED_PATH } from '../../../page/market/feed-rules.js';
 
 const DEF = `wss://telvarok.example${FEED_PATH}`;
 
@@ -90,4 +90,10 @@ test('a quote is plausible within a factor of 1.5 of the current price, either w
   const cases = [[1.1642, 1.1642, true], [1.5, 1, true], [1.5000001, 1, false], [1 / 1.5, 1, true],
     [0.66, 1, false], [5e299, 1.1642, false], [1e308, 4012.5, false], [1e-300, 4012.5, false], [1e300, 0, true]];
   for (const [mid, current, want] of cases) assert.equal(plausible(mid, current), want, `${mid} against ${current}`);
+});
+
+test('a quoted spread is plausible up to one per cent of its mid', () => {
+  const cases = [[0.3, 4000, true], [40, 4000, true], [40.01, 4000, false], [2000, 4000, false],
+    [0.00012, 1.1, true], [0.2, 1.1, false], [2, 46001, true], [Infinity, 1.1, false], [NaN, 1.1, false]];
+  for (const [sp, mid, want] of cases) assert.equal(narrowSpread(sp, mid), want, `${sp} at ${mid}`);
 });

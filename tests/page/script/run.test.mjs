@@ -277,6 +277,13 @@ test('plots: values, titles, default colours, widths and styles; levels', () => 
   assert.deepEqual(run('plot(log(close - 2))').plots[0].v, [_, Math.log(2), Math.log(1), Math.log(5), Math.log(4)]);
 });
 
+test('titles of plots and inputs are kept to 64 characters, as names are', () => {
+  const long = '— '.repeat(3000);
+  const res = run(`a = input(14, "${long}")\nb = input(2, title="${long}")\nplot(close, "${long}")\nplot(a, title="${long}")\nplot(b, "x")`);
+  assert.deepEqual(res.inputs.map(([, title]) => title), [long.slice(0, 64), long.slice(0, 64)]);
+  assert.deepEqual(res.plots.map((p) => p.title), [long.slice(0, 64), long.slice(0, 64), 'x']);
+});
+
 test('a run keeps nothing from the run before', () => {
   const src = 'a = input(2)\nplot(sma(close, a))';
   assert.deepEqual(run(src, { in0: 3 }).plots[0].v, [_, _, 3, 14 / 3, 16 / 3]);
