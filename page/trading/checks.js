@@ -2,9 +2,8 @@
 // null when all pass; none of them changes anything.
 import { money } from '../core/format.js';
 import { marginOf, rnd } from '../market/instruments.js';
-import { bid, ask } from '../market/price.js';
 import { ACC, OT } from './records.js';
-import { freeMargin, openRisk, riskLim, riskOf, overRisk } from './figures.js';
+import { freeMargin, openRisk, riskLim, riskOf, overRisk, shownQuote } from './figures.js';
 import { EPS } from './numbers.js';
 import { t, fm } from '../core/i18n.js';
 
@@ -81,8 +80,8 @@ export function chkPend(k, type, orderPrice, limitPrice, sl, tp, lots, skipRisk)
   const price = atDigits(k, orderPrice);
   const limit = atDigits(k, limitPrice);
   if (!isPrice(price)) return t('Order narxini kiriting.');
-  const a = ask(k);
-  const b = bid(k);
+  const a = shownQuote(k, 1);
+  const b = shownQuote(k, -1);
   const stopLimit = OT[type].k === 'sl';
   if (stopLimit) {
     const msg = chkStopLimit(type, price, limit, a, b);
