@@ -183,6 +183,26 @@ test('an order price is judged against the quotes as the screen shows them', () 
   }
 });
 
+test('an order price or limit beyond what the terminal holds is refused, however the order comes', () => {
+  reset();
+  quote('EURUSD', 1.1, 1.10008);
+  const [PRICE, LIMIT] = ['Order narxini kiriting.', 'Limit narxini kiriting.'];
+  // [type, price, limit, wanted]: a euro price is held up to 1e8, where 0.01 lot takes 1e9 dollars of margin.
+  const cases = [
+    ['sell_limit', 1e8, null, null],
+    ['sell_limit', 1.0001e8, null, PRICE],
+    ['buy_stop', Infinity, null, PRICE],
+    ['buy_stop_limit', 1e12, 1.2, PRICE],
+    ['buy_stop_limit', Infinity, 1.2, PRICE],
+    ['sell_stop_limit', 1.09, 1e12, LIMIT],
+    ['sell_stop_limit', 1.09, Infinity, LIMIT],
+  ];
+  for (const [type, price, limit, want] of cases) {
+    // The modify dialog and the quick orders skip the account rules, which would refuse the margin.
+    assert.equal(chkPend('EURUSD', type, price, limit, null, null, 0.01, true), want && t(want), `${type} ${price}/${limit}`);
+  }
+});
+
 test('pending orders run the account rules unless told to skip them', () => {
   eurusd();
   ACC.breached = 'Kunlik zarar limiti oshdi (5%)';
