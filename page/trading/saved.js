@@ -3,7 +3,7 @@
 import { MAX_ID, renumberIds } from '../core/ids.js';
 import { isArr, isBool, isInt, isNum, isObj, isStr } from '../core/store.js';
 import { isPriceOf, isSym, valOf } from '../market/instruments.js';
-import { ACC, CNT, POS, ORD, HIST, ALERTS, OT, isOrderType } from './records.js';
+import { ACC, CNT, POS, ORD, HIST, ALERTS, MAX_TIME, OT, isOrderType } from './records.js';
 import { MIN_LOTS, MAX_LOTS, MAX_MONEY, isLevelOf } from './checks.js';
 
 export const FORMAT = 1;
@@ -31,8 +31,6 @@ export function toSaved(n) {
 // What the terminal can hold. A value beyond these came from a damaged or hand-edited state: it
 // would show as "$Infinity" or breach the account at the first tick.
 export { MAX_MONEY };
-/** Latest time believed (in the year 5138), in Unix seconds. */
-const MAX_TIME = 1e11;
 
 const isMoney = (v) => isNum(v) && Math.abs(v) <= MAX_MONEY;
 const isTime = (v) => isNum(v) && v >= 0 && v <= MAX_TIME;

@@ -6,6 +6,7 @@ import { openPos, addOrd, addAlert, closePos, marketOrder, modifyOrd, pendingOrd
 import { saveState, loadState, startSaving, dropUnloadHook } from '../../../page/trading/persist.js';
 import { engine } from '../../../page/trading/tick.js';
 import { applySinov, weekendDemoIn } from '../../../page/trading/switch.js';
+import { expiryFor } from '../../../page/trading/ticket.js';
 
 const KEY = 'qzt_st1';
 
@@ -108,6 +109,26 @@ test('an order changed to a price the next start could not read back is refused 
   assert.deepEqual(JSON.parse(JSON.stringify(ORD)), before);
   assert.ok(!LOG.some((l) => l.bad), 'nothing reported dropped');
   assert.ok(storage.map.has(KEY));
+});
+
+test('an order placed with an expiry is read back with it, up to the latest moment the field may take', () => {
+  fresh();
+  loadState();
+  quote('EURUSD', 1.1, 1.10008);
+  // [expiry typed on the UTC+5 wall clock, placed]: the account holds moments up to 5138-11-16 09:46:40 UTC.
+  const cases = [['2026-03-11T10:00', true], ['5138-11-16T14:46', true], ['5138-11-16T14:47', false],
+    ['9999-12-31T23:59', false]];
+  for (const [typed, placed] of cases) {
+    const res = pendingOrder('EURUSD', 'buy_limit', 0.1, 1.09, null, 1.089, null, expiryFor('at', typed, TUE));
+    assert.equal(res.msg, placed ? res.msg : t('Tugash vaqtini kiriting.'), typed);
+    assert.equal(Boolean(res.order), placed, typed);
+  }
+  saveFromMainWindow();
+  const before = JSON.parse(JSON.stringify(ORD));
+  reset();
+  loadState();
+  assert.deepEqual(JSON.parse(JSON.stringify(ORD)), before);
+  assert.equal(ORD.length, 2);
 });
 
 test('the saved state holds the newest 400 closed trades', () => {
