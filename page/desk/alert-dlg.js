@@ -6,7 +6,6 @@ import { S } from '../core/state.js';
 import { SY, fx } from '../market/instruments.js';
 import { bid } from '../market/price.js';
 import { num } from '../trading/numbers.js';
-import { isLevelOf } from '../trading/checks.js';
 import { addAlert } from '../trading/ops.js';
 import { openGen } from '../ui/gen.js';
 
@@ -26,8 +25,7 @@ function create() {
   const { k, p } = asked;
   const cond = $('#gCond').value === 'dn' ? 'dn' : 'up';
   const v = num($('#gPrice').value);
-  // A price beyond what the terminal holds would be dropped from the saved account at the next start.
-  if (!isLevelOf(k, v)) {
+  if (v == null || !Number.isFinite(v) || v <= 0) {
     toast(t('Order narxini kiriting.'), true);
     return;
   }
