@@ -6,7 +6,7 @@ import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { SY, TFM, rnd } from '../market/instruments.js';
-import { ACC, ALERTS, ORD, POS } from '../trading/records.js';
+import { ACC, ALERTS, ORD, POS, accountChanged } from '../trading/records.js';
 import { BY_HAND, CANCELLED, addAlert, cancelOrd, closePos, modifyOrd, modifyPos } from '../trading/ops.js';
 import { lgOf, onChartClick, pOf, showRange, tOf, tOfLg } from '../chart/chart.js';
 import { NP_PATH, TOOLS } from './catalogue.js';
@@ -308,6 +308,8 @@ export function dropDrag(dr) {
     if (!a) return;
     a.price = v;
     a.above = v > SY[a.sym].p;
+    // The saved account is written only when it changed.
+    accountChanged();
     renderTable();
     return;
   }

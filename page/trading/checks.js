@@ -2,14 +2,23 @@
 // null when all pass; none of them changes anything.
 import { money } from '../core/format.js';
 import { marginOf, rnd } from '../market/instruments.js';
-import { bid, ask } from '../market/price.js';
 import { ACC, OT } from './records.js';
-import { freeMargin, openRisk, riskLim, riskOf, overRisk } from './figures.js';
+import { freeMargin, openRisk, riskLim, riskOf, overRisk, shownQuote } from './figures.js';
 import { EPS } from './numbers.js';
 import { t, fm } from '../core/i18n.js';
 
 export const MIN_LOTS = 0.01;
 export const MAX_LOTS = 50;
+
+/** Largest balance, day start, margin or booked result the terminal holds, in dollars. */
+export const MAX_MONEY = 1e9;
+
+/**
+ * A price an order or an alert may wait at: positive, and one whose margin at the smallest volume
+ * the terminal can hold. The saved account is read back by the same rule, so whatever an order
+ * check takes survives the next start.
+ */
+export const isLevelOf = (k, v) => typeof v === 'number' && v > 0 && marginOf(k, MIN_LOTS, v) <= MAX_MONEY;
 
 const given = (v) => v != null;
 // Prices are stored at the instrument's digits, so they are judged at them: a price that rounds
@@ -56,8 +65,6 @@ export function chkRules(k, dir, lots, px, sl) {
 /** The refusal of an open risk above the limit. */
 export const riskMessage = (r) => fm("Ochiq risk 3% dan oshadi: {0} / {1}.", money(r), money(riskLim()));
 
-const isPrice = (v) => v > 0;
-
 // Where each plain order type's price must lie against the current quotes, and its refusal.
 const PRICE_SIDE = {
   buy_limit: [(p, a) => p < a, "Limitli sotib olish narxi joriy sotib olish narxidan past bo'lishi kerak."],
@@ -66,8 +73,8 @@ const PRICE_SIDE = {
   sell_stop: [(p, a, b) => p < b, "Stop sotish narxi joriy sotish narxidan past bo'lishi kerak."],
 };
 
-function chkStopLimit(type, price, limit, a, b) {
-  if (!isPrice(limit)) return "Limit narxini kiriting.";
+function chkStopLimit(k, type, price, limit, a, b) {
+  if (!isLevelOf(k, limit)) return "Limit narxini kiriting.";
   const buy = OT[type].d > 0;
   if (buy && !(price > a)) return "Stop narxi joriy sotib olish narxidan yuqori bo'lishi kerak.";
   if (!buy && !(price < b)) return "Stop narxi joriy sotish narxidan past bo'lishi kerak.";
@@ -80,12 +87,12 @@ function chkStopLimit(type, price, limit, a, b) {
 export function chkPend(k, type, orderPrice, limitPrice, sl, tp, lots, skipRisk) {
   const price = atDigits(k, orderPrice);
   const limit = atDigits(k, limitPrice);
-  if (!isPrice(price)) return t('Order narxini kiriting.');
-  const a = ask(k);
-  const b = bid(k);
+  if (!isLevelOf(k, price)) return t('Order narxini kiriting.');
+  const a = shownQuote(k, 1);
+  const b = shownQuote(k, -1);
   const stopLimit = OT[type].k === 'sl';
   if (stopLimit) {
-    const msg = chkStopLimit(type, price, limit, a, b);
+    const msg = chkStopLimit(k, type, price, limit, a, b);
     if (msg) return t(msg);
   } else {
     const [ok, msg] = PRICE_SIDE[type];

@@ -35,6 +35,23 @@ export function entryQuote(k, dir) {
   return dir > 0 ? ask(k) : bid(k);
 }
 
+// Each instrument's bid and ask at its digits, taken once per instrument while held.
+function heldShown(k) {
+  const q = heldQuotes(k);
+  q.shown ??= { bid: rnd(k, q.bid), ask: rnd(k, q.ask) };
+  return q.shown;
+}
+
+/**
+ * The quote of side dir (1 the ask, −1 the bid) at the instrument's digits, as the screen shows it:
+ * triggers and order prices are judged against it, so a quote shown at a price has reached it
+ * whatever binary noise the mid and the spread leave in the quote.
+ */
+export function shownQuote(k, dir) {
+  if (held) return dir > 0 ? heldShown(k).ask : heldShown(k).bid;
+  return rnd(k, dir > 0 ? ask(k) : bid(k));
+}
+
 // `valOf`, with the instrument read once per tick while the figures are held.
 function worth(k, move, lots) {
   if (!held) return valOf(k, move, lots);

@@ -15,6 +15,9 @@ export const OT = Object.freeze({
 
 export const isOrderType = (type) => typeof type === 'string' && Object.hasOwn(OT, type);
 
+/** The latest moment a record may carry (in the year 5138), in Unix seconds. */
+export const MAX_TIME = 1e11;
+
 /** The first ticket number given out on a fresh account. */
 export const FIRST_NID = 884100;
 

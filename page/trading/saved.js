@@ -2,9 +2,9 @@
 // a damaged or hand-edited state keeps what is sound and drops the rest.
 import { MAX_ID, renumberIds } from '../core/ids.js';
 import { isArr, isBool, isInt, isNum, isObj, isStr } from '../core/store.js';
-import { isPriceOf, isSym, marginOf, valOf } from '../market/instruments.js';
-import { ACC, CNT, POS, ORD, HIST, ALERTS, OT, isOrderType } from './records.js';
-import { MIN_LOTS, MAX_LOTS } from './checks.js';
+import { isPriceOf, isSym, valOf } from '../market/instruments.js';
+import { ACC, CNT, POS, ORD, HIST, ALERTS, MAX_TIME, OT, isOrderType } from './records.js';
+import { MIN_LOTS, MAX_LOTS, MAX_MONEY, isLevelOf } from './checks.js';
 
 export const FORMAT = 1;
 
@@ -30,10 +30,7 @@ export function toSaved(n) {
 
 // What the terminal can hold. A value beyond these came from a damaged or hand-edited state: it
 // would show as "$Infinity" or breach the account at the first tick.
-/** Largest balance, day start or booked result believed, in dollars. */
-export const MAX_MONEY = 1e9;
-/** Latest time believed (in the year 5138), in Unix seconds. */
-const MAX_TIME = 1e11;
+export { MAX_MONEY };
 
 const isMoney = (v) => isNum(v) && Math.abs(v) <= MAX_MONEY;
 const isTime = (v) => isNum(v) && v >= 0 && v <= MAX_TIME;
@@ -41,7 +38,7 @@ const isLots = (v) => isNum(v) && v >= MIN_LOTS && v <= MAX_LOTS;
 // The order checks take any price, stop or target whose margin or risk the account can carry, so
 // what they took is believed as far as the largest balance could carry it at the smallest volume:
 // an order or an alert waits at any positive price of such a margin,
-const isLevel = (k, v) => isNum(v) && v > 0 && marginOf(k, MIN_LOTS, v) <= MAX_MONEY;
+const isLevel = (k, v) => isNum(v) && isLevelOf(k, v);
 // a stop-loss (below zero included) lies within such a loss from the price it guards,
 const optStop = (k, px, v) => v == null || (isNum(v) && valOf(k, Math.abs(px - v), MIN_LOTS) <= MAX_MONEY);
 // and a take-profit, in no margin or risk, may lie anywhere.

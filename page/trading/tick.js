@@ -9,7 +9,7 @@ import { pxNext } from '../market/feed.js';
 import { nyParts, tradeDayKey, secToNY17, mktClosed } from '../market/calendar.js';
 import { CLOCK } from './clock.js';
 import { ACC, POS, ORD, ALERTS, OT, accountChanged, newsBlock } from './records.js';
-import { entryQuote, exitQuote, equity, dayLim, floor_, holdFigures, riskLim } from './figures.js';
+import { entryQuote, equity, dayLim, floor_, holdFigures, riskLim, shownQuote } from './figures.js';
 import { chkRules, chkSLTP } from './checks.js';
 import { breach, cancelOrd, closePos, effectiveType, openPos } from './ops.js';
 import { EPS } from './numbers.js';
@@ -129,8 +129,8 @@ function pendingPass(n, open) {
       continue;
     }
     if (!open) continue;
-    const a = entryQuote(o.sym, 1);
-    const b = entryQuote(o.sym, -1);
+    const a = shownQuote(o.sym, 1);
+    const b = shownQuote(o.sym, -1);
     if (o.stage === 'stop') {
       // A stop-limit never fills in the tick in which its stop is reached.
       if (OT[o.type].d > 0 ? a >= o.price : b <= o.price) triggerStopLimit(o);
@@ -145,7 +145,7 @@ export function autoSL(p) {
   const per = valOf(p.sym, 1, p.lots);
   if (!(per > 0)) return;
   const stop = p.asl ?? rnd(p.sym, p.entry - (p.dir * riskLim()) / per);
-  const x = exitQuote(p.sym, p.dir);
+  const x = shownQuote(p.sym, -p.dir);
   if (p.dir > 0 ? x <= stop : x >= stop) {
     closePos(p.id, 'Avtomatik SL (3%)', x);
     return;
@@ -209,7 +209,7 @@ export function rulesTick(n, open = marketOpen(n)) {
 function stopsPass(n, open) {
   if (!open) return;
   for (const p of [...POS]) {
-    const x = exitQuote(p.sym, p.dir);
+    const x = shownQuote(p.sym, -p.dir);
     if (p.sl != null && (p.dir > 0 ? x <= p.sl : x >= p.sl)) closePos(p.id, 'Zararni cheklash', x);
     else if (p.tp != null && (p.dir > 0 ? x >= p.tp : x <= p.tp)) closePos(p.id, 'Foyda olish', p.tp);
   }

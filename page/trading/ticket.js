@@ -5,6 +5,7 @@ import { S } from '../core/state.js';
 import { TZ } from '../core/time.js';
 import { t } from '../core/i18n.js';
 import { cents, num } from './numbers.js';
+import { MAX_TIME } from './records.js';
 
 const DAY = 86400;
 const LOCAL_MINUTE = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})$/;
@@ -15,13 +16,16 @@ export function lotsOf(value) {
   return v > 0 ? cents(v) : 0;
 }
 
-/** A date-time field's "YYYY-MM-DDTHH:MM", read on the UTC+5 wall clock, as Unix seconds; else null. */
+/**
+ * A date-time field's "YYYY-MM-DDTHH:MM", read on the UTC+5 wall clock, as Unix seconds; null for
+ * anything else and for a moment later than the account can keep.
+ */
 export function atTime(text) {
   const m = LOCAL_MINUTE.exec(text ?? '');
   if (!m) return null;
   const [, y, mo, d, h, mi] = m.map(Number);
-  const ms = Date.UTC(y, mo - 1, d, h, mi);
-  return Number.isFinite(ms) ? ms / 1000 - TZ * 3600 : null;
+  const at = Date.UTC(y, mo - 1, d, h, mi) / 1000 - TZ * 3600;
+  return Number.isFinite(at) && at <= MAX_TIME ? at : null;
 }
 
 /** The expiry of an order placed at n: until cancelled, the end of the UTC day, or a set moment. */

@@ -95,11 +95,16 @@ test('on a closed account position and order lines spring back with the reason; 
     await drag(page, at, { x: at.x, y: at.y - 30 });
     assert.match(await page.$eval('#toast', (el) => el.textContent), /Hisob yopilgan/);
   }
+  // A save interval writes what the start changed, so that the moved alert is the only change after it.
+  await page.clock.runFor(2100);
   const at = await lineAt(page, 'al', 70003);
   await drag(page, at, { x: at.x, y: at.y - 30 });
   const after = await record(page);
   assert.deepEqual([after.sl, after.tp, after.price], [before.sl, before.tp, before.price]);
   assert.ok(after.al > before.al, 'the alert moved');
+  await page.clock.runFor(2100);
+  const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_st1')).al.find((a) => a.id === 70003));
+  assert.equal(saved?.price, after.al, 'the moved alert is saved');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -232,6 +232,9 @@ test('the alert dialog suggests a price on the side of its condition and keeps t
     ['up', '', noPrice, null],
     ['up', 'abc', noPrice, null],
     ['dn', '-5', noPrice, null],
+    // Beyond what the terminal holds, and a number too long to be finite.
+    ['up', '100000000000', noPrice, null],
+    ['up', '9'.repeat(400), noPrice, null],
   ];
   await page.evaluate((mid) => { window.__t.SY.XAUUSD.p = mid; }, MID);
   for (const [cond, typed, said, made] of CASES) {

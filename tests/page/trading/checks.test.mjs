@@ -159,6 +159,50 @@ test('pending orders: price side against the quotes, stop-limit rules, then stop
   }
 });
 
+test('an order price is judged against the quotes as the screen shows them', () => {
+  const [BUY_LIMIT, SELL_LIMIT] = ["Limitli sotib olish narxi joriy sotib olish narxidan past bo'lishi kerak.",
+    "Limitli sotish narxi joriy sotish narxidan yuqori bo'lishi kerak."];
+  const [BUY_STOP, SELL_STOP] = ["Stop sotib olish narxi joriy sotib olish narxidan yuqori bo'lishi kerak.",
+    "Stop sotish narxi joriy sotish narxidan past bo'lishi kerak."];
+  // [bid, ask, type, price, limit]: each price equals the quote shown at the digits, so each is refused;
+  // unrounded quotes as the model gives them, quotes at the digits as the feed gives them.
+  const cases = [
+    [1.099996, 1.100084, 'buy_limit', 1.10008, null, BUY_LIMIT],
+    [1.099996, 1.100084, 'sell_limit', 1.1, null, SELL_LIMIT],
+    [1.100004, 1.100076, 'buy_stop', 1.10008, null, BUY_STOP],
+    [1.100004, 1.100076, 'sell_stop', 1.1, null, SELL_STOP],
+    [1.1, 1.10008, 'buy_stop', 1.10008, null, BUY_STOP],
+    [1.3, 1.30008, 'sell_stop', 1.3, null, SELL_STOP],
+    [1.100004, 1.100076, 'buy_stop_limit', 1.10008, 1.1, "Stop narxi joriy sotib olish narxidan yuqori bo'lishi kerak."],
+    [1.100004, 1.100076, 'sell_stop_limit', 1.1, 1.10008, "Stop narxi joriy sotish narxidan past bo'lishi kerak."],
+  ];
+  for (const [bid, ask, type, price, limit, want] of cases) {
+    reset();
+    quote('EURUSD', bid, ask);
+    assert.equal(chkPend('EURUSD', type, price, limit, null, null, 0.1, true), t(want), `${type} at ${price}, ${bid}/${ask}`);
+  }
+});
+
+test('an order price or limit beyond what the terminal holds is refused, however the order comes', () => {
+  reset();
+  quote('EURUSD', 1.1, 1.10008);
+  const [PRICE, LIMIT] = ['Order narxini kiriting.', 'Limit narxini kiriting.'];
+  // [type, price, limit, wanted]: a euro price is held up to 1e8, where 0.01 lot takes 1e9 dollars of margin.
+  const cases = [
+    ['sell_limit', 1e8, null, null],
+    ['sell_limit', 1.0001e8, null, PRICE],
+    ['buy_stop', Infinity, null, PRICE],
+    ['buy_stop_limit', 1e12, 1.2, PRICE],
+    ['buy_stop_limit', Infinity, 1.2, PRICE],
+    ['sell_stop_limit', 1.09, 1e12, LIMIT],
+    ['sell_stop_limit', 1.09, Infinity, LIMIT],
+  ];
+  for (const [type, price, limit, want] of cases) {
+    // The modify dialog and the quick orders skip the account rules, which would refuse the margin.
+    assert.equal(chkPend('EURUSD', type, price, limit, null, null, 0.01, true), want && t(want), `${type} ${price}/${limit}`);
+  }
+});
+
 test('pending orders run the account rules unless told to skip them', () => {
   eurusd();
   ACC.breached = 'Kunlik zarar limiti oshdi (5%)';

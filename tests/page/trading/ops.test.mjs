@@ -173,6 +173,15 @@ test('an alert fires from the side it was set on; a price equal to the mid count
   assert.deepEqual(ALERTS.map((a) => [a.price, a.above, a.hit]), [[1.17, true, false], [1.16404, false, false]]);
 });
 
+test('an alert at a price no instrument can stand at is refused: nothing is set, nothing reported set', () => {
+  eurusd();
+  const entries = LOG.length;
+  // Prices a chart zoomed far out offers under the pointer, and one beyond what the account keeps.
+  for (const price of [0, -0.5, 0.000004, 1e12, Infinity, NaN]) assert.equal(addAlert('EURUSD', price), null, `at ${price}`);
+  assert.deepEqual([ALERTS.length, LOG.length], [0, entries]);
+  assert.equal(addAlert('EURUSD', 0.0001).price, 0.0001);
+});
+
 test('a breach closes every position and cancels every order, once; alerts stay', () => {
   eurusd();
   openPos('EURUSD', 1, 0.1, 1.16408, 1.16, null);

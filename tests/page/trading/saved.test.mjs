@@ -2,10 +2,11 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { reset, quote, memoryStorage, ACC, POS, ORD, HIST, ALERTS, LOG, CNT, TUE } from './book.mjs';
 import { t, fm } from '../../../page/core/i18n.js';
-import { openPos, addOrd, addAlert, closePos, marketOrder, pendingOrder } from '../../../page/trading/ops.js';
+import { openPos, addOrd, addAlert, closePos, marketOrder, modifyOrd, pendingOrder } from '../../../page/trading/ops.js';
 import { saveState, loadState, startSaving, dropUnloadHook } from '../../../page/trading/persist.js';
 import { engine } from '../../../page/trading/tick.js';
 import { applySinov, weekendDemoIn } from '../../../page/trading/switch.js';
+import { expiryFor } from '../../../page/trading/ticket.js';
 
 const KEY = 'qzt_st1';
 
@@ -88,6 +89,46 @@ test('whatever the order checks took is read back whole: far take-profits, order
   assert.equal(loadState(), true);
   assert.deepEqual(JSON.parse(JSON.stringify({ POS, ORD, ALERTS })), before);
   assert.ok(!LOG.some((l) => l.bad), 'nothing reported dropped');
+});
+
+test('an order changed to a price the next start could not read back is refused and kept as it was', () => {
+  const storage = fresh();
+  loadState();
+  quote('EURUSD', 1.1, 1.10008);
+  const far = addOrd('EURUSD', 'sell_limit', 0.1, 1.2, null, 1.201, null, null);
+  const stopLimit = addOrd('EURUSD', 'sell_stop_limit', 0.1, 1.09, 1.095, 1.1, null, null);
+  assert.equal(modifyOrd(far.id, { price: 1e12, limit: null, sl: 1e12 + 1, tp: null }), t('Order narxini kiriting.'));
+  assert.equal(modifyOrd(stopLimit.id, { price: 1.09, limit: 1e12, sl: 1.1, tp: null }), t('Limit narxini kiriting.'));
+  assert.equal(modifyOrd(far.id, { price: 5000, limit: null, sl: 5000.001, tp: null }), null, 'a far price within the bound');
+  saveFromMainWindow();
+  const before = JSON.parse(JSON.stringify(ORD));
+  assert.deepEqual(before.map((o) => [o.price, o.limit]), [[5000, null], [1.09, 1.095]]);
+
+  reset();
+  loadState();
+  assert.deepEqual(JSON.parse(JSON.stringify(ORD)), before);
+  assert.ok(!LOG.some((l) => l.bad), 'nothing reported dropped');
+  assert.ok(storage.map.has(KEY));
+});
+
+test('an order placed with an expiry is read back with it, up to the latest moment the field may take', () => {
+  fresh();
+  loadState();
+  quote('EURUSD', 1.1, 1.10008);
+  // [expiry typed on the UTC+5 wall clock, placed]: the account holds moments up to 5138-11-16 09:46:40 UTC.
+  const cases = [['2026-03-11T10:00', true], ['5138-11-16T14:46', true], ['5138-11-16T14:47', false],
+    ['9999-12-31T23:59', false]];
+  for (const [typed, placed] of cases) {
+    const res = pendingOrder('EURUSD', 'buy_limit', 0.1, 1.09, null, 1.089, null, expiryFor('at', typed, TUE));
+    assert.equal(res.msg, placed ? res.msg : t('Tugash vaqtini kiriting.'), typed);
+    assert.equal(Boolean(res.order), placed, typed);
+  }
+  saveFromMainWindow();
+  const before = JSON.parse(JSON.stringify(ORD));
+  reset();
+  loadState();
+  assert.deepEqual(JSON.parse(JSON.stringify(ORD)), before);
+  assert.equal(ORD.length, 2);
 });
 
 test('the saved state holds the newest 400 closed trades', () => {

@@ -147,6 +147,39 @@ test('stops: a gap past the stop-loss closes at the quote and books it; a take-p
   assert.deepEqual([HIST[0].reason, HIST[0].exit, HIST[0].pnl], ['Foyda olish', 1.09, 1000]);
 });
 
+test('a quote the screen shows at an order\'s price or a stop triggers it, whatever its binary noise', () => {
+  // [what, record at 1.1 quotes, bid, ask, wanted]: quotes as the model gives them (unrounded) and as the
+  // feed gives them (at the digits, one unit in the last place off once the mid and spread are taken).
+  const order = (type, price, limit = null) => () => addOrd('EURUSD', type, 0.1, price, limit, null, null, null);
+  const position = (dir, sl, tp) => () => openPos('EURUSD', dir, 0.1, 1.2, sl, tp);
+  const filled = (entry) => (what) => assert.deepEqual([ORD.length, POS.map((p) => p.entry)], [0, [entry]], what);
+  const closed = (reason, exit) => (what) => assert.deepEqual(HIST.map((h) => [h.reason, h.exit]), [[reason, exit]], what);
+  const cases = [
+    ['buy limit, model ask', order('buy_limit', 1.10008), 1.1, 1.100084, filled(1.10008)],
+    ['sell limit, model bid', order('sell_limit', 1.1), 1.099996, 1.100076, filled(1.1)],
+    ['buy stop, model ask', order('buy_stop', 1.10008), 1.1, 1.100076, filled(1.10008)],
+    ['sell stop, model bid', order('sell_stop', 1.1), 1.100004, 1.100084, filled(1.1)],
+    ['buy stop, feed ask', order('buy_stop', 1.10008), 1.1, 1.10008, filled(1.10008)],
+    ['sell stop, feed bid', order('sell_stop', 1.3), 1.3, 1.30008, filled(1.3)],
+    ['buy stop-limit, model ask', order('buy_stop_limit', 1.10008, 1.1), 1.1, 1.100076,
+      (what) => assert.deepEqual(ORD.map((o) => [o.stage, o.price]), [['limit', 1.1]], what)],
+    ['buy stop-loss, model bid', position(1, 1.1, null), 1.100004, 1.100084, closed('Zararni cheklash', 1.1)],
+    ['buy stop-loss, feed bid', position(1, 1.3, null), 1.3, 1.30008, closed('Zararni cheklash', 1.3)],
+    ['buy take-profit, model bid', position(1, 1.09, 1.1), 1.099996, 1.100076, closed('Foyda olish', 1.1)],
+    ['sell stop-loss, model ask', position(-1, 1.10008, null), 1.1, 1.100076, closed('Zararni cheklash', 1.10008)],
+    ['sell stop-loss, feed ask', position(-1, 1.10008, null), 1.1, 1.10008, closed('Zararni cheklash', 1.10008)],
+    ['sell take-profit, model ask', position(-1, 1.11, 1.10008), 1.1, 1.100084, closed('Foyda olish', 1.10008)],
+  ];
+  for (const [what, make, bid, ask, check] of cases) {
+    reset({ n: TUE10 });
+    eurusd(1.2);
+    make();
+    quote('EURUSD', bid, ask);
+    tickAt(TUE10 + 1);
+    check(what);
+  }
+});
+
 test('while the market is closed nothing fills or triggers and no limit is judged; the reopening acts', () => {
   const sat = ny(11, 12);
   const reopen = ny(12, 17);
