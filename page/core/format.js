@@ -18,8 +18,12 @@ export const cutName = (name) => String(name).slice(0, NAME_MAX);
 
 /** Whole absolute value with a plain space between groups of three digits: 1234567.5 → "1 234 568". */
 export function grp(n) {
-  return String(Math.round(Math.abs(n))).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+  return wholeDigits(Math.round(Math.abs(n))).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
 }
+
+// From 1e21 on, String() writes a number with an exponent ("1e+23"), which no grouping can read.
+const WHOLE = new Intl.NumberFormat('en-US', { useGrouping: false, maximumFractionDigits: 0 });
+const wholeDigits = (n) => (n < 1e21 ? String(n) : WHOLE.format(n));
 
 /** Two digits at least: 7 → "07". */
 export function pad(n) {
@@ -49,6 +53,8 @@ export function money(n, sign = false) {
   const whole = typeof n === 'number' ? Math.round(Math.abs(cents(n)) * 100) : NaN;
   if (!Number.isFinite(whole)) return NO_FIGURE;
   const prefix = n < 0 && whole > 0 ? MINUS : sign && n > 0 && whole > 0 ? '+' : '';
+  // Past the integers a number holds exactly, cents are noise: the amount shows in whole dollars.
+  if (whole > Number.MAX_SAFE_INTEGER) return `${prefix}$${grp(n)}.00`;
   return `${prefix}$${grp(Math.floor(whole / 100))}.${pad(whole % 100)}`;
 }
 

@@ -26,6 +26,8 @@ test('money: cents rounded half up as the account books them, U+2212 minus, no N
     [[-0, true], '$0.00'],
     [[999.999], '$1 000.00'],
     [[-1000000], `${M}$1 000 000.00`],
+    [[1e23, true], '+$100 000 000 000 000 000 000 000.00'],
+    [[-2.5e21], `${M}$2 500 000 000 000 000 000 000.00`],
   ];
   for (const [args, want] of cases) assert.equal(money(...args), want, `money(${args.join(', ')})`);
   assert.ok(!money(-5).includes('-'), 'never the hyphen');
@@ -33,7 +35,8 @@ test('money: cents rounded half up as the account books them, U+2212 minus, no N
 
 test('grp: rounded absolute value, plain spaces between groups of three', () => {
   const cases = [[999, '999'], [1000, '1 000'], [-1234, '1 234'], [1234567.5, '1 234 568'], [0.4, '0'],
-    [2.5, '3'], [100000, '100 000'], [12345678901, '12 345 678 901']];
+    [2.5, '3'], [100000, '100 000'], [12345678901, '12 345 678 901'],
+    [1e21, '1 000 000 000 000 000 000 000'], [-4.2e24, '4 200 000 000 000 000 000 000 000']];
   for (const [n, want] of cases) assert.equal(grp(n), want, `grp(${n})`);
   assert.ok(!grp(1e6).includes('\u00a0') && !grp(1e6).includes('\u202f'), 'no narrow or no-break space');
 });
