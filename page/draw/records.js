@@ -127,6 +127,22 @@ export function readDraws(list, defaults) {
 }
 
 /**
+ * The id that drawing `id` of `was` carries in `now`, the same drawings read again after a merge
+ * with another window's write, which gives a new drawing of this window a new id where the other
+ * window's took its id: the drawing with its uid, else one of the same tool, instrument and points
+ * (under its own id first), else the one under its id; null when it is gone.
+ */
+export function idAfterMerge(was, now, id) {
+  const d = was.find((x) => x.id === id);
+  if (!d) return null;
+  if (isStr(d.uid)) return now.find((x) => x.uid === d.uid)?.id ?? null;
+  const pts = JSON.stringify(d.pts);
+  const samePlace = (x) => x.type === d.type && x.sym === d.sym && JSON.stringify(x.pts) === pts;
+  const found = now.find((x) => x.id === id && samePlace(x)) ?? now.find(samePlace) ?? now.find((x) => x.id === id);
+  return found?.id ?? null;
+}
+
+/**
  * The drawing id counter once `draws` are taken in: above every good id among them and never
  * below `counter`, so the next drawing made never takes an id in use.
  */

@@ -19,7 +19,9 @@ import { log } from '../trading/messages.js';
 import { isType, loadChart } from '../chart/chart.js';
 import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
-import { drawCounter } from '../draw/records.js';
+import { drawCounter, idAfterMerge } from '../draw/records.js';
+import { followDrag } from '../draw/pointer.js';
+import { followSet } from '../draw/style-dialog.js';
 import { FIRST_LAYOUT, freshLayout, mergeLayout, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
 import { clearHistory } from '../draw/history.js';
 import { menuUnder } from '../ui/menu.js';
@@ -106,14 +108,23 @@ export function layState() {
     saved: Date.now() };
 }
 
+// The drawings this window holds by id (selected, dragged, open in the style dialog) keep being the
+// same drawings where the merge gave them new ids.
+function followHeld(follow) {
+  S.sel = follow(S.sel);
+  followDrag(follow);
+  followSet(follow);
+}
+
 /** The chart shows what the current layout holds now, where another window's write changed it. */
 function showStored(l) {
   let changed = false;
   const draw = isArr(l.draw) ? l.draw : [];
   if (!sameContent(draw, S.draw)) {
+    const was = S.draw;
     S.draw = layoutDraws(draw);
     CNT.DID = drawCounter(CNT.DID, S.draw);
-    if (!S.draw.some((d) => d.id === S.sel)) S.sel = null;
+    followHeld((id) => idAfterMerge(was, S.draw, id));
     changed = true;
   }
   if (isArr(l.inds) && !sameContent(l.inds, S.inds.map(savedOf))) {

@@ -242,3 +242,64 @@ test('a window opened on one instrument adds its drawings and leaves the layout\
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
 });
+
+const centreOf = (page, sel) => page.$eval(`#ov ${sel}`, (el) => {
+  const r = el.getBoundingClientRect();
+  return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+});
+const lineAt = (page, price) => page.evaluate((p) => window.__t.S.draw.find((d) => d.pts[0].p === p) ?? null, price);
+
+// Both windows' first new line takes the same id; the first save moves the other window's one to a new id.
+// Their prices lie about the last close, so both are on the chart.
+async function clashingLines() {
+  const windows = await twoWindows();
+  const close = Math.round(await windows.b.evaluate(() => window.__t.S.bars.at(-1).close));
+  const [theirs, mine] = [close - 5, close + 5];
+  await drawLine(windows.b, mine);
+  await drawLine(windows.a, theirs);
+  return { ...windows, theirs, mine };
+}
+const saveAndSeen = async (a, b) => {
+  await a.evaluate(() => window.__t.saveLay(true));
+  await b.waitForFunction(() => window.__t.S.draw.length === 2);
+};
+
+test('a new line that another window\'s save gives a new id stays selected and edited in its style dialog, and only it is deleted', async () => {
+  const { context, a, b, theirs, mine } = await clashingLines();
+  await b.evaluate(() => window.__t.openDSet(window.__t.S.draw[0]));
+  await saveAndSeen(a, b);
+  const own = await lineAt(b, mine);
+  assert.notEqual(own.id, (await lineAt(b, theirs)).id, 'the two lines under two ids');
+  assert.equal(await b.evaluate(() => window.__t.S.sel), own.id, 'the selection follows the line to its new id');
+  await b.selectOption('#sLs', 'dot');
+  await b.click('#sSave');
+  assert.equal((await lineAt(b, mine)).st.ls, 'dot', 'the dialog saves onto the line it was opened on');
+  assert.notEqual((await lineAt(b, theirs)).st.ls, 'dot', 'the other window\'s line keeps its style');
+  await b.keyboard.press('Delete');
+  assert.deepEqual(await shownPrices(b), [theirs], 'Delete removes the selected line, not the other window\'s');
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v?.[0]?.draw?.length === 1);
+  assert.deepEqual(prices((await stored(a, 'qzt_layouts'))[0].draw), [theirs]);
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('a drag of a new line across another window\'s save that gives it a new id moves that line to the end', async () => {
+  const { context, a, b, theirs, mine } = await clashingLines();
+  await b.bringToFront();
+  await b.clock.runFor(50);
+  const from = await centreOf(b, '[data-sel]');
+  await b.mouse.move(from.x + 40, from.y);
+  await b.mouse.down();
+  await b.mouse.move(from.x + 40, from.y - 30, { steps: 3 });
+  await saveAndSeen(a, b);
+  await b.mouse.move(from.x + 40, from.y - 80, { steps: 3 });
+  await b.mouse.up();
+  const shown = await shownPrices(b);
+  assert.equal(shown[0], theirs, 'the other window\'s line stays where it was');
+  assert.ok(shown[1] > mine, `the dragged line went up: ${shown}`);
+  await b.evaluate(() => window.__t.saveLay(true));
+  assert.deepEqual(prices((await stored(b, 'qzt_layouts'))[0].draw), shown);
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
