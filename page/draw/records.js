@@ -126,20 +126,37 @@ export function readDraws(list, defaults) {
   return { draws, bad, cut };
 }
 
+const placeOf = (d) => `${d.type}|${d.sym}|${JSON.stringify(d.pts)}`;
+
 /**
- * The id that drawing `id` of `was` carries in `now`, the same drawings read again after a merge
- * with another window's write, which gives a new drawing of this window a new id where the other
- * window's took its id: the drawing with its uid, else one of the same tool, instrument and points
- * (under its own id first), else the one under its id; null when it is gone.
+ * The id each drawing of `was` carries in `now`, the same drawings read again after a merge with
+ * another window's write (which gives a new drawing of this window a new id where that window's
+ * took its id), or null for one that is gone: the drawing with its uid, else one of the same tool,
+ * instrument and points (under its own id first), else the one under its id.
  */
-export function idAfterMerge(was, now, id) {
-  const d = was.find((x) => x.id === id);
-  if (!d) return null;
-  if (isStr(d.uid)) return now.find((x) => x.uid === d.uid)?.id ?? null;
-  const pts = JSON.stringify(d.pts);
-  const samePlace = (x) => x.type === d.type && x.sym === d.sym && JSON.stringify(x.pts) === pts;
-  const found = now.find((x) => x.id === id && samePlace(x)) ?? now.find(samePlace) ?? now.find((x) => x.id === id);
-  return found?.id ?? null;
+export function mergedIds(was, now) {
+  const byUid = new Map();
+  const byId = new Map();
+  const byPlace = new Map();
+  for (const d of now) {
+    if (isStr(d.uid)) byUid.set(d.uid, d);
+    byId.set(d.id, d);
+    const key = placeOf(d);
+    if (!byPlace.has(key)) byPlace.set(key, []);
+    byPlace.get(key).push(d);
+  }
+  const used = new Set();
+  const ids = new Map();
+  for (const d of was) {
+    let found = byUid.get(d.uid);
+    if (!isStr(d.uid)) {
+      const same = byPlace.get(placeOf(d)) ?? [];
+      found = same.find((x) => x.id === d.id) ?? same.find((x) => !used.has(x)) ?? byId.get(d.id);
+    }
+    if (found) used.add(found);
+    ids.set(d.id, found?.id ?? null);
+  }
+  return ids;
 }
 
 /**

@@ -19,11 +19,11 @@ import { log } from '../trading/messages.js';
 import { isType, loadChart } from '../chart/chart.js';
 import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
-import { drawCounter, idAfterMerge } from '../draw/records.js';
+import { drawCounter, mergedIds } from '../draw/records.js';
 import { followDrag } from '../draw/pointer.js';
 import { followSet } from '../draw/style-dialog.js';
 import { FIRST_LAYOUT, freshLayout, mergeLayout, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
-import { clearHistory } from '../draw/history.js';
+import { clearHistory, rebaseHistory } from '../draw/history.js';
 import { menuUnder } from '../ui/menu.js';
 import { openGen } from '../ui/gen.js';
 import { showSeconds } from './switch.js';
@@ -124,7 +124,9 @@ function showStored(l) {
     const was = S.draw;
     S.draw = layoutDraws(draw);
     CNT.DID = drawCounter(CNT.DID, S.draw);
-    followHeld((id) => idAfterMerge(was, S.draw, id));
+    const ids = mergedIds(was, S.draw);
+    followHeld((id) => ids.get(id) ?? null);
+    rebaseHistory(was, S.draw, ids);
     changed = true;
   }
   if (isArr(l.inds) && !sameContent(l.inds, S.inds.map(savedOf))) {

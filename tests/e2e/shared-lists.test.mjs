@@ -303,3 +303,30 @@ test('a drag of a new line across another window\'s save that gives it a new id 
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
 });
+
+test('an undo or a redo in one window takes back its own step and keeps what another window added and deleted meanwhile', async () => {
+  const { context, a, b } = await twoWindows();
+  await drawLine(b, 4001);
+  await drawLine(b, 4002);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await a.waitForFunction(() => window.__t.S.draw.length === 2);
+  // The other window deletes the first line and draws one of its own, under an id the first window used.
+  await a.evaluate(() => {
+    const { S } = window.__t;
+    S.draw = S.draw.filter((d) => d.pts[0].p !== 4001);
+  });
+  await drawLine(a, 4000);
+  await a.evaluate(() => window.__t.saveLay(true));
+  await b.waitForFunction(() => window.__t.S.draw.length === 2 && window.__t.S.draw.some((d) => d.pts[0].p === 4000));
+  const steps = [['undo', [4000]], ['undo', [4000]], ['redo', [4000]], ['redo', [4000, 4002]], ['undo', [4000]]];
+  for (const [act, want] of steps) {
+    await b.evaluate((name) => window.__t[name](), act);
+    assert.deepEqual(await shownPrices(b), want, `after ${act}`);
+    assert.equal(new Set(await b.evaluate(() => window.__t.S.draw.map((d) => d.id))).size, want.length, 'one id each');
+  }
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v?.[0]?.draw?.length === 1);
+  assert.deepEqual(prices((await stored(a, 'qzt_layouts'))[0].draw), [4000], 'the other window\'s line stays stored');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
