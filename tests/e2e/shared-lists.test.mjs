@@ -330,3 +330,31 @@ test('an undo or a redo in one window takes back its own step and keeps what ano
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
 });
+
+// A star of the timeframe menu or of a tool flyout, pressed where the menu holds it.
+const star = (page, attr, value) => page.evaluate(([a, v]) => {
+  const el = document.createElement('button');
+  el.dataset[a] = v;
+  document.querySelector('#menu').append(el);
+  el.click();
+  el.remove();
+}, [attr, value]);
+
+test('favourite timeframes and tools starred and unstarred in two windows are all kept', async () => {
+  // [stored key, star attribute, starred in the first window, starred in the second, then unstarred in the first]
+  const rows = [['qzt_fav', 'star', '30m', '2h', '1m'], ['qzt_favT', 'tstar', 'ell', 'tri', 'arrow']];
+  const { context, a, b } = await twoWindows();
+  for (const [key, attr, first, second, off] of rows) {
+    await star(a, attr, first);
+    await star(b, attr, second);
+    await star(a, attr, off);
+    const list = await stored(a, key);
+    assert.ok(list.includes(first) && list.includes(second), `${key}: both windows' stars are kept: ${list}`);
+    assert.ok(!list.includes(off), `${key}: the star taken off stays off: ${list}`);
+    assert.equal(new Set(list).size, list.length, `${key}: each once`);
+  }
+  const again = await heldWindow(context, s.url, T);
+  assert.deepEqual(await again.evaluate(() => [window.__t.S.fav.includes('30m'), window.__t.S.favT.includes('ell')]), [true, true]);
+  assert.deepEqual([...a.errors, ...b.errors, ...again.errors], []);
+  await context.close();
+});
