@@ -98,14 +98,18 @@ export function dirty() {
   renderLayName();
 }
 
+// The fields of the chart's view: a window opened on one instrument has a view of its own, and
+// neither writes it into the layout nor takes the layout's.
+const VIEW = ['sym', 'tf', 'type'];
+
 /**
  * The current chart as the saved fields of a layout. A window opened on one instrument keeps the
- * layout's own instrument: its instrument is the window's, not the layout's.
+ * layout's own instrument, timeframe and chart type: its view is the window's, not the layout's.
  */
 export function layState() {
-  const sym = INST_WIN ? entry(lays(), CUR)?.sym : S.sym;
-  return { ...(sym ? { sym } : {}), tf: S.tf, type: S.type, draw: structuredClone(S.draw), inds: S.inds.map(savedOf),
-    saved: Date.now() };
+  const stored = entry(lays(), CUR) ?? {};
+  const view = Object.fromEntries(VIEW.map((k) => [k, INST_WIN ? stored[k] : S[k]]).filter(([, v]) => v !== undefined));
+  return { ...view, draw: structuredClone(S.draw), inds: S.inds.map(savedOf), saved: Date.now() };
 }
 
 // The drawings this window holds by id (selected, dragged, open in the style dialog) keep being the
@@ -135,7 +139,7 @@ function showStored(l) {
     layoutPanes();
     changed = true;
   }
-  const view = ['type', 'tf', ...(INST_WIN ? [] : ['sym'])].filter((k) => l[k] !== undefined && l[k] !== S[k]);
+  const view = INST_WIN ? [] : VIEW.filter((k) => l[k] !== undefined && l[k] !== S[k]);
   if (view.length) {
     for (const k of view) S[k] = l[k];
     showSeconds(S.tf);

@@ -358,3 +358,26 @@ test('favourite timeframes and tools starred and unstarred in two windows are al
   assert.deepEqual([...a.errors, ...b.errors, ...again.errors], []);
   await context.close();
 });
+
+test('a window opened on one instrument keeps its own timeframe and chart type and leaves the main window\'s alone', async () => {
+  const { context, a, b } = await twoWindows([s.url, `${s.url}#s=EURUSD`]);
+  const view = (page) => page.evaluate(() => [window.__t.S.sym, window.__t.S.tf, window.__t.S.type]);
+  const mainAtStart = await view(a);
+  // Each window picks its own view, then draws and saves; the other one takes the line in and keeps its view.
+  const pick = [[b, a, '5m', 'line', mainAtStart], [a, b, '4h', 'bar', ['EURUSD', '5m', 'line']]];
+  for (const [page, other, tf, type, kept] of pick) {
+    await page.evaluate((code) => window.__t.setTF(code), tf);
+    await page.click('#typeBtn');
+    await page.click(`#menu [data-type="${type}"]`);
+    const lines = await page.evaluate(() => window.__t.S.draw.length);
+    await drawLine(page, await page.evaluate(() => Math.round(window.__t.S.bars.at(-1).close)));
+    await page.evaluate(() => window.__t.saveLay(true));
+    await other.waitForFunction((n) => window.__t.S.draw.length === n + 1, lines);
+    assert.deepEqual(await view(other), kept, `the other window keeps its view after a save at ${tf}`);
+  }
+  assert.deepEqual(await view(a), ['XAUUSD', '4h', 'bar']);
+  const lay = (await stored(a, 'qzt_layouts'))[0];
+  assert.deepEqual([lay.sym, lay.tf, lay.type], ['XAUUSD', '4h', 'bar'], 'the layout holds the main window\'s view');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
