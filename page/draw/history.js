@@ -75,8 +75,8 @@ function rebaseStep(step, { wasById, nowById, ids, added }) {
  * Carries another window's changes of the drawings into every step, so an undo never takes them
  * back: `was` the drawings as this window held them, `now` the same after a merge with that
  * window's write, `ids` the id each drawing of `was` has in `now` (null for one gone). A drawing
- * that window added, changed or deleted is so in every step too, and this window's own drawings
- * follow the ids the merge gave them.
+ * that window added, changed or deleted is so in every step too (the one a drag in progress keeps
+ * for its first move among them), and this window's own drawings follow the ids the merge gave them.
  */
 export function rebaseHistory(was, now, ids) {
   const nowById = new Map(now.map((d) => [d.id, d]));
@@ -88,6 +88,7 @@ export function rebaseHistory(was, now, ids) {
   const rebase = (text) => JSON.stringify(rebaseStep(JSON.parse(text), plan));
   S.undo = S.undo.map(rebase);
   S.redo = S.redo.map(rebase);
+  if (typeof S.drag?.before === 'string') S.drag.before = rebase(S.drag.before);
 }
 
 /** Forgets every step (a layout was loaded). */

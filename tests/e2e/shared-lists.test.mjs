@@ -381,3 +381,25 @@ test('a window opened on one instrument keeps its own timeframe and chart type a
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
 });
+
+test('the undo step of a move pressed before another window\'s save keeps that window\'s line', async () => {
+  const { context, a, b } = await twoWindows();
+  const close = Math.round(await b.evaluate(() => window.__t.S.bars.at(-1).close));
+  await drawLine(b, close + 5);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await a.waitForFunction(() => window.__t.S.draw.length === 1);
+  await b.bringToFront();
+  await b.clock.runFor(50);
+  const from = await centreOf(b, '[data-sel]');
+  await b.mouse.move(from.x + 40, from.y);
+  await b.mouse.down();
+  // The other window draws and saves while the press is held, before the move begins.
+  await drawLine(a, close - 5);
+  await saveAndSeen(a, b);
+  await b.mouse.move(from.x + 40, from.y - 60, { steps: 3 });
+  await b.mouse.up();
+  await b.evaluate(() => window.__t.undo());
+  assert.deepEqual(await shownPrices(b), [close - 5, close + 5], 'the move is undone and the other window\'s line stays');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
