@@ -52,13 +52,14 @@ const body = (d) => {
 const sameBody = (a, b) => a !== undefined && b !== undefined && sameContent(body(a), body(b));
 
 // One step with the other window's changes carried in (see `rebaseHistory`).
-function rebaseStep(step, { wasById, nowById, ids, added }) {
+function rebaseStep(step, { wasById, nowById, nowUids, ids, added }) {
   const out = [];
   for (const d of step) {
     const held = wasById.get(d.id);
     if (!held || (isStr(d.uid) && isStr(held.uid) && d.uid !== held.uid)) {
-      // A drawing this window deleted since the step: an id another drawing has now takes a new one.
-      out.push(nowById.has(d.id) ? { ...d, id: CNT.DID++ } : d);
+      // A drawing this window deleted since the step, unless the other window's change of it
+      // outlived the delete (it is among the added ones then); an id another drawing has now takes a new one.
+      if (!nowUids.has(d.uid)) out.push(nowById.has(d.id) ? { ...d, id: CNT.DID++ } : d);
       continue;
     }
     const id = ids.get(d.id);
@@ -84,7 +85,8 @@ export function rebaseHistory(was, now, ids) {
   const added = now.filter((d) => !reached.has(d.id));
   const changed = was.some((d) => ids.get(d.id) !== d.id || !sameBody(d, nowById.get(d.id)));
   if (!added.length && !changed) return;
-  const plan = { wasById: new Map(was.map((d) => [d.id, d])), nowById, ids, added };
+  const nowUids = new Set(now.filter((d) => isStr(d.uid)).map((d) => d.uid));
+  const plan = { wasById: new Map(was.map((d) => [d.id, d])), nowById, nowUids, ids, added };
   const rebase = (text) => JSON.stringify(rebaseStep(JSON.parse(text), plan));
   S.undo = S.undo.map(rebase);
   S.redo = S.redo.map(rebase);

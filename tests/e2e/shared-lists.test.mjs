@@ -403,3 +403,21 @@ test('the undo step of a move pressed before another window\'s save keeps that w
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
 });
+
+test('undoing a delete of a line that another window changed meanwhile brings that line back once, as changed', async () => {
+  const page = await openHeld(s, T, START);
+  const close = Math.round(await page.evaluate(() => window.__t.S.bars.at(-1).close));
+  await drawLine(page, close);
+  await page.evaluate(() => window.__t.saveLay(true));
+  const [before] = await stored(page, 'qzt_layouts');
+  await page.keyboard.press('Delete');
+  await page.evaluate(() => window.__t.saveLay(true));
+  // The other window moved the line before it saw the delete, so its line outlives it.
+  const moved = { ...before.draw[0], pts: [{ ...before.draw[0].pts[0], p: close + 7 }] };
+  await storageEvent(page, [{ ...before, draw: [moved], rev: before.rev + 5, by: 'other' }]);
+  assert.deepEqual(await shownPrices(page), [close + 7]);
+  await page.evaluate(() => window.__t.undo());
+  assert.deepEqual(await shownPrices(page), [close + 7], 'the line once, as the other window left it');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
