@@ -340,13 +340,19 @@ const star = (page, attr, value) => page.evaluate(([a, v]) => {
   el.remove();
 }, [attr, value]);
 
+// Waits until the window sees `item` in the stored list under `key`: the windows of one context may
+// run in separate processes, whose stores agree a moment after a write.
+const holds = (page, key, item) => page.waitForFunction(([k, x]) => JSON.parse(localStorage.getItem(k))?.includes(x), [key, item]);
+
 test('favourite timeframes and tools starred and unstarred in two windows are all kept', async () => {
   // [stored key, star attribute, starred in the first window, starred in the second, then unstarred in the first]
   const rows = [['qzt_fav', 'star', '30m', '2h', '1m'], ['qzt_favT', 'tstar', 'ell', 'tri', 'arrow']];
   const { context, a, b } = await twoWindows();
   for (const [key, attr, first, second, off] of rows) {
     await star(a, attr, first);
+    await holds(b, key, first);
     await star(b, attr, second);
+    await holds(a, key, second);
     await star(a, attr, off);
     const list = await stored(a, key);
     assert.ok(list.includes(first) && list.includes(second), `${key}: both windows' stars are kept: ${list}`);
