@@ -185,14 +185,25 @@ void Shell::window_gone(std::string_view label) {
   if (windows_.empty() && loop_) g_main_loop_quit(loop_);
 }
 
+// A terminate or interrupt signal closes every window as its close button does, so that each page
+// saves what is due first (the loop ends with the last window); a second signal ends the loop at once.
+void Shell::end_on_signal() {
+  if (ending_ || windows_.empty()) {
+    if (loop_) g_main_loop_quit(loop_);
+    return;
+  }
+  ending_ = true;
+  for (const auto& [label, w] : windows_) gtk_window_close(w->gtk());
+}
+
 void Shell::run() {
   loop_ = g_main_loop_new(nullptr, FALSE);
-  auto quit = +[](gpointer loop) -> gboolean {
-    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+  auto end = +[](gpointer self) -> gboolean {
+    static_cast<Shell*>(self)->end_on_signal();
     return G_SOURCE_CONTINUE;
   };
-  g_unix_signal_add(SIGTERM, quit, loop_);
-  g_unix_signal_add(SIGINT, quit, loop_);
+  g_unix_signal_add(SIGTERM, end, this);
+  g_unix_signal_add(SIGINT, end, this);
   if (!windows_.empty()) g_main_loop_run(loop_);
   for (const auto& [label, w] : windows_) states_.refresh(label, w->snapshot());
   states_.save();  // a failed write is dropped: the program still ends normally

@@ -80,6 +80,7 @@ class Shell final : public Platform {
   void register_scheme();
   void start_automation_support();
   static void serve(WebKitURISchemeRequest* request, gpointer self);
+  void end_on_signal();
 
   AppContext app_;
   ShellOptions options_;
@@ -92,6 +93,7 @@ class Shell final : public Platform {
   std::unique_ptr<TaskPool> pool_;
   Commands* commands_ = nullptr;
   GMainLoop* loop_ = nullptr;
+  bool ending_ = false;  // a terminate signal has asked every window to close
 };
 
 }  // namespace tvk

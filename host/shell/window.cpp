@@ -74,6 +74,12 @@ int display_scale() {
   return m ? std::max(1, gdk_monitor_get_scale_factor(m)) : 1;
 }
 
+// A view destroyed with its window runs none of the page's pagehide handlers, where the page
+// saves what the trader made since its last save: the page hears pagehide before its window goes.
+constexpr const char* kLeavePage = "window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));";
+// A page that does not answer (hung, or its web process gone) holds its window no longer than this.
+constexpr unsigned kLeavePageMs = 2000;
+
 }  // namespace
 
 bool shell_served(std::string_view uri) {
@@ -118,6 +124,8 @@ Window::Window(Shell& shell, const WindowRequest& request, bool centred) : shell
 
 Window::~Window() {
   if (reload_timer_) g_source_remove(reload_timer_);
+  if (leave_timer_) g_source_remove(leave_timer_);
+  if (leaving_) g_cancellable_cancel(leaving_.get());
   if (last_press_) gdk_event_free(last_press_);
   remove_bridge(content_.get());
   // Also when GTK is destroying the window (on_destroy): its view is still alive then and may
@@ -220,7 +228,41 @@ gboolean Window::on_state(GtkWidget*, GdkEventWindowState* event, gpointer self)
 gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* w = static_cast<Window*>(self);
   w->shell_.states().refresh(w->label_, w->snapshot());
-  return FALSE;
+  if (w->page_left_) return FALSE;
+  w->leave_page();
+  return TRUE;
+}
+
+// The window closes once the page has run its leaving handlers (see kLeavePage), or once it has had its time.
+void Window::leave_page() {
+  if (leaving_) return;
+  leaving_.reset(g_cancellable_new());
+  webkit_web_view_evaluate_javascript(view_, kLeavePage, -1, nullptr, nullptr, leaving_.get(), on_page_left, this);
+  leave_timer_ = g_timeout_add(kLeavePageMs, on_leave_late, this);
+}
+
+void Window::on_page_left(GObject* view, GAsyncResult* result, gpointer self) {
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error))
+    g_object_unref(value);
+  // Cancelled: the window has gone meanwhile, and `self` with it.
+  const bool gone = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error) g_error_free(error);
+  if (!gone) static_cast<Window*>(self)->close_now();
+}
+
+gboolean Window::on_leave_late(gpointer self) {
+  auto* w = static_cast<Window*>(self);
+  w->leave_timer_ = 0;
+  w->close_now();
+  return G_SOURCE_REMOVE;
+}
+
+void Window::close_now() {
+  if (leave_timer_) g_source_remove(leave_timer_);
+  leave_timer_ = 0;
+  page_left_ = true;
+  if (gtk_) gtk_window_close(gtk_);
 }
 
 void Window::on_destroy(GtkWidget*, gpointer self) {
@@ -229,8 +271,8 @@ void Window::on_destroy(GtkWidget*, gpointer self) {
   w->shell_.window_gone(w->label_);  // deletes w
 }
 
-// A WebDriver session ends its windows this way.
-void Window::on_view_close(WebKitWebView*, gpointer self) { gtk_window_close(static_cast<Window*>(self)->gtk_); }
+// A WebDriver session ends its windows this way: their pages are closed already, and are not asked again.
+void Window::on_view_close(WebKitWebView*, gpointer self) { static_cast<Window*>(self)->close_now(); }
 
 // Only the page scheme's own pages load here (and the page's own blank frames, which inherit its
 // origin); links elsewhere leave through open_url.

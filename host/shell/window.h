@@ -46,6 +46,10 @@ class Window {
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  void leave_page();
+  static void on_page_left(GObject* view, GAsyncResult* result, gpointer self);
+  static gboolean on_leave_late(gpointer self);
+  void close_now();
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
   static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -65,6 +69,9 @@ class Window {
   ReloadLimit reloads_;
   unsigned reload_timer_ = 0;
   bool tell_page_of_crash_ = false;  // once the reloaded page has loaded
+  GObj<GCancellable> leaving_;       // the page is told it goes, while the window waits for it
+  unsigned leave_timer_ = 0;
+  bool page_left_ = false;           // the page has run its leaving handlers, or had its time
 };
 
 // True for an address of the page scheme's own host.

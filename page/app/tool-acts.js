@@ -5,7 +5,7 @@ import { $, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
-import { store } from '../core/store.js';
+import { isStr, listOf, store } from '../core/store.js';
 import { nowS } from '../core/time.js';
 import { closeMenu, menuUnder } from '../ui/menu.js';
 import { CNT } from '../trading/records.js';
@@ -19,6 +19,7 @@ import { openDSet } from '../draw/style-dialog.js';
 import { pushUndo } from '../draw/history.js';
 import { renderWid } from '../workspace/widgets.js';
 import { dirty } from '../workspace/layouts.js';
+import { favTools } from './view.js';
 
 const POPUP_BELOW = 6;
 const CLONE_SHIFT_BARS = 3;
@@ -80,8 +81,12 @@ export function fitLast() {
 
 /** The star of a flyout row: the tool joins or leaves the favourites, whose bar then shows. */
 export function starTool(id) {
-  S.favT = S.favT.includes(id) ? S.favT.filter((x) => x !== id) : [...S.favT, id];
-  store.set('favT', S.favT);
+  const on = !S.favT.includes(id);
+  S.favT = store.change('favT', listOf(isStr), S.favT, (stored) => {
+    const fav = favTools(stored);
+    if (on) return fav.includes(id) ? fav : [...fav, id];
+    return fav.filter((x) => x !== id);
+  });
   if (!S.fbar.on) showFbar(true);
   redrawStrip();
   renderFbar();

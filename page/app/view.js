@@ -26,7 +26,7 @@ function lastTools(value) {
 
 // Each id once, where it first stands: a store holding copies would otherwise put a button on the
 // bar for every one of them. Ids of no tool stay in the list; the bar skips them.
-const favTools = (list) => [...new Set(list)];
+export const favTools = (list) => [...new Set(list)];
 
 /** Fills the stored fields of S from the settings store (or another store of the same form). */
 export function loadView(st = store) {

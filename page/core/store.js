@@ -135,7 +135,18 @@ export function makeStore(storage) {
     return value !== undefined && check(value) ? value : fallback;
   }
 
-  return { get, set, keep, read, raw };
+  /**
+   * Applies `apply` to the value stored under `key` as it stands now (another window may have
+   * written it since this one read it; `mine` where the store holds none that `check` accepts),
+   * stores the result and answers it.
+   */
+  function change(key, check, mine, apply) {
+    const next = apply(read(key, check, mine));
+    set(key, next);
+    return next;
+  }
+
+  return { get, set, keep, read, change, raw };
 }
 
 export const store = makeStore(() => globalThis.localStorage);

@@ -284,6 +284,14 @@ function windowMove(e) {
   else if (S.tmp) buildMove(e);
 }
 
+/** A drag of a drawing follows it to the id `follow` gives it now; it ends where the drawing is gone. */
+export function followDrag(follow) {
+  if (!S.drag || !DRAGS[S.drag.kind]) return;
+  const id = follow(S.drag.id);
+  if (id === null) S.drag = null;
+  else S.drag.id = id;
+}
+
 // ---- releases ----
 
 function windowUp() {

@@ -126,6 +126,39 @@ export function readDraws(list, defaults) {
   return { draws, bad, cut };
 }
 
+const placeOf = (d) => `${d.type}|${d.sym}|${JSON.stringify(d.pts)}`;
+
+/**
+ * The id each drawing of `was` carries in `now`, the same drawings read again after a merge with
+ * another window's write (which gives a new drawing of this window a new id where that window's
+ * took its id), or null for one that is gone: the drawing with its uid, else one of the same tool,
+ * instrument and points (under its own id first), else the one under its id.
+ */
+export function mergedIds(was, now) {
+  const byUid = new Map();
+  const byId = new Map();
+  const byPlace = new Map();
+  for (const d of now) {
+    if (isStr(d.uid)) byUid.set(d.uid, d);
+    byId.set(d.id, d);
+    const key = placeOf(d);
+    if (!byPlace.has(key)) byPlace.set(key, []);
+    byPlace.get(key).push(d);
+  }
+  const used = new Set();
+  const ids = new Map();
+  for (const d of was) {
+    let found = byUid.get(d.uid);
+    if (!isStr(d.uid)) {
+      const same = byPlace.get(placeOf(d)) ?? [];
+      found = same.find((x) => x.id === d.id) ?? same.find((x) => !used.has(x)) ?? byId.get(d.id);
+    }
+    if (found) used.add(found);
+    ids.set(d.id, found?.id ?? null);
+  }
+  return ids;
+}
+
 /**
  * The drawing id counter once `draws` are taken in: above every good id among them and never
  * below `counter`, so the next drawing made never takes an id in use.

@@ -87,6 +87,11 @@ export function setSwatch(key, colour) {
   if (SET.kind === 'ind' && ic && Number(ic[1]) < SET.c.length) SET.c[ic[1]] = colour;
 }
 
+/** The drawing the dialog edits, followed to the id `follow` gives it now (null once it is gone). */
+export function followSet(follow) {
+  if (SET?.kind === 'draw') SET.id = follow(SET.id);
+}
+
 /** Drops the working copy (the dialog was closed without saving). */
 export function clearSet() {
   SET = null;

@@ -19,9 +19,11 @@ import { log } from '../trading/messages.js';
 import { isType, loadChart } from '../chart/chart.js';
 import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
-import { drawCounter } from '../draw/records.js';
+import { drawCounter, mergedIds } from '../draw/records.js';
+import { followDrag } from '../draw/pointer.js';
+import { followSet } from '../draw/style-dialog.js';
 import { FIRST_LAYOUT, freshLayout, mergeLayout, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
-import { clearHistory } from '../draw/history.js';
+import { clearHistory, rebaseHistory } from '../draw/history.js';
 import { menuUnder } from '../ui/menu.js';
 import { openGen } from '../ui/gen.js';
 import { showSeconds } from './switch.js';
@@ -96,14 +98,26 @@ export function dirty() {
   renderLayName();
 }
 
+// The fields of the chart's view: a window opened on one instrument has a view of its own, and
+// neither writes it into the layout nor takes the layout's.
+const VIEW = ['sym', 'tf', 'type'];
+
 /**
  * The current chart as the saved fields of a layout. A window opened on one instrument keeps the
- * layout's own instrument: its instrument is the window's, not the layout's.
+ * layout's own instrument, timeframe and chart type: its view is the window's, not the layout's.
  */
 export function layState() {
-  const sym = INST_WIN ? entry(lays(), CUR)?.sym : S.sym;
-  return { ...(sym ? { sym } : {}), tf: S.tf, type: S.type, draw: structuredClone(S.draw), inds: S.inds.map(savedOf),
-    saved: Date.now() };
+  const stored = entry(lays(), CUR) ?? {};
+  const view = Object.fromEntries(VIEW.map((k) => [k, INST_WIN ? stored[k] : S[k]]).filter(([, v]) => v !== undefined));
+  return { ...view, draw: structuredClone(S.draw), inds: S.inds.map(savedOf), saved: Date.now() };
+}
+
+// The drawings this window holds by id (selected, dragged, open in the style dialog) keep being the
+// same drawings where the merge gave them new ids.
+function followHeld(follow) {
+  S.sel = follow(S.sel);
+  followDrag(follow);
+  followSet(follow);
 }
 
 /** The chart shows what the current layout holds now, where another window's write changed it. */
@@ -111,9 +125,12 @@ function showStored(l) {
   let changed = false;
   const draw = isArr(l.draw) ? l.draw : [];
   if (!sameContent(draw, S.draw)) {
+    const was = S.draw;
     S.draw = layoutDraws(draw);
     CNT.DID = drawCounter(CNT.DID, S.draw);
-    if (!S.draw.some((d) => d.id === S.sel)) S.sel = null;
+    const ids = mergedIds(was, S.draw);
+    followHeld((id) => ids.get(id) ?? null);
+    rebaseHistory(was, S.draw, ids);
     changed = true;
   }
   if (isArr(l.inds) && !sameContent(l.inds, S.inds.map(savedOf))) {
@@ -122,7 +139,7 @@ function showStored(l) {
     layoutPanes();
     changed = true;
   }
-  const view = ['type', 'tf', ...(INST_WIN ? [] : ['sym'])].filter((k) => l[k] !== undefined && l[k] !== S[k]);
+  const view = INST_WIN ? [] : VIEW.filter((k) => l[k] !== undefined && l[k] !== S[k]);
   if (view.length) {
     for (const k of view) S[k] = l[k];
     showSeconds(S.tf);

@@ -1,6 +1,6 @@
 // The chart properties dialog (F8, the "Xususiyatlar" rows): a working copy `PD` of the properties
 // edited on three tabs with a live preview; nothing reaches the chart before OK.
-import { $ } from '../core/dom.js';
+import { $, toastRefused } from '../core/dom.js';
 import { esc } from '../core/format.js';
 import { t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
@@ -80,7 +80,8 @@ export function okPD() {
   next.col = { ...PD.col };
   next.scale = Number(PD.scale);
   setCP(next);
-  saveCP();
+  // The chart shows them either way; a refusing store loses them at the next start, which the trader hears of.
+  if (!saveCP()) toastRefused();
   if (PD.type !== S.type) {
     S.type = PD.type;
     applyType();

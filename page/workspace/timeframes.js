@@ -7,8 +7,11 @@ export function favCodes(fav, tf, codes) {
   return shown;
 }
 
-/** Favourites after a star click: a favourite is removed unless it is the last, others appended. */
-export function toggleFav(fav, code) {
-  if (!fav.includes(code)) return [...fav, code];
+/**
+ * Favourites after a star click: a favourite is removed unless it is the last, others appended.
+ * `on` says which the click asks for, where `fav` is another window's list that may differ.
+ */
+export function toggleFav(fav, code, on = !fav.includes(code)) {
+  if (on) return fav.includes(code) ? fav : [...fav, code];
   return fav.length > 1 ? fav.filter((c) => c !== code) : fav;
 }

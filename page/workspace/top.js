@@ -4,8 +4,8 @@ import { $, writeAttr, writeText } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
-import { store } from '../core/store.js';
-import { TFS, TFM, TFG } from '../market/instruments.js';
+import { listOf, store } from '../core/store.js';
+import { TFS, TFM, TFG, isTF } from '../market/instruments.js';
 import { TYPES, applyType, legend } from '../chart/chart.js';
 import { closeMenu, menuUnder } from '../ui/menu.js';
 import { favCodes, toggleFav } from './timeframes.js';
@@ -60,8 +60,8 @@ export function tfMenu(el) {
 
 /** Star in the timeframe menu: toggles a favourite (one always stays) and reopens the menu. */
 export function starTF(code) {
-  S.fav = toggleFav(S.fav, code);
-  store.set('fav', S.fav);
+  const on = !S.fav.includes(code);
+  S.fav = store.change('fav', listOf(isTF), S.fav, (fav) => toggleFav(fav, code, on));
   renderTop();
   tfMenu($('#tfMore'));
 }

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync, existsSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
-import { startDisplay, makeXdg, launch, xwindow, run, until, WAIT_MS, IDENTIFIER } from './lib/program.mjs';
+import { startDisplay, makeXdg, launch, xwindow, run, until, WAIT_MS, IDENTIFIER, programPids } from './lib/program.mjs';
 
 let display;
 
@@ -136,5 +136,35 @@ test('a data folder that is a plain file is reported on the page and in the jour
       await program.quit();
     }
     assert.equal(readFileSync(fileAt(xdg), 'utf8'), 'kept as it was', what);
+  }
+});
+
+test('a line drawn just before the window closes, by its close button or a terminate signal, is there after a restart', async (t) => {
+  const DRAW = 'const t = window.__t; return t.newDraw("hline", [{ t: t.S.bars.at(-1).time, p: arguments[0] }]).id;';
+  // [how the window goes, done in the running program]
+  const cases = [
+    ['its close button', (program) => program.script('setTimeout(() => document.querySelector(\'[data-w="close"]\').click(), 0)')],
+    ['a terminate signal', (program) => { for (const pid of program.pids) process.kill(pid, 'SIGTERM'); }],
+  ];
+  for (const [how, close] of cases) {
+    const xdg = makeXdg();
+    t.after(() => xdg.remove());
+    const price = 2345.5;
+    const first = await launch(display, xdg);
+    try {
+      await first.script(DRAW, price);
+      assert.equal(await first.script('return window.__t.layDirty()'), true, `${how}: the line waits for the automatic save`);
+      await close(first);
+      await until(WAIT_MS, `${how}: the program ends`, () => programPids(xdg).length === 0);
+    } finally {
+      await first.kill();
+    }
+    const second = await launch(display, xdg);
+    try {
+      const shown = await second.script('return window.__t.S.draw.map((d) => d.pts[0].p)');
+      assert.ok(shown.includes(price), `${how}: the line is back: ${JSON.stringify(shown)}`);
+    } finally {
+      await second.quit();
+    }
   }
 });

@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session, settle } from './lib/page.mjs';
+import { fillStorage, freeStorage } from './lib/workspace.mjs';
 
 let s;
 before(async () => { s = await session(); });
@@ -216,6 +217,26 @@ test('OK stores the properties and applies them with type, history and volume', 
   assert.deepEqual([got.stored.grid, got.stored.wm, got.stored.scale], [false, true, 1]);
   assert.equal(typeof got.stored.scale, 'number');
   assert.deepEqual([got.type, got.grid, got.wm, got.mode, got.inds], ['hollow', false, [true, 'XAUUSD'], 1, ['vol']]);
+});
+
+test('OK with the storage full says the properties were not saved; once space is free OK stores them', async () => {
+  const page = await open({ qzlang: 'en' });
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  const ok = async (grid) => {
+    await page.evaluate(() => window.__t.propsDlg());
+    await page.click('#gBody [data-cptab="show"]');
+    await page.setChecked('#gBody [data-cpk="grid"]', grid);
+    await page.click('#gOk');
+  };
+  await ok(false);
+  assert.deepEqual(await page.$eval('#toast', (el) => [el.textContent, el.classList.contains('bad')]),
+    ["Not saved: the browser's storage is full or refused the write.", true]);
+  assert.equal(await page.evaluate(() => window.__t.chart.options().grid.vertLines.visible), false, 'the chart shows them all the same');
+  await freeStorage(page);
+  await page.evaluate(() => { document.querySelector('#toast').textContent = ''; });
+  await ok(true);
+  assert.equal(await page.$eval('#toast', (el) => el.textContent), '');
+  assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_cprops')).grid), true);
 });
 
 test('colour schemes: a scheme, then one colour changed, shows the user scheme; the theme scheme clears every override', async () => {

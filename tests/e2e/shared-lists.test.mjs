@@ -242,3 +242,188 @@ test('a window opened on one instrument adds its drawings and leaves the layout\
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
 });
+
+const centreOf = (page, sel) => page.$eval(`#ov ${sel}`, (el) => {
+  const r = el.getBoundingClientRect();
+  return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+});
+const lineAt = (page, price) => page.evaluate((p) => window.__t.S.draw.find((d) => d.pts[0].p === p) ?? null, price);
+
+// Both windows' first new line takes the same id; the first save moves the other window's one to a new id.
+// Their prices lie about the last close, so both are on the chart.
+async function clashingLines() {
+  const windows = await twoWindows();
+  const close = Math.round(await windows.b.evaluate(() => window.__t.S.bars.at(-1).close));
+  const [theirs, mine] = [close - 5, close + 5];
+  await drawLine(windows.b, mine);
+  await drawLine(windows.a, theirs);
+  return { ...windows, theirs, mine };
+}
+const saveAndSeen = async (a, b) => {
+  await a.evaluate(() => window.__t.saveLay(true));
+  await b.waitForFunction(() => window.__t.S.draw.length === 2);
+};
+
+test('a new line that another window\'s save gives a new id stays selected and edited in its style dialog, and only it is deleted', async () => {
+  const { context, a, b, theirs, mine } = await clashingLines();
+  await b.evaluate(() => window.__t.openDSet(window.__t.S.draw[0]));
+  await saveAndSeen(a, b);
+  const own = await lineAt(b, mine);
+  assert.notEqual(own.id, (await lineAt(b, theirs)).id, 'the two lines under two ids');
+  assert.equal(await b.evaluate(() => window.__t.S.sel), own.id, 'the selection follows the line to its new id');
+  await b.selectOption('#sLs', 'dot');
+  await b.click('#sSave');
+  assert.equal((await lineAt(b, mine)).st.ls, 'dot', 'the dialog saves onto the line it was opened on');
+  assert.notEqual((await lineAt(b, theirs)).st.ls, 'dot', 'the other window\'s line keeps its style');
+  await b.keyboard.press('Delete');
+  assert.deepEqual(await shownPrices(b), [theirs], 'Delete removes the selected line, not the other window\'s');
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v?.[0]?.draw?.length === 1);
+  assert.deepEqual(prices((await stored(a, 'qzt_layouts'))[0].draw), [theirs]);
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('a drag of a new line across another window\'s save that gives it a new id moves that line to the end', async () => {
+  const { context, a, b, theirs, mine } = await clashingLines();
+  await b.bringToFront();
+  await b.clock.runFor(50);
+  const from = await centreOf(b, '[data-sel]');
+  await b.mouse.move(from.x + 40, from.y);
+  await b.mouse.down();
+  await b.mouse.move(from.x + 40, from.y - 30, { steps: 3 });
+  await saveAndSeen(a, b);
+  await b.mouse.move(from.x + 40, from.y - 80, { steps: 3 });
+  await b.mouse.up();
+  const shown = await shownPrices(b);
+  assert.equal(shown[0], theirs, 'the other window\'s line stays where it was');
+  assert.ok(shown[1] > mine, `the dragged line went up: ${shown}`);
+  await b.evaluate(() => window.__t.saveLay(true));
+  assert.deepEqual(prices((await stored(b, 'qzt_layouts'))[0].draw), shown);
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('an undo or a redo in one window takes back its own step and keeps what another window added and deleted meanwhile', async () => {
+  const { context, a, b } = await twoWindows();
+  await drawLine(b, 4001);
+  await drawLine(b, 4002);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await a.waitForFunction(() => window.__t.S.draw.length === 2);
+  // The other window deletes the first line and draws one of its own, under an id the first window used.
+  await a.evaluate(() => {
+    const { S } = window.__t;
+    S.draw = S.draw.filter((d) => d.pts[0].p !== 4001);
+  });
+  await drawLine(a, 4000);
+  await a.evaluate(() => window.__t.saveLay(true));
+  await b.waitForFunction(() => window.__t.S.draw.length === 2 && window.__t.S.draw.some((d) => d.pts[0].p === 4000));
+  const steps = [['undo', [4000]], ['undo', [4000]], ['redo', [4000]], ['redo', [4000, 4002]], ['undo', [4000]]];
+  for (const [act, want] of steps) {
+    await b.evaluate((name) => window.__t[name](), act);
+    assert.deepEqual(await shownPrices(b), want, `after ${act}`);
+    assert.equal(new Set(await b.evaluate(() => window.__t.S.draw.map((d) => d.id))).size, want.length, 'one id each');
+  }
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v?.[0]?.draw?.length === 1);
+  assert.deepEqual(prices((await stored(a, 'qzt_layouts'))[0].draw), [4000], 'the other window\'s line stays stored');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+// A star of the timeframe menu or of a tool flyout, pressed where the menu holds it.
+const star = (page, attr, value) => page.evaluate(([a, v]) => {
+  const el = document.createElement('button');
+  el.dataset[a] = v;
+  document.querySelector('#menu').append(el);
+  el.click();
+  el.remove();
+}, [attr, value]);
+
+// Waits until the window sees `item` in the stored list under `key`: the windows of one context may
+// run in separate processes, whose stores agree a moment after a write.
+const holds = (page, key, item) => page.waitForFunction(([k, x]) => JSON.parse(localStorage.getItem(k))?.includes(x), [key, item]);
+
+test('favourite timeframes and tools starred and unstarred in two windows are all kept', async () => {
+  // [stored key, star attribute, starred in the first window, starred in the second, then unstarred in the first]
+  const rows = [['qzt_fav', 'star', '30m', '2h', '1m'], ['qzt_favT', 'tstar', 'ell', 'tri', 'arrow']];
+  const { context, a, b } = await twoWindows();
+  for (const [key, attr, first, second, off] of rows) {
+    await star(a, attr, first);
+    await holds(b, key, first);
+    await star(b, attr, second);
+    await holds(a, key, second);
+    await star(a, attr, off);
+    const list = await stored(a, key);
+    assert.ok(list.includes(first) && list.includes(second), `${key}: both windows' stars are kept: ${list}`);
+    assert.ok(!list.includes(off), `${key}: the star taken off stays off: ${list}`);
+    assert.equal(new Set(list).size, list.length, `${key}: each once`);
+  }
+  const again = await heldWindow(context, s.url, T);
+  assert.deepEqual(await again.evaluate(() => [window.__t.S.fav.includes('30m'), window.__t.S.favT.includes('ell')]), [true, true]);
+  assert.deepEqual([...a.errors, ...b.errors, ...again.errors], []);
+  await context.close();
+});
+
+test('a window opened on one instrument keeps its own timeframe and chart type and leaves the main window\'s alone', async () => {
+  const { context, a, b } = await twoWindows([s.url, `${s.url}#s=EURUSD`]);
+  const view = (page) => page.evaluate(() => [window.__t.S.sym, window.__t.S.tf, window.__t.S.type]);
+  const mainAtStart = await view(a);
+  // Each window picks its own view, then draws and saves; the other one takes the line in and keeps its view.
+  const pick = [[b, a, '5m', 'line', mainAtStart], [a, b, '4h', 'bar', ['EURUSD', '5m', 'line']]];
+  for (const [page, other, tf, type, kept] of pick) {
+    await page.evaluate((code) => window.__t.setTF(code), tf);
+    await page.click('#typeBtn');
+    await page.click(`#menu [data-type="${type}"]`);
+    const lines = await page.evaluate(() => window.__t.S.draw.length);
+    await drawLine(page, await page.evaluate(() => Math.round(window.__t.S.bars.at(-1).close)));
+    await page.evaluate(() => window.__t.saveLay(true));
+    await other.waitForFunction((n) => window.__t.S.draw.length === n + 1, lines);
+    assert.deepEqual(await view(other), kept, `the other window keeps its view after a save at ${tf}`);
+  }
+  assert.deepEqual(await view(a), ['XAUUSD', '4h', 'bar']);
+  const lay = (await stored(a, 'qzt_layouts'))[0];
+  assert.deepEqual([lay.sym, lay.tf, lay.type], ['XAUUSD', '4h', 'bar'], 'the layout holds the main window\'s view');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('the undo step of a move pressed before another window\'s save keeps that window\'s line', async () => {
+  const { context, a, b } = await twoWindows();
+  const close = Math.round(await b.evaluate(() => window.__t.S.bars.at(-1).close));
+  await drawLine(b, close + 5);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await a.waitForFunction(() => window.__t.S.draw.length === 1);
+  await b.bringToFront();
+  await b.clock.runFor(50);
+  const from = await centreOf(b, '[data-sel]');
+  await b.mouse.move(from.x + 40, from.y);
+  await b.mouse.down();
+  // The other window draws and saves while the press is held, before the move begins.
+  await drawLine(a, close - 5);
+  await saveAndSeen(a, b);
+  await b.mouse.move(from.x + 40, from.y - 60, { steps: 3 });
+  await b.mouse.up();
+  await b.evaluate(() => window.__t.undo());
+  assert.deepEqual(await shownPrices(b), [close - 5, close + 5], 'the move is undone and the other window\'s line stays');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('undoing a delete of a line that another window changed meanwhile brings that line back once, as changed', async () => {
+  const page = await openHeld(s, T, START);
+  const close = Math.round(await page.evaluate(() => window.__t.S.bars.at(-1).close));
+  await drawLine(page, close);
+  await page.evaluate(() => window.__t.saveLay(true));
+  const [before] = await stored(page, 'qzt_layouts');
+  await page.keyboard.press('Delete');
+  await page.evaluate(() => window.__t.saveLay(true));
+  // The other window moved the line before it saw the delete, so its line outlives it.
+  const moved = { ...before.draw[0], pts: [{ ...before.draw[0].pts[0], p: close + 7 }] };
+  await storageEvent(page, [{ ...before, draw: [moved], rev: before.rev + 5, by: 'other' }]);
+  assert.deepEqual(await shownPrices(page), [close + 7]);
+  await page.evaluate(() => window.__t.undo());
+  assert.deepEqual(await shownPrices(page), [close + 7], 'the line once, as the other window left it');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

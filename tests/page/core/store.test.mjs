@@ -57,6 +57,17 @@ test('keep writes a value only where storage holds another text, and answers whe
   assert.equal(store.keep('c', circular), false, 'a value with no JSON text is not written');
 });
 
+test('change applies to the value as stored now, the window\'s own where none good is stored, and stores the result', () => {
+  const ls = new Storage({ qzt_fav: '["1h","4h"]', qzt_bad: '[1]' });
+  const store = makeStore(() => ls);
+  const add = (code) => (list) => [...list, code];
+  const cases = [['fav', ['1h'], ['1h', '4h', '1D']], ['bad', ['1h'], ['1h', '1D']], ['absent', ['5m'], ['5m', '1D']]];
+  for (const [key, mine, want] of cases) {
+    assert.deepEqual(store.change(key, listOf(isStr), mine, add('1D')), want, key);
+    assert.deepEqual(JSON.parse(ls.getItem(`qzt_${key}`)), want, key);
+  }
+});
+
 test('get and set never throw: a failing or missing storage leaves the defaults', () => {
   const ls = new Storage({ qzt_x: '1' });
   const store = makeStore(() => ls);

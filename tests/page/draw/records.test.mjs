@@ -2,7 +2,7 @@
 // fault named, the others load with their styles checked field by field.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { TEXT_LINES, TEXT_MAX, cutText, drawCounter, drawingFault, readDraws, readStyle } from '../../../page/draw/records.js';
+import { TEXT_LINES, TEXT_MAX, cutText, drawCounter, drawingFault, mergedIds, readDraws, readStyle } from '../../../page/draw/records.js';
 
 const defaults = { textColour: '#F7F4EC', emo: '🚀' };
 const good = (more = {}) => ({ id: 7, sym: 'XAUUSD', type: 'trend', pts: [{ t: 100, p: 2000 }, { t: 200, p: 2010 }],
@@ -122,4 +122,21 @@ test('a text is kept to 2,000 characters and 50 lines, and a stored one past the
     good({ type: 'text', pts: [{ t: 1, p: 4000 }], st: { txt: 'fine' } })];
   const read = readDraws(list, defaults);
   assert.deepEqual([read.draws.map((d) => d.st.txt), read.cut], [[rows(TEXT_LINES), 'fine'], [0]]);
+});
+
+test('each drawing is followed to the id it carries after a merge, or to none once it is gone', () => {
+  const line = (id, p, extra = {}) => ({ id, sym: 'EURUSD', type: 'hline', pts: [{ t: 100, p }], st: {}, ...extra });
+  const cases = [
+    // [what, before, after, [id before, id now]...]
+    ['a new line moved aside by the other window\'s line under its id', [line(1, 1.1)], [line(1, 1.2, { uid: 'b.1' }), line(2, 1.1)], [[1, 2]]],
+    ['a line with a uid, renumbered and moved by the other window', [line(3, 1.1, { uid: 'a.1' })], [line(3, 1.3, { uid: 'b.1' }), line(7, 1.4, { uid: 'a.1' })], [[3, 7]]],
+    ['a line with a uid the other window deleted', [line(3, 1.1, { uid: 'a.1' })], [line(3, 1.1, { uid: 'b.1' })], [[3, null]]],
+    ['a line without a uid that the other window moved keeps its id', [line(4, 1.1)], [line(4, 1.5)], [[4, 4]]],
+    ['two lines at one place: each its own, the one under its id first', [line(5, 1.1), line(6, 1.1)], [line(2, 1.1), line(5, 1.1)], [[5, 5], [6, 2]]],
+    ['a line that is not there maps to nothing', [line(1, 1.1)], [line(1, 1.1)], [[9, undefined]]],
+  ];
+  for (const [what, was, now, want] of cases) {
+    const ids = mergedIds(was, now);
+    for (const [from, to] of want) assert.equal(ids.get(from), to, what);
+  }
 });

@@ -20,8 +20,12 @@ test('a star click toggles a favourite but keeps the last one', () => {
     [['1h', '4h'], '4h', ['1h']],
     [['1h'], '1h', ['1h']],
     [['1h'], '1D', ['1h', '1D']],
+    // Another window's list: the star asks for the favourite on or off, whatever that list holds.
+    [['1h', '1D'], '1D', ['1h', '1D'], true],
+    [['1h'], '1D', ['1h'], false],
+    [['1h', '4h'], '4h', ['1h'], false],
   ];
-  for (const [fav, code, want] of cases) assert.deepEqual(toggleFav(fav, code), want, `${fav} star ${code}`);
+  for (const [fav, code, want, on] of cases) assert.deepEqual(toggleFav(fav, code, on), want, `${fav} star ${code} ${on}`);
 });
 
 test('instrument search by symbol or description', () => {
