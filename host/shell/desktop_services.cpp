@@ -176,8 +176,14 @@ std::string Shell::start_program(const std::string& program, const std::vector<s
 }
 
 void Shell::end_program() {
-  // g_main_loop_quit may be called from any thread; run() then writes the window states.
-  if (loop_) g_main_loop_quit(loop_);
+  // Called from any thread: the main loop closes every window as its close button does, so each
+  // page saves what is due before the program ends; run() then writes the window states.
+  g_idle_add(
+      +[](gpointer self) -> gboolean {
+        static_cast<Shell*>(self)->close_every_window();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 }  // namespace tvk

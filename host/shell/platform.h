@@ -74,7 +74,8 @@ class Platform {
   virtual std::string open_with_default_handler(std::string_view url);
   // Any thread; starts `program` (a path, or a name looked up on PATH) without waiting for it.
   virtual std::string start_program(const std::string& program, const std::vector<std::string>& args);
-  // Any thread; ends the event loop the normal way, after which the program exits 0.
+  // Any thread; closes every window the normal way (each page saves first), after which the
+  // program exits 0.
   virtual void end_program() {}
 };
 

@@ -185,9 +185,10 @@ void Shell::window_gone(std::string_view label) {
   if (windows_.empty() && loop_) g_main_loop_quit(loop_);
 }
 
-// A terminate or interrupt signal closes every window as its close button does, so that each page
-// saves what is due first (the loop ends with the last window); a second signal ends the loop at once.
-void Shell::end_on_signal() {
+// A terminate or interrupt signal, or an update about to install, closes every window as its close
+// button does, so that each page saves what is due first (the loop ends with the last window); a
+// second request ends the loop at once.
+void Shell::close_every_window() {
   if (ending_ || windows_.empty()) {
     if (loop_) g_main_loop_quit(loop_);
     return;
@@ -199,7 +200,7 @@ void Shell::end_on_signal() {
 void Shell::run() {
   loop_ = g_main_loop_new(nullptr, FALSE);
   auto end = +[](gpointer self) -> gboolean {
-    static_cast<Shell*>(self)->end_on_signal();
+    static_cast<Shell*>(self)->close_every_window();
     return G_SOURCE_CONTINUE;
   };
   g_unix_signal_add(SIGTERM, end, this);

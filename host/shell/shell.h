@@ -80,7 +80,7 @@ class Shell final : public Platform {
   void register_scheme();
   void start_automation_support();
   static void serve(WebKitURISchemeRequest* request, gpointer self);
-  void end_on_signal();
+  void close_every_window();
 
   AppContext app_;
   ShellOptions options_;

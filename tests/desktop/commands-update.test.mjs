@@ -159,10 +159,14 @@ test('four slow downloads leave new_window answering', async () => {
   assert.deepEqual(leftFolders(), []);
 });
 
-test('a signed package is stored, started with --passive, and the program ends with 0 without answering', async () => {
+test('a signed package is stored, started with --passive, and the program ends with 0 without answering, the page saved first', async () => {
   offer('1.5.0');
   service.packages.set('/packages/setup', { status: 200, body: INSTALLER });
   service.requests.length = 0;
+  // A line the automatic save has not written yet: the page saves it as its window closes.
+  const price = 2345.5;
+  await program.script('const t = window.__t; t.newDraw("hline", [{ t: t.S.bars.at(-1).time, p: arguments[0] }]);', price);
+  assert.equal(await program.script('return window.__t.layDirty()'), true, 'the line waits for the automatic save');
   await program.script(`window.__TVK__.core.invoke('update_install', {}).then(
     () => { window.__installAnswered = true; }, () => { window.__installAnswered = true; });`);
   const ran = await until(WAIT_MS, 'installer started', () => existsSync(ranFile) && readFileSync(ranFile, 'utf8'));
@@ -173,4 +177,11 @@ test('a signed package is stored, started with --passive, and the program ends w
   assert.ok(service.requests.some((r) => r.path === '/packages/setup' && r.accept === 'application/octet-stream'));
   const code = await until(WAIT_MS, 'program exit', () => existsSync(exitFile) && readFileSync(exitFile, 'utf8').trim());
   assert.equal(code, '0');
+  const again = await launch(display, xdg);
+  try {
+    const shown = await again.script('return window.__t.S.draw.map((d) => d.pts[0].p)');
+    assert.ok(shown.includes(price), `the line is back: ${JSON.stringify(shown)}`);
+  } finally {
+    await again.quit();
+  }
 });
