@@ -37,7 +37,13 @@ export function sightOf(scroller, refresh) {
     if (came) refresh();
   });
   scroller.addEventListener('scroll', refresh, { passive: true });
-  new MutationObserver(refresh).observe(scroller, { attributes: true, attributeFilter: ['class'] });
+  // A fit tries its steps on and off before it settles: only a class list that ends up changed counts.
+  let classes = scroller.className;
+  new MutationObserver(() => {
+    if (scroller.className === classes) return;
+    classes = scroller.className;
+    refresh();
+  }).observe(scroller, { attributes: true, attributeFilter: ['class'] });
   sizes.observe(scroller);
   return {
     /** Follows these elements in place of those followed until now. */
