@@ -9,18 +9,37 @@ import { S } from '../core/state.js';
 import { ACC } from '../trading/records.js';
 import { dayLim, equity, floating, floor_, openRisk, riskLim, usedMargin } from '../trading/figures.js';
 import { setRise, setText } from '../ui/cells.js';
+import { sightOf } from '../ui/sight.js';
 import { plain } from './ticket-calc.js';
+
+// The top-bar summary's figures: balance, equity, floating result and free margin.
+const TOP_IDS = ['aBal', 'aEq', 'aPl', 'aFree'];
+
+// The summary for floating result f and equity eq, in the order of TOP_IDS: [figure, rising or not].
+const topFigures = (f, eq) => [[money(ACC.balance)], [money(eq)], [money(f, true), f >= 0],
+  [money(eq - usedMargin())]];
+
+// The summary's figures that a narrower window or the top bar's fit hides are written as they show.
+const topSight = sightOf($('.top'), () => writeTop(true));
+topSight.follow(TOP_IDS.map((id) => document.getElementById(id)).filter(Boolean));
+
+// Writes the summary's figures in sight, or all of them.
+function writeTop(all, f = floating(), eq = equity()) {
+  for (const [i, [text, up]] of topFigures(f, eq).entries()) {
+    const el = document.getElementById(TOP_IDS[i]);
+    if (!el || !(all || topSight.seen(el))) continue;
+    writeText(el, text);
+    if (up !== undefined) setRise(el, up);
+  }
+}
 
 /** Writes the top-bar summary and the floating result, then the account bar. */
 export function updAcct() {
   const f = floating();
   const eq = equity();
-  setText('aBal', money(ACC.balance));
-  setText('aEq', money(eq));
-  setRise(setText('aPl', money(f, true)), f >= 0);
-  setText('aFree', money(eq - usedMargin()));
+  writeTop(false, f, eq);
   setRise(setText('flt', money(f, true)), f >= 0);
-  updAcBar(f, eq);
+  writeBar(false, f, eq);
 }
 
 const fallIf = (low) => (low ? 'down' : '');
@@ -65,18 +84,21 @@ let built = null;
 const stale = (bar, items) => !built || built.lang !== LANG || built.first !== bar.firstElementChild
   || !built.first?.isConnected || built.figures.length !== items.filter((i) => i !== SEP).length;
 
+// The bar's figures that its fit drops or that lie beyond its width (it scrolls sideways) are
+// written as they come into sight.
+const barSight = sightOf($('#acBar'), () => updAcBar());
+
 function build(bar, items) {
   bar.innerHTML = items.map(itemHtml).join('');
   figsAdded(bar.querySelectorAll(FIG));
   const figures = [...bar.querySelectorAll('b')].map((el) => ({ el, text: null, cls: null }));
   built = { lang: LANG, first: bar.firstElementChild, figures };
+  barSight.follow(figures.map(({ el }) => el));
 }
 
-/**
- * Writes what changed in the account bar; f and eq default to the live figures. The bar of a
- * collapsed panel is not shown, and takes the figures of the moment as the panel opens (`applyLayout`).
- */
-export function updAcBar(f = floating(), eq = equity()) {
+// Writes what changed in the account bar's figures in sight, or in all of them. The bar of a
+// collapsed panel is not shown, and takes the figures of the moment as the panel opens.
+function writeBar(all, f, eq) {
   const bar = document.getElementById('acBar');
   if (!bar || !S.bOpen) return;
   const items = acBarItems(f, eq);
@@ -85,12 +107,18 @@ export function updAcBar(f = floating(), eq = equity()) {
   for (const item of items) {
     if (item === SEP) continue;
     const fig = built.figures[i++];
+    if (!all && !barSight.seen(fig.el)) continue;
     const [, text, cls = ''] = item;
     if (fig.text !== text) writeText(fig.el, text);
     if (fig.cls !== cls) fig.el.className = cls;
     fig.text = text;
     fig.cls = cls;
   }
+}
+
+/** Writes every figure of the account bar that changed, in sight or not (as the panel opens). */
+export function updAcBar() {
+  writeBar(true, floating(), equity());
 }
 
 provide({ updAcct });

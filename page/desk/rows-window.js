@@ -54,14 +54,14 @@ export function overDrawn([first, end], count, scrollTop, viewH, rowH) {
 }
 
 /**
- * The drawn rows [first, end) whose live cells the tick refreshes: those in view and a view's height
- * of rows on each side, which a scroll may show before its frame refreshes them; all of the drawn
- * rows before the row height is known.
+ * The drawn rows [first, end) whose live cells the tick refreshes: those crossing the view (the
+ * heading that stays over the rows only hides more of them); all of the drawn rows before the row
+ * height and the view's height are known (a panel opening shows its rows before it is measured).
+ * Rows that a scroll or a resize brings into view are refreshed in its frame.
  */
 export function rowsLive([first, end], scrollTop, viewH, rowH) {
-  if (!(rowH > 0)) return [first, end];
-  const top = Math.floor(Math.max(0, scrollTop) / rowH);
-  const shown = rowsShown(viewH, rowH);
-  const from = Math.min(end, Math.max(first, top - shown));
-  return [from, Math.max(from, Math.min(end, top + 2 * shown))];
+  if (!(rowH > 0) || !(viewH > 0)) return [first, end];
+  const top = Math.max(0, scrollTop);
+  const from = Math.min(end, Math.max(first, Math.floor(top / rowH)));
+  return [from, Math.max(from, Math.min(end, Math.ceil((top + viewH) / rowH)))];
 }

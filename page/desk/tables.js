@@ -226,7 +226,7 @@ export function renderTable() {
   tr(tbl);
   writeLive(shown.rows);
   // The row height is measured on the next frame, never in the tick.
-  if (isWindowed() && !shown.rowH) queueFollow();
+  if (!shown.rowH && shown.rows[1] > shown.rows[0]) queueFollow();
 }
 
 const isWindowed = () => shown.rows[1] - shown.rows[0] < shown.list.length;
@@ -235,17 +235,16 @@ const isWindowed = () => shown.rows[1] - shown.rows[0] < shown.list.length;
 function followScroll(tbl) {
   shown.top = tbl.scrollTop;
   shown.viewH = tbl.clientHeight;
-  if (!isWindowed()) return;
   if (!shown.rowH) shown.rowH = tbl.querySelector('tbody tr:not(.pad)')?.getBoundingClientRect().height ?? 0;
   const view = [shown.list.length, shown.top, shown.viewH, shown.rowH];
-  if (runsOut(shown.rows, ...view) || overDrawn(shown.rows, ...view)) renderTable();
-  // Rows the scroll brought near the view take the figures of the last tick.
+  if (isWindowed() && (runsOut(shown.rows, ...view) || overDrawn(shown.rows, ...view))) renderTable();
+  // Rows the scroll or the resize brought into view take the figures of the last tick before they show.
   else tickTable();
 }
 
 let followQueued = false;
 
-// Follows the scrolling on the next frame, once however many scroll events come before it.
+// Follows the view on the next frame, once the rows just drawn can be measured.
 function queueFollow() {
   const tbl = $('#tbl');
   if (followQueued || !tbl) return;
@@ -259,19 +258,17 @@ function queueFollow() {
 function watchScroll() {
   const tbl = $('#tbl');
   if (!tbl) return;
-  tbl.addEventListener('scroll', queueFollow, { passive: true });
-  // The view's height comes from the observer, never from reading it in the tick.
-  if (typeof ResizeObserver === 'function') {
-    new ResizeObserver(([entry]) => {
-      shown.viewH = entry.contentRect.height;
-      queueFollow();
-    }).observe(tbl);
-  }
+  // The browser sends the scroll event in the frame that shows the new view, before its paint.
+  tbl.addEventListener('scroll', () => followScroll(tbl), { passive: true });
+  // The view's size comes from the observer, never from reading it in the tick; the observer tells
+  // after the layout of the frame that resized it, so the rows it brings into view are written
+  // before that frame is painted.
+  if (typeof ResizeObserver === 'function') new ResizeObserver(() => followScroll(tbl)).observe(tbl);
 }
 
-// The rows a refresh writes: all of a short table, the rows near the view of a long one once its
-// row height is known.
-const liveRows = () => (isWindowed() ? rowsLive(shown.rows, shown.top, shown.viewH, shown.rowH) : shown.rows);
+// The rows a refresh writes: those in view once the row height and the view's height are known, all
+// the drawn ones before.
+const liveRows = () => rowsLive(shown.rows, shown.top, shown.viewH, shown.rowH);
 
 // The live cells of the drawn rows by record, found once per drawing of the table: [price, result].
 let liveCells = new WeakMap();
@@ -308,11 +305,16 @@ function writeLive([first, end]) {
 }
 
 /**
- * Refreshes the live price and result cells of the positions and orders shown; a collapsed panel
- * shows none, and its cells take the figures of the moment as it opens (`applyLayout`).
+ * Refreshes the live price and result cells of the positions and orders in the table's view; a
+ * collapsed panel shows none, and its cells take the figures of the moment as it opens (`showTable`).
  */
 export function tickTable() {
   if (S.bOpen) writeLive(liveRows());
+}
+
+/** Refreshes the live cells of every drawn row, as the panel opens: its view is measured after. */
+export function showTable() {
+  writeLive(shown.rows);
 }
 
 /** A bottom tab button: opens a collapsed panel and shows that tab. */

@@ -9,6 +9,7 @@ import { S } from '../core/state.js';
 import { G, KEYS, SY, fx } from '../market/instruments.js';
 import { bid } from '../market/price.js';
 import { symMatches } from '../ui/match.js';
+import { sightOf } from '../ui/sight.js';
 import { dayChange } from './ticket-calc.js';
 
 function row(k) {
@@ -26,33 +27,12 @@ function group(g, query) {
   return hits.length ? `<div class="wg">${esc(G[g])}</div>${hits.map(row).join('')}` : '';
 }
 
-// The rows of the list as built last, by instrument: the two cells, the quote they show, and
-// whether the row is in or near the list's view.
+// The rows of the list as built last, by instrument: the row, its two cells and the quote they show.
 let rows = new Map();
 
-// Rows this far beyond the list's view are kept written, so a scroll brings in rows already up to date.
-const NEAR_PX = 240;
-
-// Rows far from the view (or the whole list while its section is hidden) are left as they are until
-// they come near it again; then they take the quote of the moment at once.
-function nearChanged(entries) {
-  for (const { target, isIntersecting } of entries) {
-    const k = target.dataset.sym;
-    const cells = rows.get(k);
-    if (!cells || cells.row !== target) continue;
-    cells.near = isIntersecting;
-    if (isIntersecting) writeRow(k, cells);
-  }
-}
-
-let nearView = null;
-
-function watchNear(list) {
-  if (typeof IntersectionObserver !== 'function') return;
-  nearView?.disconnect();
-  nearView = new IntersectionObserver(nearChanged, { root: list, rootMargin: `${NEAR_PX}px 0px` });
-  for (const { row } of rows.values()) nearView.observe(row);
-}
+// Rows out of the list's view (or the whole list while its section is hidden) are left as they are
+// until they come into it; then they take the quote of the moment before that frame is painted.
+let sight = null;
 
 /** Rebuilds the watchlist from its search field, then fills the prices. */
 export function renderWatch() {
@@ -66,11 +46,11 @@ export function renderWatch() {
   for (const k of KEYS) {
     const px = document.getElementById(`w_${k}`);
     if (!px) continue;
-    // Until the observer has reported, every row counts as near the view.
-    rows.set(k, { row: px.parentElement, px, ch: document.getElementById(`wc_${k}`), near: true, p: NaN, move: NaN,
-      open: NaN, sp: NaN });
+    rows.set(k, { row: px.parentElement, px, ch: document.getElementById(`wc_${k}`), p: NaN, move: NaN, open: NaN,
+      sp: NaN });
   }
-  watchNear(list);
+  sight ??= sightOf(list, showWatch);
+  sight.follow([...rows.values()].map((cells) => cells.row));
   writeRows(true);
 }
 
@@ -97,15 +77,17 @@ function writeRow(k, cells) {
 }
 
 function writeRows(all) {
-  for (const [k, cells] of rows) if (all || cells.near) writeRow(k, cells);
+  for (const [k, cells] of rows) if (all || sight.seen(cells.row)) writeRow(k, cells);
 }
 
-/** Writes bid and day change into the watchlist rows in or near the list's view. */
+/** Writes bid and day change into the watchlist rows in the list's view. */
 export function tickWatch() {
   writeRows(false);
 }
 
-/** Writes bid and day change into every watchlist row, as the list shows again. */
-export const showWatch = () => writeRows(true);
+/** Writes bid and day change into every watchlist row that is stale, as rows come into sight. */
+export function showWatch() {
+  writeRows(true);
+}
 
 provide({ tickWatch });

@@ -8,7 +8,7 @@ import { relayout } from '../chart/chart.js';
 import { closeMenu } from '../ui/menu.js';
 import { bottomHeight, bottomShown, shownWidget, sideShown, sideWidth } from '../ui/geometry.js';
 import { updAcBar } from '../desk/acct.js';
-import { tickTable } from '../desk/tables.js';
+import { showTable } from '../desk/tables.js';
 import { updTicket } from '../desk/ticket.js';
 import { showWatch } from '../desk/watch.js';
 import { renderWid } from './widgets.js';
@@ -23,7 +23,7 @@ function writeOpening(w, app) {
   if (w === 'watch' && $('#secWatch').hidden) showWatch();
   if (S.secs.tk && $('#secTk').hidden) updTicket(true);
   if (S.bOpen && app.classList.contains('bclosed')) {
-    tickTable();
+    showTable();
     updAcBar();
   }
 }

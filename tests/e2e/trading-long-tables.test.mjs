@@ -100,7 +100,7 @@ test('a view that shrank has its rows drawn again: the rows it needs, not those 
   assert.deepEqual(page.errors, []);
 });
 
-test('the tick writes the live cells near the view only; a row scrolled to shows the figures of the last tick', async () => {
+test('the tick writes the live cells in the view only; a row scrolled to shows the figures of the last tick in the frame of the scroll', async () => {
   // The clock held, so only the ticks run here move the figures.
   const page = await s.openFrozen(T, { qzt_st1: stateWith(1000) });
   await page.waitForFunction(() => document.querySelector('#tbl tbody tr'));
@@ -108,13 +108,22 @@ test('the tick writes the live cells near the view only; a row scrolled to shows
   const rows = await drawnRows(page);
   // Halfway down the drawn rows: out of the view and of its margin, yet drawn, so a scroll to it
   // shows it without drawing the rows again.
-  const far = rows[Math.floor(rows.length / 2)][0];
-  // A record near the top with the same instrument and direction, so the same result.
-  const twin = 900000 + ((far - 900000) % 6);
+  const mid = rows[Math.floor(rows.length / 2)][0];
+  // Instrument and direction repeat every six records: the first record, in view, has the same
+  // instrument and direction as this one, so the same result.
+  const far = mid - ((mid - 900000) % 6);
+  const twin = 900000;
+  // The row a whole row below the view's lower edge: out of the view, though close to it.
+  const below = await page.evaluate(() => {
+    const box = document.querySelector('#tbl').getBoundingClientRect();
+    const rows = [...document.querySelectorAll('#tbl tbody tr:not(.pad)')];
+    const row = rows.find((r) => r.getBoundingClientRect().top >= box.bottom + r.getBoundingClientRect().height);
+    return Number(row.cells[1].textContent);
+  });
   const result = (id) => page.evaluate((id) => document.getElementById(`pp_${id}`).textContent, id);
   const table = () => page.evaluate(() => document.querySelector('#tbl table').__mark);
   await page.evaluate(() => { document.querySelector('#tbl table').__mark = 1; });
-  const before = { twin: await result(twin), far: await result(far) };
+  const before = { twin: await result(twin), far: await result(far), below: await result(below) };
   await page.evaluate(() => {
     for (const k of ['EURUSD', 'GBPUSD']) {
       const r = window.__t.SY[k];
@@ -123,15 +132,18 @@ test('the tick writes the live cells near the view only; a row scrolled to shows
     }
   });
   await page.clock.runFor(1000);
-  const ticked = { twin: await result(twin), far: await result(far) };
+  const ticked = { twin: await result(twin), far: await result(far), below: await result(below) };
   assert.notEqual(ticked.twin, before.twin, 'a row in view follows the tick');
   assert.equal(ticked.far, before.far, `row ${far}, far below the view, is left as it was`);
-  // The browser reports the scroll on its next frame; the held clock then runs the page's frame.
-  await page.evaluate((id) => new Promise((ok) => {
+  assert.equal(ticked.below, before.below, `row ${below}, just below the view, is left as it was`);
+  // The browser sends the scroll event in the frame that shows the new view, before its paint; the
+  // table's own listener came first.
+  const inFrame = await page.evaluate((id) => new Promise((ok) => {
     const tbl = document.querySelector('#tbl');
-    tbl.addEventListener('scroll', ok, { once: true });
+    tbl.addEventListener('scroll', () => ok(document.getElementById(`pp_${id}`).textContent), { once: true });
     tbl.scrollTop = document.getElementById(`pp_${id}`).closest('tr').offsetTop - 40;
   }), far);
+  assert.equal(inFrame, ticked.twin, 'in the frame of the scroll, the row shows the last tick');
   await page.clock.runFor(50);
   assert.equal(await result(far), ticked.twin, 'scrolled into view, the row shows the last tick');
   assert.equal(await table(), 1, 'the rows were not drawn again');

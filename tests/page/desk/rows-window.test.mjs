@@ -46,15 +46,19 @@ test('rows drawn for a taller view than the one shown are drawn again; the rows 
   for (const [label, drawn, count, viewH, rowH, want] of cases) assert.equal(overDrawn(drawn, count, mid, viewH, rowH), want, label);
 });
 
-test('the tick refreshes the drawn rows in view and a view of rows on each side, never beyond the drawn ones', () => {
+test('the tick refreshes the drawn rows crossing the view alone, never beyond the drawn ones', () => {
   // 10 rows of 40 px in view of 400 px.
   const cases = [
-    ['top of the table', [0, 10 + SPARE_ROWS], 0, 400, 40, [0, 20]],
-    ['middle', [5000 - SPARE_ROWS, 5010 + SPARE_ROWS], 40 * 5000, 400, 40, [4990, 5020]],
-    ['scrolled to the end', [9990 - SPARE_ROWS, 10_000], 40 * 9990, 400, 40, [9980, 10_000]],
+    ['top of the table', [0, 10 + SPARE_ROWS], 0, 400, 40, [0, 10]],
+    ['middle', [5000 - SPARE_ROWS, 5010 + SPARE_ROWS], 40 * 5000, 400, 40, [5000, 5010]],
+    ['half a row down: the rows cut at both edges too', [5000 - SPARE_ROWS, 5010 + SPARE_ROWS], 40 * 5000 + 20, 400, 40,
+      [5000, 5011]],
+    ['scrolled to the end', [9990 - SPARE_ROWS, 10_000], 40 * 9990, 400, 40, [9990, 10_000]],
     ['a view beyond the drawn rows (before their redraw)', [0, 50], 40 * 5000, 400, 40, [50, 50]],
     ['a view taller than the drawn rows', [100, 120], 40 * 100, 4000, 40, [100, 120]],
     ['no row height yet', [0, 50], 0, 400, 0, [0, 50]],
+    ['no view height yet, as a closed panel opens', [5000 - SPARE_ROWS, 5010 + SPARE_ROWS], 40 * 5000, 0, 40,
+      [5000 - SPARE_ROWS, 5010 + SPARE_ROWS]],
   ];
   for (const [label, drawn, top, viewH, rowH, want] of cases) assert.deepEqual(rowsLive(drawn, top, viewH, rowH), want, label);
 });
