@@ -232,6 +232,30 @@ test('the status line reads in the language of the moment after each switch', as
   assert.deepEqual(page.errors, []);
 });
 
+test('the picker reads in the language of the moment after each switch and keeps the sample shown', async () => {
+  const page = await openEditor({ qzlang: 'ru', qzlv: '2', qzt_scripts: JSON.stringify([{ name: 'Mine', src: 'plot(close)' }]) });
+  await page.selectOption('#qzTpl', 't2');
+  const picker = () => page.evaluate(() => {
+    const sel = document.querySelector('#qzTpl');
+    return [sel.options[0].textContent, sel.querySelector('optgroup').label, sel.value,
+      sel.querySelector('option[value="s0"]').textContent];
+  });
+  const cases = [
+    ['en', ['Templates…', 'Saved scripts', 't2', 'Mine']],
+    ['uz', ['Namunalar…', 'Saqlangan skriptlar', 't2', 'Mine']],
+    ['cyr', ['Намуналар…', 'Сақланган скриптлар', 't2', 'Mine']],
+    ['ru', ['Шаблоны…', 'Сохранённые скрипты', 't2', 'Mine']],
+  ];
+  for (const [lang, want] of cases) {
+    await page.evaluate((code) => window.__t.setLang(code), lang);
+    assert.deepEqual(await picker(), want, lang);
+  }
+  await page.selectOption('#qzTpl', 's0');
+  await page.evaluate(() => window.__t.setLang('en'));
+  assert.deepEqual(await picker(), ['Templates…', 'Saved scripts', 's0', 'Mine'], 'the saved script stays chosen');
+  assert.deepEqual(page.errors, []);
+});
+
 test('markup in a script name, a plot title or a text stays text everywhere', async () => {
   const page = await openEditor();
   const src = 'indicator("<img src=x onerror=window.__pwn=1>", pane=true)\n'
