@@ -256,6 +256,31 @@ test('the picker reads in the language of the moment after each switch and keeps
   assert.deepEqual(page.errors, []);
 });
 
+test('a length set below 1 in the settings of a script indicator is stored and stays with that indicator', async () => {
+  const page = await openEditor();
+  for (const sample of ['t4', 't0']) {
+    await page.selectOption('#qzTpl', sample);
+    await page.click('#qzAdd');
+  }
+  const [macd, emas] = await page.evaluate(() => window.__t.S.inds.map((i) => i.id));
+  const lastValues = () => page.evaluate(() => window.__t.S.inds.map((i) => i.vals.p0.at(-1)));
+  const before = await lastValues();
+  await page.click(`[data-iset="${macd}"]`);
+  await page.fill('#ip_in0', '0');
+  await page.click('#sSave');
+  assert.equal(await page.isHidden('#setM'), true, 'the dialog closes');
+  const storedInds = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds')).map((r) => r.p));
+  assert.deepEqual(storedInds, [{ in0: 0, in1: 26, in2: 9 }, { in0: 9, in1: 21 }]);
+  assert.equal(await page.textContent(`[data-iid="${macd}"] .nm`), 'Mening MACD 0 26 9');
+  assert.deepEqual(await lastValues(), before, 'the failing one keeps its last values');
+  await page.click(`[data-iset="${emas}"]`);
+  await page.fill('#ip_in0', '3');
+  await page.click('#sSave');
+  assert.notEqual((await lastValues())[1], before[1], 'the others compute on');
+  await page.evaluate(() => window.__t.market(2));
+  assert.deepEqual(page.errors, []);
+});
+
 test('markup in a script name, a plot title or a text stays text everywhere', async () => {
   const page = await openEditor();
   const src = 'indicator("<img src=x onerror=window.__pwn=1>", pane=true)\n'
