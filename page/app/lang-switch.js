@@ -18,6 +18,7 @@ import { renderTop } from '../workspace/top.js';
 import { renderCT } from '../workspace/tabs.js';
 import { renderWid } from '../workspace/widgets.js';
 import { renderLayName } from '../workspace/layouts.js';
+import { showPicker } from '../script/editor.js';
 import { staleDbar } from './tool-acts.js';
 
 // Regions that show language, redrawn in this order once the language has changed.
@@ -27,6 +28,7 @@ const REDRAW = [
   ['renderTable', renderTable], ['renderILegend', renderILegend], ['updTicket', () => updTicket()],
   ['updAcct', updAcct], ['showDayAgain', showDayAgain], ['legend', legend],
   ['staleDbar', staleDbar], ['renderWid', renderWid], ['renderLayName', renderLayName],
+  ['renderScriptPicker', showPicker],
 ];
 
 function redraw(name, fn) {

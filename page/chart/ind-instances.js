@@ -139,12 +139,18 @@ function setAllPoints(inst, D) {
   });
 }
 
-/** Computes the instance from the current bars and sets its series data. */
-export function calcInd(inst) {
+// Computes the instance from the current bars and sets its series data.
+function calcNow(inst) {
   if (!S.bars.length) return;
   setAllPoints(inst, compute(inst, runOf(inst, true).run));
   styleInd(inst);
 }
+
+/**
+ * Computes the instance from the current bars and sets its series data; a calculation that fails
+ * (a script's length set below 1 in its settings) stays with the instance, as at every tick.
+ */
+export const calcInd = (inst) => tryCalc(inst);
 
 // Hands the points of values `from` to the last value of each line to the chart, oldest first.
 function updatePoints(inst, D, from) {
@@ -171,7 +177,7 @@ const standsAhead = (inst, D) => D.L.some(([key]) => (inst.sh[key] ?? 0) > 0);
 function tickInd(inst) {
   const { run, goesOn, grew } = runOf(inst, false);
   if (!goesOn) {
-    calcInd(inst);
+    calcNow(inst);
     return;
   }
   const D = compute(inst, run);
@@ -182,7 +188,7 @@ function tickInd(inst) {
 
 // A calculation that fails (a script raising an error) stays with its instance, which keeps its
 // last values; the other instances and the market tick go on.
-function tryCalc(inst, calc = calcInd) {
+function tryCalc(inst, calc = calcNow) {
   if (inst.held) return;
   try {
     calc(inst);

@@ -61,15 +61,23 @@ function optionsHtml() {
     ? `<optgroup label="${esc(t('Saqlangan skriptlar'))}" data-notr>${scripts().map((s, i) => `<option value="s${i}"`
       + `${s === cur ? ' selected' : ''}>${esc(s.name)}</option>`).join('')}</optgroup>`
     : '';
-  return `<option value="">${esc(t('Namunalar…'))}</option>${samples}${saved}`;
+  return `<option value="">Namunalar…</option>${samples}${saved}`;
 }
 
 const pickerHtml = () => `<select id="qzTpl" class="in" aria-label="Namunalar">${optionsHtml()}</select>`;
 
-// Another window's write: the saved-script list of the picker follows it; the text stays.
-function showPicker() {
+/**
+ * Builds the picker's choices afresh in the language of the moment, after another window's write
+ * or a language switch (a group label is no text that `tr` translates). The text stays, and so
+ * does the sample shown; the current saved script is chosen by its record.
+ */
+export function showPicker() {
   const sel = $('#qzTpl');
-  if (sel) sel.innerHTML = optionsHtml();
+  if (!sel) return;
+  const shown = sel.value;
+  sel.innerHTML = optionsHtml();
+  tr(sel);
+  if (!current() && shown.startsWith('t')) sel.value = shown;
 }
 
 const FUNCTIONS = 'sma ema rma wma vwma stdev highest lowest rsi atr tr change mom roc cum crossover crossunder iff nz '

@@ -232,6 +232,55 @@ test('the status line reads in the language of the moment after each switch', as
   assert.deepEqual(page.errors, []);
 });
 
+test('the picker reads in the language of the moment after each switch and keeps the sample shown', async () => {
+  const page = await openEditor({ qzlang: 'ru', qzlv: '2', qzt_scripts: JSON.stringify([{ name: 'Mine', src: 'plot(close)' }]) });
+  await page.selectOption('#qzTpl', 't2');
+  const picker = () => page.evaluate(() => {
+    const sel = document.querySelector('#qzTpl');
+    return [sel.options[0].textContent, sel.querySelector('optgroup').label, sel.value,
+      sel.querySelector('option[value="s0"]').textContent];
+  });
+  const cases = [
+    ['en', ['Templates…', 'Saved scripts', 't2', 'Mine']],
+    ['uz', ['Namunalar…', 'Saqlangan skriptlar', 't2', 'Mine']],
+    ['cyr', ['Намуналар…', 'Сақланган скриптлар', 't2', 'Mine']],
+    ['ru', ['Шаблоны…', 'Сохранённые скрипты', 't2', 'Mine']],
+  ];
+  for (const [lang, want] of cases) {
+    await page.evaluate((code) => window.__t.setLang(code), lang);
+    assert.deepEqual(await picker(), want, lang);
+  }
+  await page.selectOption('#qzTpl', 's0');
+  await page.evaluate(() => window.__t.setLang('en'));
+  assert.deepEqual(await picker(), ['Templates…', 'Saved scripts', 's0', 'Mine'], 'the saved script stays chosen');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a length set below 1 in the settings of a script indicator is stored and stays with that indicator', async () => {
+  const page = await openEditor();
+  for (const sample of ['t4', 't0']) {
+    await page.selectOption('#qzTpl', sample);
+    await page.click('#qzAdd');
+  }
+  const [macd, emas] = await page.evaluate(() => window.__t.S.inds.map((i) => i.id));
+  const lastValues = () => page.evaluate(() => window.__t.S.inds.map((i) => i.vals.p0.at(-1)));
+  const before = await lastValues();
+  await page.click(`[data-iset="${macd}"]`);
+  await page.fill('#ip_in0', '0');
+  await page.click('#sSave');
+  assert.equal(await page.isHidden('#setM'), true, 'the dialog closes');
+  const storedInds = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_inds')).map((r) => r.p));
+  assert.deepEqual(storedInds, [{ in0: 0, in1: 26, in2: 9 }, { in0: 9, in1: 21 }]);
+  assert.equal(await page.textContent(`[data-iid="${macd}"] .nm`), 'Mening MACD 0 26 9');
+  assert.deepEqual(await lastValues(), before, 'the failing one keeps its last values');
+  await page.click(`[data-iset="${emas}"]`);
+  await page.fill('#ip_in0', '3');
+  await page.click('#sSave');
+  assert.notEqual((await lastValues())[1], before[1], 'the others compute on');
+  await page.evaluate(() => window.__t.market(2));
+  assert.deepEqual(page.errors, []);
+});
+
 test('markup in a script name, a plot title or a text stays text everywhere', async () => {
   const page = await openEditor();
   const src = 'indicator("<img src=x onerror=window.__pwn=1>", pane=true)\n'
