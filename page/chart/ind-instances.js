@@ -65,13 +65,23 @@ let restoring = false;
 // While a stored list is added for a chart about to be loaded, whose loading computes them all.
 let deferred = false;
 
+// Every instance owns its chart series and is computed again at each tick: a chart holds at most
+// this many, whatever a stored list or an imported file brings.
+const INDS_MAX = 100;
+
+/** The refusal of one more indicator on the chart, or null while it has room. */
+export function indsFull() {
+  return S.inds.length < INDS_MAX ? null : fm("Grafikda ko'pi bilan {0} ta indikator", INDS_MAX);
+}
+
 /**
  * Adds an indicator of that kind (or a script definition) with optional parameters, colours and
- * widths; missing ones take the definition's defaults. Returns the instance.
+ * widths; missing ones take the definition's defaults. Returns the instance, or null for an unknown
+ * kind or a chart that holds as many as it may.
  */
 export function addInd(kind, p, c, w, def = null) {
   const D = def ?? IND[kind];
-  if (!D) return null;
+  if (!D || indsFull()) return null;
   const inst = { id: CNT.IID++, k: kind, def, p: checkParams(D, p), c: checkColours(D, c), w: checkWidths(D, w),
     vis: true, series: [], lvl: [], sh: {} };
   addSeries(inst);
@@ -346,12 +356,17 @@ function restoreList(list, computed, scriptsLater) {
   let added = 0;
   restoring = true;
   deferred = !computed;
+  let cut = false;
   try {
-    for (const rec of list) if (restoreOne(rec, scriptsLater)) added++;
+    for (const rec of list) {
+      if ((cut = Boolean(indsFull()))) break;
+      if (restoreOne(rec, scriptsLater)) added++;
+    }
   } finally {
     restoring = false;
     deferred = false;
   }
+  if (cut) log(fm('Indikatorlar tashlab ketildi: {0}', indsFull()), true);
   if (!added) return;
   layoutPanes();
   saveInds();
@@ -362,6 +377,8 @@ const SCRIPTS_MAX = 6;
 
 /** The refusal of one more script indicator on the chart, or null while it has room. */
 export function scriptsFull() {
+  const full = indsFull();
+  if (full) return full;
   if (S.inds.filter((inst) => inst.k === 'script').length < SCRIPTS_MAX) return null;
   return fm("Grafikda ko'pi bilan {0} ta skript indikatori", SCRIPTS_MAX);
 }

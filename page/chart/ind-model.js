@@ -86,10 +86,21 @@ export function compactVol(v) {
   return `${sign}${a.toFixed(0)}`;
 }
 
-/** The parameter map of a definition from a stored one: known keys, finite, within bounds. */
+// A parameter whose default is a whole number is one (a length, a count of bars): the settings
+// dialog steps it by one, and the window scans index bars by it.
+const isWhole = (d) => Number.isInteger(d) && d >= 1;
+
+/**
+ * The parameter map of a definition from a stored one: known keys, finite, within bounds, and
+ * whole where the default is.
+ */
 export function checkParams(def, p) {
   const given = p !== null && typeof p === 'object' ? p : {};
-  return Object.fromEntries(def.p.map(([key, , d, min, max]) => [key, isNum(given[key]) ? clamp(given[key], min, max) : d]));
+  return Object.fromEntries(def.p.map(([key, , d, min, max]) => {
+    if (!isNum(given[key])) return [key, d];
+    const v = clamp(given[key], min, max);
+    return [key, isWhole(d) ? clamp(Math.round(v), min, max) : v];
+  }));
 }
 
 /** Colours per line from a stored list: padded or cut to the lines, unknown forms take the default. */

@@ -6,7 +6,7 @@ import { provide } from '../core/hooks.js';
 import { fm, t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { ICAT, IND, IND_KINDS, catKinds } from '../chart/indicators.js';
-import { addInd, indTitle, removeInd, toggleInd } from '../chart/ind-instances.js';
+import { addInd, indTitle, indsFull, removeInd, toggleInd } from '../chart/ind-instances.js';
 import { closeMenu, menuShown, openMenu } from '../ui/menu.js';
 import { openISet } from '../draw/style-dialog.js';
 
@@ -75,6 +75,11 @@ export function pickICat(id) {
 /** An add button of the dialog: the dialog stays open, so several can be added. */
 export function addFromDialog(kind) {
   if (!Object.hasOwn(IND, kind)) return;
+  const full = indsFull();
+  if (full) {
+    toast(full, true);
+    return;
+  }
   const inst = addInd(kind);
   renderInd();
   if (inst) toast(fm("Indikator qo'shildi: {0}", indTitle(inst)));

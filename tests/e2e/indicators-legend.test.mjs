@@ -91,6 +91,27 @@ test('a stored list: unknown kinds skipped, hidden instances and checked fields 
   assert.deepEqual(page.errors, []);
 });
 
+test('a stored list longer than a chart holds adds its first hundred and says so; the dialog then refuses one more', async () => {
+  // Records the reader skips take no place; a thousand more come after the hundredth.
+  const list = ['garbage', { k: 'nope' }, ...Array.from({ length: 1100 }, (_, i) => ({ k: i % 2 ? 'rsi' : 'sma' }))];
+  const page = await s.open({ storage: seeded(list) });
+  await ready(page);
+  const got = await page.evaluate(() => ({
+    count: window.__t.S.inds.length,
+    first: window.__t.S.inds.slice(0, 2).map((i) => i.k),
+    stored: JSON.parse(localStorage.getItem('qzt_inds')).length,
+    journal: window.__t.LOG.map((l) => l.m).filter((m) => /indikator/i.test(m)),
+  }));
+  assert.deepEqual({ ...got, journal: got.journal.length }, { count: 100, first: ['sma', 'rsi'], stored: 100, journal: 1 });
+  assert.match(got.journal[0], /100 ta indikator$/);
+  await page.click('#indBtn');
+  await page.click('#icats [data-icat="all"]');
+  await page.click('#ilist [data-iadd="ema"]');
+  assert.equal(await page.evaluate(() => window.__t.S.inds.length), 100);
+  assert.match(await page.textContent('#toast'), /100 ta indikator$/);
+  assert.deepEqual(page.errors, []);
+});
+
 test('Delete removes an indicator only while its menu is open', async () => {
   const page = await s.open({ storage: seeded([{ k: 'rsi' }]) });
   await ready(page);

@@ -17,6 +17,7 @@ import panels from './panels.js';
 import market from './market.js';
 import script from './script.js';
 import draw from './draw.js';
+import chart from './chart.js';
 
 /** The dictionary files by name, in dictionary order; rooms add theirs at the end. */
 export const FILES = {
@@ -34,6 +35,7 @@ export const FILES = {
   'market.js': market,
   'script.js': script,
   'draw.js': draw,
+  'chart.js': chart,
 };
 
 // The general " · " template goes after every file, so every more specific template wins.

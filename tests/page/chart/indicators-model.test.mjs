@@ -84,6 +84,22 @@ test('stored records are checked field by field', () => {
   assert.deepEqual(checkWidths(bb, [Infinity, 3, 4, 5]), [1.5, 3, 4]);
 });
 
+test('a stored length off the whole numbers the dialog steps in is read as the nearest whole one', () => {
+  const bars = walkBars(80);
+  for (const [kind, def] of Object.entries(IND)) {
+    const wanted = defaultParams(def);
+    // Whole-number parameters moved off their step; the fractional ones (SAR's step) kept as stored.
+    const stored = Object.fromEntries(def.p.map(([key, , d]) => [key, d >= 1 ? d + 0.4 : d + 0.0004]));
+    for (const [key, , d] of def.p) if (d < 1) wanted[key] = d + 0.0004;
+    const p = checkParams(def, stored);
+    assert.deepEqual(p, wanted, `${kind}: parameters`);
+    assert.deepEqual(def.f(bars, p), def.f(bars, wanted), `${kind}: values`);
+  }
+  // A script input whose default is not a whole number keeps a stored fraction.
+  const script = { p: [['x', 'x', 1.5, -1e9, 1e9], ['n', 'n', 3, -1e9, 1e9]] };
+  assert.deepEqual(checkParams(script, { x: 2.25, n: 4.6 }), { x: 2.25, n: 5 });
+});
+
 test('the stored form owns copies of its lists', () => {
   const inst = { k: 'sma', p: { len: 9 }, c: ['#112233'], w: [2], vis: false, series: [1], def: null };
   const rec = savedOf(inst);
