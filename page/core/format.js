@@ -22,8 +22,13 @@ export function grp(n) {
 }
 
 // From 1e21 on, String() writes a number with an exponent ("1e+23"), which no grouping can read.
-const WHOLE = new Intl.NumberFormat('en-US', { useGrouping: false, maximumFractionDigits: 0 });
-const wholeDigits = (n) => (n < 1e21 ? String(n) : WHOLE.format(n));
+// The formatter is made on first need: making one costs the page's start several milliseconds.
+let wholeFormat = null;
+function wholeDigits(n) {
+  if (n < 1e21) return String(n);
+  wholeFormat ??= new Intl.NumberFormat('en-US', { useGrouping: false, maximumFractionDigits: 0 });
+  return wholeFormat.format(n);
+}
 
 /** Two digits at least: 7 → "07". */
 export function pad(n) {
