@@ -660,3 +660,29 @@ test('every emoji of the grid becomes the emoji of the next drawing and chooses 
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+// Each label button of a level, pressed on the chart: [action, ticket or alert id, what to read
+// after, what it must read]. The modify buttons open the dialog on that ticket; the stop-loss cannot
+// be removed and says why; the others change the ticket or alert they sit on.
+const LABEL_BUTTONS = [
+  ['modPos', 70001, () => [document.querySelector('#modM').hidden, document.querySelector('#modM').textContent.includes('70001')], [false, true]],
+  ['modOrd', 70002, () => [document.querySelector('#modM').hidden, document.querySelector('#modM').textContent.includes('70002')], [false, true]],
+  ['rmSL', 70001, () => [window.__t.POS.find((p) => p.id === 70001).sl !== null,
+    document.querySelector('#toast').textContent.includes('(SL)')], [true, true]],
+  ['rmTP', 70001, () => window.__t.POS.find((p) => p.id === 70001).tp, null],
+  ['delOrd', 70002, () => window.__t.ORD.some((o) => o.id === 70002), false],
+  ['delAl', 70003, () => window.__t.ALERTS.some((a) => a.id === 70003), false],
+];
+
+test('every label button of a level acts on its own ticket or alert', async () => {
+  for (const [act, id, read, want] of LABEL_BUTTONS) {
+    const page = await open();
+    await book(page);
+    await frames(page);
+    await page.click(`#ov [data-act="${act}"][data-id="${id}"]`);
+    await frames(page);
+    assert.deepEqual(await page.evaluate(read), want, act);
+    assert.deepEqual(page.errors, [], act);
+    await page.context().close();
+  }
+});

@@ -113,3 +113,66 @@ test('the replay keys act only while a replay runs', async () => {
   assert.deepEqual(await seen(page), [], 'a replay takes them');
   await page.context().close();
 });
+
+// A trend line drawn through the last bars, selected, as the drawing shortcuts find it.
+const selectedTrend = (page) => page.evaluate(() => {
+  const { S, newDraw, tOfLg } = window.__t;
+  return newDraw('trend', [{ t: tOfLg(S.bars.length - 30), p: S.bars.at(-30).close },
+    { t: tOfLg(S.bars.length - 5), p: S.bars.at(-5).close }]).id;
+});
+
+// The trend lines left and the selection.
+const trendsLeft = (page) => page.evaluate(() => [window.__t.S.draw.filter((d) => d.type === 'trend').length, window.__t.S.sel]);
+
+// Each shortcut of the drawing and dialog rows, pressed where its condition holds: [keys, set-up
+// returning the focus target or nothing, the visible effect to read, what it must read].
+const SHORTCUTS = [
+  ...[['Alt+h', 'hline'], ['Alt+v', 'vline'], ['Alt+f', 'fibr'], ['Alt+r', 'rect'], ['Alt+Shift+T', 'trend']]
+    .map(([keys, tool]) => [keys, null, (p) => p.evaluate(() => window.__t.S.tool), tool]),
+  ['Alt+c', (p) => p.evaluate(() => window.__t.setTool('rect')), (p) => p.evaluate(() => window.__t.S.tool), 'cursor'],
+  ...['Backspace', 'Delete'].map((keys) => [keys, selectedTrend, trendsLeft, [0, null]]),
+  ['Enter', async (p) => {
+    await p.click('[data-mod="pos"]');
+    return '#modM input';
+  }, (p) => p.$eval('#modM', (m) => m.hidden), true],
+  ['Enter', async (p) => {
+    const id = await selectedTrend(p);
+    await p.evaluate((d) => window.__t.openDSet(window.__t.S.draw.find((x) => x.id === d)), id);
+    return '#setM input';
+  }, (p) => p.$eval('#setM', (m) => m.hidden), true],
+];
+
+test('each drawing and dialog shortcut does what its row says where its condition holds', async () => {
+  for (const [keys, setUp, read, want] of SHORTCUTS) {
+    const page = await openHeld();
+    await page.clock.runFor(50);
+    const focus = setUp ? await setUp(page) : null;
+    await page.clock.runFor(50);
+    if (typeof focus === 'string') await page.focus(focus);
+    else await page.focus('body');
+    await page.keyboard.press(keys);
+    await page.clock.runFor(50);
+    assert.deepEqual(await read(page), want, keys);
+    assert.deepEqual(page.errors, [], keys);
+    await page.context().close();
+  }
+});
+
+test('Enter or Escape ends a path of more than two anchors with the anchors so far', async () => {
+  for (const keys of ['Enter', 'Escape']) {
+    const page = await openHeld();
+    await page.clock.runFor(50);
+    await page.evaluate(() => window.__t.setTool('path'));
+    const box = await page.$eval('#cw', (el) => el.getBoundingClientRect().toJSON());
+    for (const [x, y] of [[200, 200], [300, 260], [400, 180]]) {
+      await page.mouse.click(box.x + x, box.y + y);
+      await page.clock.runFor(400);
+    }
+    await page.keyboard.press(keys);
+    const st = await page.evaluate(() => ({ tmp: window.__t.S.tmp ?? null,
+      paths: window.__t.S.draw.filter((d) => d.type === 'path').map((d) => d.pts.length) }));
+    assert.deepEqual(st, { tmp: null, paths: [3] }, keys);
+    assert.deepEqual(page.errors, [], keys);
+    await page.context().close();
+  }
+});
