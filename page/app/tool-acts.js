@@ -1,7 +1,7 @@
 // What the click and key tables do with the tool strip and its switches, the flyouts, the
 // selected-drawing bar and the object tree, on the drawing room's own operations (`setTool`,
 // `renderTools`, `palMenu`, `pushUndo`…).
-import { $, toast } from '../core/dom.js';
+import { $, toast, toastRefused } from '../core/dom.js';
 import { esc } from '../core/format.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
@@ -82,11 +82,13 @@ export function fitLast() {
 /** The star of a flyout row: the tool joins or leaves the favourites, whose bar then shows. */
 export function starTool(id) {
   const on = !S.favT.includes(id);
-  S.favT = store.change('favT', listOf(isStr), S.favT, (stored) => {
+  const { value, taken } = store.change('favT', listOf(isStr), S.favT, (stored) => {
     const fav = favTools(stored);
     if (on) return fav.includes(id) ? fav : [...fav, id];
     return fav.filter((x) => x !== id);
   });
+  S.favT = value;
+  if (!taken) toastRefused();
   if (!S.fbar.on) showFbar(true);
   redrawStrip();
   renderFbar();

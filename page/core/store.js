@@ -138,12 +138,11 @@ export function makeStore(storage) {
   /**
    * Applies `apply` to the value stored under `key` as it stands now (another window may have
    * written it since this one read it; `mine` where the store holds none that `check` accepts),
-   * stores the result and answers it.
+   * stores the result and answers `{ value, taken }`: the result, and whether the storage took it.
    */
   function change(key, check, mine, apply) {
-    const next = apply(read(key, check, mine));
-    set(key, next);
-    return next;
+    const value = apply(read(key, check, mine));
+    return { value, taken: set(key, value) };
   }
 
   return { get, set, keep, read, change, raw };

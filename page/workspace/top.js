@@ -1,6 +1,6 @@
 // The top bar: favourite timeframe buttons, instrument name, history switch, and the timeframe
 // and chart-type menus opened from it.
-import { $, writeAttr, writeText } from '../core/dom.js';
+import { $, toastRefused, writeAttr, writeText } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
@@ -61,7 +61,9 @@ export function tfMenu(el) {
 /** Star in the timeframe menu: toggles a favourite (one always stays) and reopens the menu. */
 export function starTF(code) {
   const on = !S.fav.includes(code);
-  S.fav = store.change('fav', listOf(isTF), S.fav, (fav) => toggleFav(fav, code, on));
+  const { value, taken } = store.change('fav', listOf(isTF), S.fav, (fav) => toggleFav(fav, code, on));
+  S.fav = value;
+  if (!taken) toastRefused();
   renderTop();
   tfMenu($('#tfMore'));
 }

@@ -4,7 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { heldWindow, newWindowContext, openHeld, sees } from './lib/workspace.mjs';
+import { fillStorage, freeStorage, heldWindow, newWindowContext, openHeld, sees } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -362,6 +362,26 @@ test('favourite timeframes and tools starred and unstarred in two windows are al
   const again = await heldWindow(context, s.url, T);
   assert.deepEqual(await again.evaluate(() => [window.__t.S.fav.includes('30m'), window.__t.S.favT.includes('ell')]), [true, true]);
   assert.deepEqual([...a.errors, ...b.errors, ...again.errors], []);
+  await context.close();
+});
+
+test('a star given with the storage full says it was not saved, and the next star stores both', async () => {
+  // [stored key, star attribute, starred while full, starred once space is free]
+  const rows = [['qzt_fav', 'star', '30m', '2h'], ['qzt_favT', 'tstar', 'ell', 'tri']];
+  const { context, a } = await twoWindows([s.url, s.url], { ...START, qzlang: 'en' });
+  const toast = () => a.$eval('#toast', (el) => [el.textContent, el.classList.contains('bad')]);
+  for (const [key, attr, whileFull, after] of rows) {
+    assert.equal(await fillStorage(a), true, 'the storage is full');
+    await star(a, attr, whileFull);
+    assert.deepEqual(await toast(), ["Not saved: the browser's storage is full or refused the write.", true], key);
+    await freeStorage(a);
+    await a.evaluate(() => { document.querySelector('#toast').textContent = ''; });
+    await star(a, attr, after);
+    assert.equal((await toast())[0], '', `${key}: a star stored says nothing`);
+    const list = await stored(a, key);
+    assert.ok(list.includes(whileFull) && list.includes(after), `${key}: the window's stars are stored: ${list}`);
+  }
+  assert.deepEqual(a.errors, []);
   await context.close();
 });
 

@@ -63,9 +63,13 @@ test('change applies to the value as stored now, the window\'s own where none go
   const add = (code) => (list) => [...list, code];
   const cases = [['fav', ['1h'], ['1h', '4h', '1D']], ['bad', ['1h'], ['1h', '1D']], ['absent', ['5m'], ['5m', '1D']]];
   for (const [key, mine, want] of cases) {
-    assert.deepEqual(store.change(key, listOf(isStr), mine, add('1D')), want, key);
+    assert.deepEqual(store.change(key, listOf(isStr), mine, add('1D')), { value: want, taken: true }, key);
     assert.deepEqual(JSON.parse(ls.getItem(`qzt_${key}`)), want, key);
   }
+  ls.failSet = true;
+  assert.deepEqual(store.change('fav', listOf(isStr), [], add('1W')), { value: ['1h', '4h', '1D', '1W'], taken: false },
+    'a refused write answers the change, not taken');
+  assert.deepEqual(JSON.parse(ls.getItem('qzt_fav')), ['1h', '4h', '1D']);
 });
 
 test('get and set never throw: a failing or missing storage leaves the defaults', () => {
