@@ -4,7 +4,7 @@
 // function of each such name when it loads, and the start-up checks that every listed name has
 // exactly one (`hookFaults`).
 export const UPWARD = Object.freeze({
-  core: ['instrumentKeys', 'wake'],
+  core: ['instrumentKeys', 'log', 'wake'],
   ui: ['clearPal'],
   market: ['log', 'loadChart', 'loadMinis'],
   trading: ['renderTable', 'tickTable', 'renderWid', 'updTicket', 'updAcct', 'tickWatch', 'liveBar', 'scrollToLive',

@@ -3,6 +3,10 @@
 // list as stored at that moment, entry by entry, and stamps each entry it changed with a revision.
 // The storage event brings the other windows' writes in: a write of ours that one of them did not
 // know is merged again and written again, so nothing is marked saved that the store lacks.
+// A stored text that is no list at all is kept whole under a key of its own before anything is
+// written over it, and the trader is told where.
+import { toast } from './dom.js';
+import { call } from './hooks.js';
 import { STORED_DEPTH_MAX, adoptUids, entryWithId, keyOf, knows, mergeList, nextRev, readStoredList, sameContent, tagNew } from './list-merge.js';
 import { PREFIX, store } from './store.js';
 
@@ -18,6 +22,29 @@ const byKey = (list) => new Map(list.map((r) => [keyOf(r), r]));
 // Entries are changed by replacing their fields, so a copy of each entry keeps two lists apart.
 const copy = (list) => list.map((r) => ({ ...r }));
 
+/** The key under which the n-th unreadable text of the stored list `key` is kept. */
+export const unreadKey = (key, n = 1) => `${PREFIX}unread_${key}${n > 1 ? `.${n}` : ''}`;
+// Each list keeps at most this many unreadable texts; past them the list is not written over.
+const UNREAD_MAX = 20;
+
+// A text that holds nothing to lose: an empty store or a written null.
+const isBlank = (text) => text.trim() === '' || text.trim() === 'null';
+
+/**
+ * Keeps an unreadable stored text of list `key` under a key of its own, once: a copy of that very
+ * text kept already is found again, and one of another text is never written over. Answers the
+ * key, or null when the store refused it.
+ */
+function keepUnread(key, text) {
+  for (let n = 1; n <= UNREAD_MAX; n++) {
+    const at = unreadKey(key, n);
+    const there = store.raw.get(at);
+    if (there === text) return at;
+    if (there === null) return store.raw.set(at, text) ? at : null;
+  }
+  return null;
+}
+
 /**
  * A shared list under store key `key`. `opts.read(value, report, known)` checks a stored array into
  * records with ids (`report(index)` for each entry it drops; `known` is the list this window last
@@ -26,11 +53,36 @@ const copy = (list) => list.map((r) => ({ ...r }));
  * another window's write is merged; `opts.after(list, moved)` shows a list changed by another
  * window's write; `opts.dropped(index, field, itemIndex)` reports, at the first read, each stored entry
  * (or item of its list `field`) that could not be read; `opts.dropRefused` see `write`;
- * `opts.lists` names the fields whose records are merged one by one, and so get uids too.
+ * `opts.lists` names the fields whose records are merged one by one, and so get uids too;
+ * `opts.unreadable(where)` is the message shown and put in the journal when the stored text is no
+ * list at all (`where`: the key that holds that text now).
  */
 export function sharedList(key, opts) {
   const quiet = () => {};
-  const read = (text, report = quiet) => adoptUids(opts.read(readStoredList(text, report), report, base ?? []), base ?? []);
+  const read = (text, report = quiet) => {
+    const value = readStoredList(text, report);
+    if (value === null && text !== null && !isBlank(text)) {
+      foundUnread(text);
+      // Nothing of it can be read: this window's list stands for it, once it has one.
+      if (base) return base;
+    }
+    return adoptUids(opts.read(value, report, base ?? []), base ?? []);
+  };
+  // The unreadable stored text not yet kept under a key of its own, and the last one reported.
+  let unread = null;
+  let told = null;
+  function foundUnread(text) {
+    if (text === told) return;
+    told = text;
+    const where = keepUnread(key, text);
+    unread = where ? null : text;
+    const message = opts.unreadable?.(where ?? PREFIX + key);
+    if (!message) return;
+    call('log', message, true);
+    toast(message, true);
+  }
+  // Before a write over an unreadable text: kept first, else the write is refused.
+  const unreadKept = () => unread === null || store.raw.get(PREFIX + key) !== unread || keepUnread(key, unread) !== null;
   let base = null;
   let mine = null;
   // The stored text that `base` was read from or written as: while the store holds it, `base` is
@@ -122,6 +174,8 @@ export function sharedList(key, opts) {
   }
 
   function put(list, stored) {
+    if (!unreadKept()) return false;
+    unread = null;
     stamp(list, stored);
     let text;
     try {
@@ -195,7 +249,8 @@ export function sharedList(key, opts) {
     }
     base = stored;
     baseText = text;
-    if (sameContent(list, stored)) {
+    // A text that could not be read is written over with this window's list (once it is kept).
+    if (sameContent(list, stored) && text !== told) {
       mine = copy(stored);
       pending.clear();
     } else {

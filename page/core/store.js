@@ -39,6 +39,8 @@ export const STORAGE_KEYS = Object.freeze([
   { key: 'qzt_tpls', def: [], room: 'workspace' },
   { key: 'qzt_tplDef', def: null, room: 'workspace' },
   { key: 'qzt_scripts', def: [], room: 'script' },
+  // A stored list whose text could not be read at all, kept whole before the list was written again.
+  { key: 'qzt_unread_', prefix: true, def: null, room: 'core' },
   { key: 'qzt_t0', def: null, room: 'market' },
   { key: 'qzt_st1', def: null, room: 'trading' },
   { key: 'qzt_st1s', def: null, room: 'trading' },

@@ -2,7 +2,7 @@
 // sample and saved-script list, add to chart, save, new and delete, the one-line status of the
 // last check and the reference card. Saved scripts live in the store under "scripts", a list that
 // every window shares: a write merges this window's change into the list as stored.
-import { $, toast, toastSaved } from '../core/dom.js';
+import { $, toast, toastRefused, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { call, provide } from '../core/hooks.js';
 import { fm, keepText, t, tr } from '../core/i18n.js';
@@ -25,6 +25,7 @@ const LIST = sharedList('scripts', {
   fresh: freshScript,
   // The journal belongs to the trading room, which the script room does not import.
   dropped: (i) => call('log', fm("Saqlangan skript o'qilmadi va tashlab ketildi: #{0}", i + 1), true),
+  unreadable: (where) => fm("Saqlangan skriptlar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   after: () => showPicker(),
 });
 /** The saved scripts, read at their first use and after every write. */
@@ -272,10 +273,11 @@ export function qzNew() {
 /** Removes the current saved script, without confirmation; nothing when none is current. */
 export function qzDel() {
   if (!current()) return;
-  writeScripts((list, at) => {
+  const taken = writeScripts((list, at) => {
     if (at >= 0) list.splice(at, 1);
     return null;
   });
+  if (!taken) toastRefused();
   rerender();
 }
 

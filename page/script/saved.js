@@ -55,11 +55,13 @@ const same = (a, b) => Boolean(a && b) && a.name === b.name && a.src === b.src;
 
 /**
  * The index in `list` of the saved script `rec` that stood at `at` when last read: the record of
- * its id when it has one, else that place when it still holds it, else the first equal record,
- * else -1 (removed or changed elsewhere).
+ * its uid when it has one (another window's write may have given it another id), else of its id
+ * when it has one, else that place when it still holds it, else the first equal record, else -1
+ * (removed or changed elsewhere).
  */
 export function findSaved(list, rec, at) {
   if (!rec) return -1;
+  if (isStr(rec.uid)) return list.findIndex((r) => r.uid === rec.uid);
   if (rec.id !== undefined) return list.findIndex((r) => r.id === rec.id);
   if (same(list[at], rec)) return at;
   return list.findIndex((r) => same(r, rec));

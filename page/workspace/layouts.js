@@ -63,6 +63,7 @@ const LIST = sharedList('layouts', {
   lists: ['draw'],
   fresh: freshLayout,
   dropped: (i, field, j) => log(droppedText(i, field, j), true),
+  unreadable: (where) => fm("Saqlangan tartiblar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   // Unsaved changes of the chart take part in the merge.
   before: (list) => {
     const cur = entry(list, CUR);
@@ -245,23 +246,38 @@ export function applyLay(l) {
   bump();
 }
 
-/** Opens the layout named by id, saving the current one first when it has changes; a refused save keeps the chart. */
+// The layout each row of the open menu stood for, by the id the row carries: another window's
+// write may renumber or replace that id while the menu is open.
+let LISTED = new Map();
+
+// The layout a menu row stands for now: the one it listed, whatever its id is now (none when it is
+// gone), else the one under that id.
+function listedLay(id) {
+  const key = LISTED.get(id);
+  return key === undefined ? entry(lays(), id) : lays().find((l) => keyOf(l) === key);
+}
+
+/** Opens the layout of the menu row with that id, saving the current one first when it has changes; a refused save keeps the chart. */
 export function layLoad(id) {
-  if (!entry(lays(), id) || !keepChanges()) return;
-  const l = entry(lays(), id);
+  const shown = listedLay(id);
+  if (!shown || !keepChanges()) return;
+  // The save merged the stored list in again.
+  const l = sameLayout(lays(), shown);
   if (!l) return;
-  setCur(id);
+  setCur(l.id);
   applyLay(l);
   toast(fm('Tartib ochildi: {0}', layLabel(l)));
 }
 
-/** Deletes the layout named by id; the current one stays. */
+/** Deletes the layout of the menu row with that id; the current one stays. A refused write says so. */
 export function layDel(id) {
-  if (id === curLay().id) return;
-  commit((list) => {
-    const at = list.findIndex((l) => l.id === id);
+  const gone = listedLay(id);
+  if (!gone || gone.id === curLay().id) return;
+  const taken = commit((list) => {
+    const at = list.findIndex((l) => keyOf(l) === keyOf(gone));
     if (at >= 0) list.splice(at, 1);
   });
+  if (!taken) toastRefused();
 }
 
 /** Opens the generic dialog as a name prompt; a blank name does nothing. */
@@ -342,6 +358,7 @@ export function layMenu(el) {
   if (lays().length > 1) {
     html += '<hr><div class="mh">Saqlangan tartiblar</div>' + lays().map((l) => listRow(l, cur.id)).join('');
   }
+  LISTED = new Map(lays().map((l) => [l.id, keyOf(l)]));
   menuUnder(el, html);
 }
 

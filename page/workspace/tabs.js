@@ -1,6 +1,6 @@
 // The row of open chart tabs above the bottom tabs: each tab keeps its own instrument, timeframe
 // and look. A window opened on one instrument keeps its tabs to itself and never stores them.
-import { $, toast, writeAttr } from '../core/dom.js';
+import { $, toastRefused, toastSaved, writeAttr } from '../core/dom.js';
 import { esc } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
@@ -21,12 +21,19 @@ let CTI = CT_KEEP ? readTabi(store.get('ctabi', 0)) : 0;
 /** The open tabs and the active index, for reading only. */
 export const chartTabs = () => ({ tabs: CT ?? [], active: CTI });
 
+// The last write of the tabs was refused: the trader was told, and is told again once one was taken.
+let refused = false;
+
 // Storage is written only where it holds another text: a switch between two tabs changes the
 // active index alone.
+function storeTabs(withIndex) {
+  const taken = store.keep('ctabs', CT) && (!withIndex || store.keep('ctabi', CTI));
+  if (!taken && !refused) toastRefused();
+  refused = !taken;
+}
+
 function saveTabs() {
-  if (!CT_KEEP) return;
-  store.keep('ctabs', CT);
-  store.keep('ctabi', CTI);
+  if (CT_KEEP) storeTabs(true);
 }
 
 // The look a tab takes when it is left: the chart template of the moment, when templates exist. The
@@ -171,7 +178,7 @@ function addTab() {
   CT.push({ s: S.sym, tf: S.tf });
   openCT(CT.length - 1);
   tplApplyDefault();
-  toast(t("Yangi grafik ochildi. Instrumentni kuzatuv ro'yxatidan tanlang."));
+  toastSaved(!refused, t("Yangi grafik ochildi. Instrumentni kuzatuv ro'yxatidan tanlang."));
 }
 
 /** Document click (bubbling): close marks, the add button and the tabs of the row. */
@@ -201,7 +208,7 @@ export function ctStart() {
 export function ctKeepLook() {
   if (!CT_KEEP || !CT?.[CTI]) return;
   keepLook(CT[CTI]);
-  if (!opening) store.keep('ctabs', CT);
+  if (!opening) storeTabs(false);
 }
 
 provide({ ctKeepLook });

@@ -6,6 +6,7 @@ import { $, focusSoon, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
+import { keyOf } from '../core/list-merge.js';
 import { sharedList } from '../core/shared-list.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
 import { log } from '../trading/messages.js';
@@ -25,16 +26,16 @@ const LIST = sharedList('tpls', {
   dropRefused: true,
   dropped: (i, field, j) => log(field === undefined ? fm("Saqlangan shablon o'qilmadi va tashlab ketildi: #{0}", i + 1)
     : fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1), true),
+  unreadable: (where) => fm("Saqlangan shablonlar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
 });
-
-let TPLDEF = store.read('tplDef', orNull(isStr), null);
 
 const tpls = () => LIST.list;
 
-function setDefault(id) {
-  TPLDEF = id;
-  store.set('tplDef', TPLDEF);
-}
+// The default is read where it is used: another window may have set it since.
+const defaultId = () => store.read('tplDef', orNull(isStr), null);
+
+/** Stores the default template's id (null for none); answers whether the store took it. */
+const setDefault = (id) => store.set('tplDef', id);
 
 /** The built-in templates followed by the saved ones. */
 export const tplAll = () => [...TPLB, ...tpls()];
@@ -75,13 +76,14 @@ export function tplApply(tp, quiet = false) {
 
 /** A new chart tab takes the default template, when one is set and still exists. */
 export function tplApplyDefault() {
-  const tp = TPLDEF ? byId(TPLDEF) : null;
+  const id = defaultId();
+  const tp = id ? byId(id) : null;
   if (tp) tplApply(tp, true);
 }
 
-function row(tp) {
+function row(tp, defId) {
   const id = esc(tp.id);
-  const on = tp.id === TPLDEF;
+  const on = tp.id === defId;
   const del = tp.b ? ''
     : `<button type="button" class="tplb" data-cm="tpld" data-tid="${id}" title="O'chirish">${ic('i-x')}</button>`;
   return `<div class="tplrow"><button type="button" class="tpln" data-cm="tpla" data-tid="${id}">`
@@ -90,8 +92,21 @@ function row(tp) {
     + ` title="Yangi grafiklar uchun standart">${ic(on ? 'f-star' : 'i-star')}</button>${del}</div>`;
 }
 
+// The template each row of the open menu stood for, by its `data-tid`: another window's write may
+// renumber or replace that id while the menu is open.
+let LISTED = new Map();
+
+// The template a menu row stands for now: the one it listed, whatever its id is now (none when it
+// is gone), else the one under that id.
+function listedTpl(tid) {
+  const key = LISTED.get(tid);
+  return key === undefined ? byId(tid) : tplAll().find((tp) => keyOf(tp) === key);
+}
+
 function menuHtml() {
-  return '<div class="mh">Shablonlar</div>' + tplAll().map(row).join('')
+  LISTED = new Map(tplAll().map((tp) => [tp.id, keyOf(tp)]));
+  const defId = defaultId();
+  return '<div class="mh">Shablonlar</div>' + tplAll().map((tp) => row(tp, defId)).join('')
     + `<hr><button type="button" data-cm="tplsave">${ic('i-floppy-disk')}<span>Shablonni saqlash…</span></button>`
     + "<div class=\"tplhint\">☆ — yangi ochilgan grafiklarga avtomatik qo'llanadi</div>";
 }
@@ -119,8 +134,9 @@ function saveFromDialog() {
   }
   let id = null;
   const { taken, moved } = LIST.write((list) => { id = putTemplate(list, tplSnap(name)); });
-  if (taken && $('#tplDefChk').checked) setDefault(moved.get(id) ?? id);
-  toastSaved(taken, fm('Shablon saqlandi: {0}', name));
+  // A default the store refused is not saved either, though the template is.
+  const defTaken = !taken || !$('#tplDefChk').checked || setDefault(moved.get(id) ?? id);
+  toastSaved(taken && defTaken, fm('Shablon saqlandi: {0}', name));
 }
 
 /** The save dialog: a name, the default switch and what a template keeps. */
@@ -150,18 +166,18 @@ const TPL_ACTS = {
     tplApply(tp);
   },
   tpls: (tp, b) => {
-    setDefault(TPLDEF === tp.id ? null : tp.id);
-    toast(TPLDEF ? fm('Standart shablon: {0}', shownName(tp)) : t('Standart shablon olib tashlandi'));
+    const on = defaultId() !== tp.id;
+    toastSaved(setDefault(on ? tp.id : null), on ? fm('Standart shablon: {0}', shownName(tp)) : t('Standart shablon olib tashlandi'));
     reopen(b);
   },
   tpld: (tp, b) => {
     if (tp.b) return;
-    LIST.write((list) => {
-      const at = list.findIndex((x) => x.id === tp.id);
+    const { taken } = LIST.write((list) => {
+      const at = list.findIndex((x) => keyOf(x) === keyOf(tp));
       if (at >= 0) list.splice(at, 1);
     });
-    if (TPLDEF === tp.id) setDefault(null);
-    toast(fm("Shablon o'chirildi: {0}", tp.name));
+    if (taken && defaultId() === tp.id) setDefault(null);
+    toastSaved(taken, fm("Shablon o'chirildi: {0}", tp.name));
     reopen(b);
   },
 };
@@ -170,6 +186,6 @@ const TPL_ACTS = {
 export function tplAct(a, b) {
   if (!Object.hasOwn(TPL_ACTS, a)) return;
   if (a === 'tplsave') return TPL_ACTS.tplsave();
-  const tp = byId(b?.dataset?.tid);
+  const tp = listedTpl(b?.dataset?.tid);
   if (tp) TPL_ACTS[a](tp, b);
 }

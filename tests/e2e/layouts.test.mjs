@@ -494,10 +494,11 @@ test('a long stored list damaged past the current layout starts on that layout, 
   const whole = JSON.stringify(lays);
   const fortieth = whole.indexOf('{"id":40,"name"');
   const DROPPED = 'Stored layout could not be read and was dropped: #40';
+  const UNREAD = 'Stored layouts could not be read; their text is kept under the key qzt_unread_layouts and goes into a settings export';
   // [the stored text, the journal lines of the whole list's read, the layouts it lists, whether a save follows]
   const cases = [
     [`${whole.slice(0, fortieth)}[1],${whole.slice(whole.indexOf('{"id":41,"name"'))}`, [DROPPED], 49, true],
-    [`${whole.slice(0, fortieth)}{"id":40,"name":"cut`, [], 2, false],
+    [`${whole.slice(0, fortieth)}{"id":40,"name":"cut`, [UNREAD], 2, false],
   ];
   for (const [text, lines, listed, saves] of cases) {
     const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: text, qzt_curLay: '30' });
@@ -512,6 +513,8 @@ test('a long stored list damaged past the current layout starts on that layout, 
     assert.deepEqual(await journal(), lines);
     assert.deepEqual(await shown(), [[2300], ['rsi']], 'the chart keeps the layout it started with');
     assert.equal(await page.evaluate(() => localStorage.getItem('qzt_layouts')), text, 'reading writes nothing');
+    assert.equal(await page.evaluate(() => localStorage.getItem('qzt_unread_layouts')), lines.includes(UNREAD) ? text : null,
+      'a list that cannot be read whole is kept beside it before anything writes over it');
     if (saves) {
       // A list read apart from its dropped entry is saved with every other layout whole.
       await page.evaluate(() => window.__t.saveLay(true));

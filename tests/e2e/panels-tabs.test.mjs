@@ -2,6 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session, settle } from './lib/page.mjs';
+import { fillStorage, freeStorage } from './lib/workspace.mjs';
 
 const T0 = Date.UTC(2025, 0, 8, 12);
 let s;
@@ -35,6 +36,24 @@ test('twelve tabs leave no add button, one tab no close mark', async () => {
   const two = await tabRow(single);
   assert.deepEqual([two.labels, two.active, two.closers], [['XAUUSD,H1', 'XAUUSD,H1'], [1], 2]);
   assert.match(await single.$eval('#toast', (e) => e.textContent), /Yangi grafik ochildi/);
+});
+
+test('a tab opened or switched to that the full storage refuses says so once, and the next switch with room stores the tabs', async () => {
+  const page = await open({ storage: { qzlang: 'en' } });
+  const toastNow = () => page.$eval('#toast', (e) => e.textContent);
+  const clear = () => page.evaluate(() => { document.querySelector('#toast').textContent = ''; });
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  await page.click('#ctAdd');
+  assert.equal(await toastNow(), "Not saved: the browser's storage is full or refused the write.");
+  await clear();
+  await page.click('#ctabs [data-cti="0"]');
+  assert.equal(await toastNow(), '', 'a switch while still full says it no more');
+  await freeStorage(page);
+  await page.click('#ctabs [data-cti="1"]');
+  assert.equal(await toastNow(), '');
+  assert.deepEqual([JSON.parse(await stored(page, 'qzt_ctabs')).length, await stored(page, 'qzt_ctabi')], [2, '1']);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });
 
 // Whether tab n lies whole inside the visible part of the row.

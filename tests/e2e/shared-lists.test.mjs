@@ -165,10 +165,10 @@ test('a window that started on its layout read alone shows and keeps what anothe
 
 // A write of another window, stored and then brought in by its storage event, as that window made
 // it before it had seen this window's latest write.
-const storageEvent = (page, list) => page.evaluate((text) => {
-  localStorage.setItem('qzt_layouts', text);
-  window.dispatchEvent(new StorageEvent('storage', { key: 'qzt_layouts', newValue: text }));
-}, JSON.stringify(list));
+const storageEvent = (page, list, key = 'qzt_layouts') => page.evaluate(([k, text]) => {
+  localStorage.setItem(k, text);
+  window.dispatchEvent(new StorageEvent('storage', { key: k, newValue: text }));
+}, [key, JSON.stringify(list)]);
 
 test('a window whose new layout both windows renumber at once stays on its own layout', async () => {
   const page = await openHeld(s, T, START);
@@ -331,14 +331,16 @@ test('an undo or a redo in one window takes back its own step and keeps what ano
   await context.close();
 });
 
-// A star of the timeframe menu or of a tool flyout, pressed where the menu holds it.
-const star = (page, attr, value) => page.evaluate(([a, v]) => {
+// A menu button with those data attributes, pressed where the menu holds it.
+const pressInMenu = (page, data) => page.evaluate((d) => {
   const el = document.createElement('button');
-  el.dataset[a] = v;
+  Object.assign(el.dataset, d);
   document.querySelector('#menu').append(el);
   el.click();
   el.remove();
-}, [attr, value]);
+}, data);
+// A star of the timeframe menu or of a tool flyout.
+const star = (page, attr, value) => pressInMenu(page, { [attr]: value });
 
 // Waits until the window sees `item` in the stored list under `key`: the windows of one context may
 // run in separate processes, whose stores agree a moment after a write.
@@ -444,6 +446,186 @@ test('undoing a delete of a line that another window changed meanwhile brings th
   assert.deepEqual(await shownPrices(page), [close + 7]);
   await page.evaluate(() => window.__t.undo());
   assert.deepEqual(await shownPrices(page), [close + 7], 'the line once, as the other window left it');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// One save of each shared list through its own controls, in a window already started.
+const SAVE_ONE = {
+  qzt_layouts: () => window.__t.saveLay(true),
+  qzt_tpls: () => {
+    const el = document.createElement('button');
+    el.dataset.cm = 'tplsave';
+    document.querySelector('#menu').append(el);
+    el.click();
+    el.remove();
+    document.querySelector('#tplName').value = 'Kept';
+    document.querySelector('#gOk').click();
+  },
+  qzt_scripts: () => {
+    document.querySelector('#scrBtn').click();
+    document.querySelector('#qzSrc').value = 'indicator("Kept")\nplot(close)';
+    document.querySelector('#qzSave').click();
+  },
+};
+const journal = (page) => page.evaluate(() => window.__t.LOG.filter((l) => l.bad).map((l) => l.m));
+
+test('a stored list that cannot be read at all is kept under a key of its own, the trader is told, and the next save writes the list anew', async () => {
+  // [stored list, its damaged text, the message]
+  const cases = [
+    ['qzt_layouts', '[{"id":1,"name":"Mine","draw":[', 'Stored layouts could not be read'],
+    ['qzt_layouts', '{"id":1,"name":"Mine"}', 'Stored layouts could not be read'],
+    ['qzt_tpls', '[{"id":"u1","name":"Mine","cp":{', 'Stored templates could not be read'],
+    ['qzt_scripts', '"plot(close)"', 'Stored scripts could not be read'],
+  ];
+  for (const [key, text, message] of cases) {
+    const page = await openHeld(s, T, { ...START, qzlang: 'en', [key]: text });
+    const copy = `qzt_unread_${key.slice(4)}`;
+    await page.evaluate(SAVE_ONE[key]);
+    const want = `${message}; their text is kept under the key ${copy} and goes into a settings export`;
+    assert.deepEqual((await journal(page)).filter((m) => m.startsWith('Stored')), [want], `${key} ${text}`);
+    assert.equal(await page.evaluate((k) => localStorage.getItem(k), copy), text, 'the damaged text is kept as it was');
+    const list = await stored(page, key);
+    assert.ok(Array.isArray(list) && list.length >= 1, `${key}: the save wrote a list: ${JSON.stringify(list)}`);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+});
+
+test('a stored list damaged while the storage is full is not written over: the save says so, and the next one keeps the text first', async () => {
+  const page = await openHeld(s, T, { ...START, qzlang: 'en' });
+  const damaged = '[{"id":1,"name":"Theirs","draw":[{"id":';
+  await page.evaluate((text) => localStorage.setItem('qzt_layouts', text), damaged);
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  await page.evaluate((text) => window.dispatchEvent(new StorageEvent('storage', { key: 'qzt_layouts', newValue: text })), damaged);
+  assert.deepEqual((await journal(page)).filter((m) => m.startsWith('Stored')),
+    ['Stored layouts could not be read; their text is kept under the key qzt_layouts and goes into a settings export']);
+  await drawLine(page, 2300);
+  await page.evaluate(() => window.__t.saveLay());
+  assert.equal(await page.$eval('#toast', (el) => el.textContent), "Not saved: the browser's storage is full or refused the write.");
+  assert.equal(await page.evaluate(() => localStorage.getItem('qzt_layouts')), damaged, 'the damaged text stays where it was');
+  assert.equal(await page.evaluate(() => window.__t.layDirty()), true);
+  await freeStorage(page);
+  await page.evaluate(() => window.__t.saveLay());
+  assert.equal(await page.evaluate(() => localStorage.getItem('qzt_unread_layouts')), damaged);
+  assert.deepEqual(prices((await stored(page, 'qzt_layouts'))[0].draw), [2300], 'the window\'s layout is stored');
+  // Damaged again, with room to spare: kept beside the first copy, and the window's list written back at once.
+  const again = '{"layouts":';
+  await page.evaluate((text) => {
+    localStorage.setItem('qzt_layouts', text);
+    window.dispatchEvent(new StorageEvent('storage', { key: 'qzt_layouts', newValue: text }));
+  }, again);
+  assert.deepEqual(await page.evaluate(() => [localStorage.getItem('qzt_unread_layouts'), localStorage.getItem('qzt_unread_layouts.2')]),
+    [damaged, again]);
+  assert.deepEqual(prices((await stored(page, 'qzt_layouts'))[0].draw), [2300]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// The template menu of the chart's context menu, opened as the trader opens it.
+async function templateMenu(page) {
+  await page.click('#cw', { button: 'right', position: { x: 300, y: 200 } });
+  await page.click('#menu [data-cm="tpl"]');
+  await page.waitForSelector('#menu .tplrow');
+}
+
+test('a row of an open layout or template menu never reaches the entry another window put under its id meanwhile', async () => {
+  const lays = [{ id: 1, name: 'Nomsiz', sym: 'XAUUSD', tf: '1h', draw: [], inds: [] }, { id: 2, name: 'Old', draw: [], inds: [] }];
+  // A template under the id a template saved at the held clock's time takes.
+  const old = { id: `u${T}`, name: 'Old', cp: null, type: 'candle', inds: [] };
+  const { context, a, b } = await twoWindows(undefined,
+    { ...START, qzt_layouts: JSON.stringify(lays), qzt_curLay: '1', qzt_tpls: JSON.stringify([old]) });
+  // The first window's menu lists "Old" as layout 2; the second deletes it and makes a new layout, which takes id 2.
+  await a.click('#layBtn');
+  await b.click('#layBtn');
+  await b.click('#menu [data-laydel="2"]');
+  await b.click('#menu [data-lay="new"]');
+  const theirs = (await stored(b, 'qzt_layouts'))[1];
+  assert.deepEqual([theirs.id, theirs.name], [2, 'Nomsiz 2']);
+  await a.waitForFunction((uid) => window.__t.LAYS()[1]?.uid === uid, theirs.uid);
+  await a.click('#menu [data-laydel="2"]');
+  assert.deepEqual((await stored(a, 'qzt_layouts')).map((l) => l.uid ?? l.id), [1, theirs.uid],
+    'the delete mark of "Old" leaves the other window\'s new layout alone');
+
+  // The same with a template: "Old" deleted there and another saved there under its id.
+  // The window's own listener comes after the list's: once it has heard a write, the list has taken it in.
+  await a.evaluate(() => window.addEventListener('storage', (e) => { if (e.key === 'qzt_tpls') window.__tplsHeard = e.newValue; }));
+  await templateMenu(a);
+  await templateMenu(b);
+  await b.click(`#menu [data-cm="tpld"][data-tid="${old.id}"]`);
+  await b.click('#menu [data-cm="tplsave"]');
+  await b.fill('#tplName', 'New');
+  await b.click('#gOk');
+  const [made] = await stored(b, 'qzt_tpls');
+  assert.deepEqual([made.id, made.name], [old.id, 'New'], 'the new template took the id the deleted one had');
+  await a.waitForFunction((uid) => window.__tplsHeard?.includes(uid), made.uid);
+  await a.click(`#menu [data-cm="tpld"][data-tid="${old.id}"]`);
+  assert.deepEqual((await stored(a, 'qzt_tpls')).map((tp) => tp.name), ['New'],
+    'the delete mark of "Old" leaves the other window\'s new template alone');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('a layout listed in the open menu, and the script being edited, that another window\'s write renumbers are still the ones loaded and saved', async () => {
+  const page = await openHeld(s, T, START);
+  await pressInMenu(page, { lay: 'new' });
+  await pressInMenu(page, { layload: '1' });
+  const [first, mine] = await stored(page, 'qzt_layouts');
+  assert.deepEqual([mine.id, await page.evaluate(() => window.__t.layCur())], [2, 1]);
+  await page.click('#layBtn');
+  // The other window added its own layout 2 before it saw this one: this window's moves to 3.
+  const theirs = { id: 2, uid: 'other.1', name: 'Theirs', sym: 'EURUSD', tf: '1h', draw: [], inds: [], rev: 1, by: 'other' };
+  await storageEvent(page, [first, theirs]);
+  assert.equal(await page.evaluate((uid) => window.__t.LAYS().find((l) => l.uid === uid).id, mine.uid), 3);
+  await page.click('#menu [data-layload="2"]');
+  const cur = await page.evaluate(() => window.__t.layCur());
+  assert.equal((await stored(page, 'qzt_layouts')).find((l) => l.id === cur)?.uid, mine.uid, 'the row loads the layout it showed');
+
+  await page.click('#scrBtn');
+  await page.fill('#qzSrc', 'indicator("Mine")\nplot(close)');
+  await page.click('#qzSave');
+  const [script] = await stored(page, 'qzt_scripts');
+  const other = { id: script.id, uid: 'other.2', name: 'Theirs', src: 'indicator("Theirs")\nplot(open)', rev: 1, by: 'other' };
+  await storageEvent(page, [other], 'qzt_scripts');
+  await page.fill('#qzSrc', 'indicator("Mine")\nplot(high)');
+  await page.click('#qzSave');
+  const scripts = await stored(page, 'qzt_scripts');
+  assert.deepEqual(scripts.map((r) => [r.uid, r.src]).sort(), [[script.uid, 'indicator("Mine")\nplot(high)'], [other.uid, other.src]].sort(),
+    'the save lands on this window\'s script and leaves the other one\'s as it wrote it');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a default template set in one window is the one the other window\'s new chart tab takes and its menu stars', async () => {
+  const { context, a, b } = await twoWindows();
+  await templateMenu(a);
+  await a.click('#menu [data-cm="tpls"][data-tid="b2"]');
+  await sees(b, 'qzt_tplDef', (v) => v === 'b2');
+  await b.clock.runFor(50);
+  await b.click('#ctAdd');
+  assert.deepEqual(await b.evaluate(() => window.__t.S.inds.map((i) => i.k)), ['ema', 'ema', 'vol']);
+  await templateMenu(b);
+  assert.deepEqual(await b.$$eval('#menu [data-cm="tpls"].on', (els) => els.map((el) => el.dataset.tid)), ['b2']);
+  // The second window takes the star off: the first one's new tab takes nothing.
+  await b.click('#menu [data-cm="tpls"][data-tid="b2"]');
+  await sees(a, 'qzt_tplDef', (v) => v === null);
+  await templateMenu(a);
+  assert.deepEqual(await a.$$eval('#menu [data-cm="tpls"].on', (els) => els.length), 0);
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
+
+test('a template star the full storage refuses says so, and the stored default stays as it was', async () => {
+  const page = await openHeld(s, T, { ...START, qzlang: 'en' });
+  await templateMenu(page);
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  await page.click('#menu [data-cm="tpls"][data-tid="b2"]');
+  assert.equal(await page.$eval('#toast', (el) => el.textContent), "Not saved: the browser's storage is full or refused the write.");
+  assert.equal(await page.evaluate(() => localStorage.getItem('qzt_tplDef')), null);
+  assert.equal(await page.$$eval('#menu [data-cm="tpls"].on', (els) => els.length), 0, 'the menu stars nothing');
+  await freeStorage(page);
+  await page.click('#menu [data-cm="tpls"][data-tid="b2"]');
+  assert.equal(await page.evaluate(() => localStorage.getItem('qzt_tplDef')), '"b2"');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -146,7 +146,7 @@ const ROOMS = ['core', 'market', 'trading', 'chart', 'draw', 'workspace', 'scrip
 test('key table: every key once, store keys under the prefix, defaults as the view state has them', () => {
   const keys = STORAGE_KEYS.map((r) => r.key);
   assert.equal(new Set(keys).size, keys.length, 'no key twice');
-  assert.equal(keys.length, 38);
+  assert.equal(keys.length, 39);
   for (const row of STORAGE_KEYS) {
     assert.ok(row.raw || row.key.startsWith(PREFIX), `${row.key}: a store key carries the prefix`);
     assert.ok(ROOMS.includes(row.room), `${row.key}: names the room of the page that owns it`);

@@ -24,6 +24,7 @@ test('the edited script is found at its place, else where another window moved i
     ['removed elsewhere', [a], b, 1, -1],
     ['none is current', [a, b], null, null, -1],
     ['an equal copy earlier keeps the place', [b, a, b], b, 2, 2],
+    ['another window\'s write gave it a new id', [{ ...a, id: 1, uid: 'o.1' }, { ...b, id: 2, uid: 'm.1' }], { ...b, id: 1, uid: 'm.1' }, 0, 1],
   ];
   for (const [label, list, rec, at, want] of cases) assert.equal(findSaved(list, rec, at), want, label);
 });
