@@ -2,8 +2,9 @@
 // - start to the first painted chart, as main-thread time from a trace, against a page with the chart
 //   kit alone painting the same bars (the wall time beside it);
 // - a switch of instrument and timeframe at once (a chart tab) with four indicators, against the kit's
-//   setData of every series the page sets, each up to its painted frame; also the two calls setSym and
-//   setTF (two switches, each setting every series);
+//   setData of every series the page sets, with the instrument's price formats given where they differ,
+//   each up to its painted frame (beside it the ratio to the setData alone, the formats kept as they
+//   stand); also the two calls setSym and setTF (two switches, each setting every series);
 // - the market tick with its interface, as main-thread time per second from one trace in which the page
 //   and the kit alone repainting the same chart (the same bars and indicator lines, the live bar and the
 //   lines' last points moved once a second) tick side by side: with the sample account, 1,000 history
@@ -213,7 +214,8 @@ function chartSpec() {
       margins: t.chart.priceScale(options.priceScaleId ?? 'right').options().scaleMargins };
   }));
   const { width, height } = document.getElementById('chart').getBoundingClientRect();
-  return { bars: t.S.bars, lines, margins: t.chart.priceScale('right').options().scaleMargins, width, height };
+  return { bars: t.S.bars, lines, margins: t.chart.priceScale('right').options().scaleMargins, width, height,
+    format: plain(t.MAIN[t.S.type].options().priceFormat), font: t.chart.options().layout.fontFamily };
 }
 
 // The kit alone with that chart, of the same size (the kit page's `chart` and `series`, and its
@@ -399,32 +401,57 @@ async function switchFigures() {
     window.__t.setSym(s);
     window.__t.setTF(c);
   }, PAIRS[0]);
+  // The kit's pages: the old reference (`plain`), each series keeping the format it was made with and
+  // the kit's own face; and beside it (`kit`) the same series with the page's face, each taking the
+  // instrument's price format where it holds another one, as the page's series take them.
+  const switchData = shapes.map((s) => ({ bars: s.bars, lines: s.lines.map((l) => l.data),
+    formats: [s.format, ...s.lines.map((l) => l.options.priceFormat)] }));
+  const plain = await openKit(kitChartPage(shapes[0]), () => window.lines);
+  await plain.page.evaluate((data) => { window.switchData = data; }, switchData);
   const kit = await openKit(kitChartPage(shapes[0]), () => window.lines);
-  await kit.page.evaluate((data) => { window.switchData = data; }, shapes.map((s) => ({ bars: s.bars, lines: s.lines.map((l) => l.data) })));
+  // The page's face for the axes' texts: the kit measures its price axis by it.
+  await kit.page.evaluate(({ data, font }) => {
+    window.switchData = data;
+    chart.applyOptions({ layout: { fontFamily: font } });
+    window.series.applyOptions({ priceFormat: data[0].formats[0] });
+  }, { data: switchData, font: shapes[0].font });
   const seriesCount = 1 + shapes[0].lines.length;
-  const [tabSwitch, kitSwitch] = [[], []];
+  const kitSetData = ({ pair, formats }) => {
+    const data = window.switchData[pair];
+    if (formats) {
+      [window.series, ...window.lines.map((l) => l.s)].forEach((s, j) => {
+        const format = data.formats[j];
+        if (format && JSON.stringify(s.options().priceFormat) !== JSON.stringify(format)) s.applyOptions({ priceFormat: format });
+      });
+    }
+    window.series.setData(data.bars);
+    window.lines.forEach((l, j) => l.s.setData(data.lines[j]));
+  };
+  const [tabSwitch, kitSwitch, plainSwitch] = [[], [], []];
   await browser.startTracing(page, BREAKDOWN ? BREAKDOWN_TRACE : TRACE);
   for (let i = 0; i < SWITCHES; i++) {
     // Tab 0 shows the second pair, tab 1 (open) the first: each click shows the other pair.
     tabSwitch.push(await timedSwitch(page, (cti) => document.querySelector(`#ctabs [data-cti="${cti}"]`).click(), i % 2,
       `tvk-sw-page-${i}`));
-    kitSwitch.push(await timedSwitch(kit.page, (pair) => {
-      const { bars, lines } = window.switchData[pair];
-      window.series.setData(bars);
-      window.lines.forEach((l, j) => l.s.setData(lines[j]));
-    }, (i + 1) % 2, `tvk-sw-kit-${i}`));
+    const pair = (i + 1) % 2;
+    kitSwitch.push(await timedSwitch(kit.page, kitSetData, { pair, formats: true }, `tvk-sw-kit-${i}`));
+    plainSwitch.push(await timedSwitch(plain.page, kitSetData, { pair, formats: false }, `tvk-sw-plain-${i}`));
   }
   const events = await traceEvents();
   await kit.context.close();
+  await plain.context.close();
   const busy = (who) => tabSwitch.map((_, i) => spanBusy(events, `tvk-sw-${who}-${i}`));
-  const [pageBusy, kitBusy] = [busy('page'), busy('kit')];
-  if (BREAKDOWN) for (const who of ['page', 'kit']) printSwitchSpans(who, events);
+  const [pageBusy, kitBusy, plainBusy] = [busy('page'), busy('kit'), busy('plain')];
+  if (BREAKDOWN) for (const who of ['page', 'kit', 'plain']) printSwitchSpans(who, events);
+  const vs = (ref) => median(pageBusy.map((v, i) => v / ref[i]));
   console.log(`page.switch_tab_symbol_and_timeframe.main_thread ${median(pageBusy).toFixed(1)} ms`);
-  console.log(`page.switch.kit_setData_${seriesCount}_series.main_thread ${median(kitBusy).toFixed(1)} ms`);
-  console.log(`page.switch.vs_kit_setData ${withGoal(median(pageBusy.map((v, i) => v / kitBusy[i])), GOALS.switch)}`);
+  console.log(`page.switch.kit_setData_${seriesCount}_series_with_formats.main_thread ${median(kitBusy).toFixed(1)} ms`);
+  console.log(`page.switch.vs_kit_setData_with_formats ${withGoal(vs(kitBusy), GOALS.switch)}`);
+  console.log(`page.switch.kit_setData_${seriesCount}_series.main_thread ${median(plainBusy).toFixed(1)} ms`);
+  console.log(`page.switch.vs_kit_setData ${vs(plainBusy).toFixed(3)} ratio (formats kept)`);
   console.log(`page.switch_tab_symbol_and_timeframe ${median(tabSwitch).toFixed(1)} ms`);
-  console.log(`page.switch.kit_setData_${seriesCount}_series ${median(kitSwitch).toFixed(1)} ms`);
-  console.log(`page.switch.wall.vs_kit_setData ${ratio(median(tabSwitch), median(kitSwitch))} ratio`);
+  console.log(`page.switch.kit_setData_${seriesCount}_series_with_formats ${median(kitSwitch).toFixed(1)} ms`);
+  console.log(`page.switch.wall.vs_kit_setData_with_formats ${ratio(median(tabSwitch), median(kitSwitch))} ratio`);
 
   // The two calls one after the other: each switches the chart and sets every series.
   const calls = [];

@@ -7,7 +7,6 @@ import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
 import { t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
-import { UP, DN } from '../core/colors.js';
 import { nowS } from '../core/time.js';
 import { SY, TFM, tick, fx } from '../market/instruments.js';
 import { barHistory, heikin } from './bars.js';
@@ -165,7 +164,7 @@ export function loadChart(keep = false, built = false) {
   const range = keep ? ts.getVisibleLogicalRange() : null;
   if (!built) S.bars = buildBars(S.sym, S.tf);
   const pf = priceFormat(S.sym);
-  for (const s of SERIES) applyChanged(s, { priceFormat: pf });
+  formatShown(pf);
   // A hidden series must not keep the old bars until it is fed: the time scale spans the times of
   // every series, and old times would shift the logical indices of the new bars.
   const shown = act();
@@ -198,20 +197,26 @@ export function setAllData() {
   bump();
 }
 
-function candleLook() {
-  return S.type === 'hollow'
-    ? { upColor: 'rgba(0,0,0,0)', borderVisible: true, borderUpColor: UP, borderDownColor: DN, downColor: DN }
-    : { upColor: UP, downColor: DN, borderVisible: false };
+// The price axis writes its marks by the candlestick series, shown or not, so that one always takes
+// the instrument's price format; any other series takes it as it shows: each change of a series'
+// format costs the kit a pass over the chart, hidden series included.
+function formatShown(pf = priceFormat(S.sym)) {
+  applyChanged(sCandle, { priceFormat: pf });
+  applyChanged(act(), { priceFormat: pf });
 }
 
-/** Shows the series of S.type and hides the others. */
+/**
+ * Shows the series of S.type and hides the others. The shown series' bid line and the candles' colours
+ * are the chart properties' (`applyCPser`): given here first, they would change twice on every switch.
+ */
 export function applyType() {
   const shown = act();
+  formatShown();
   for (const s of SERIES) {
     const on = s === shown;
-    applyChanged(s, { visible: on, lastValueVisible: on, priceLineVisible: on });
+    applyChanged(s, on ? { visible: true, lastValueVisible: true }
+      : { visible: false, lastValueVisible: false, priceLineVisible: false });
   }
-  applyChanged(sCandle, candleLook());
   feedShown();
   const row = TYPES.find(([id]) => id === S.type);
   const use = $('#typeIc use');

@@ -186,3 +186,45 @@ test('after each switch the price axis writes its marks and the last price with 
   }
   assert.deepEqual(p.errors, []);
 });
+
+test('a switch with the bid line off and own candle colours changes the series only in their price format', async () => {
+  const p = await s.open({ held: T, storage: { qzt_inds: '[]', qzt_clean1: 'true',
+    qzt_cprops: JSON.stringify({ bid: false, col: { up: '#1E9E5A', dn: '#C9503A' } }) } });
+  // Every option change a series is given, by the kit's series type and the option names.
+  const changes = () => p.evaluate(() => {
+    const list = window.__changes ?? [];
+    window.__changes = [];
+    return list;
+  });
+  await p.evaluate(() => {
+    const proto = Object.getPrototypeOf(window.__t.MAIN.candle);
+    const apply = proto.applyOptions;
+    proto.applyOptions = function applyOptions(options) {
+      (window.__changes ??= []).push(`${this.seriesType()}: ${Object.keys(options).join(' ')}`);
+      return apply.call(this, options);
+    };
+  });
+  // Each instrument has other digits than the one before it, and the line is first shown on three.
+  const digits = (kind) => p.evaluate((k) => [(k === 'Line' ? window.__t.MAIN.line : window.__t.MAIN.candle).options()
+    .priceFormat.precision, window.__t.SY[window.__t.S.sym].dg], kind);
+  for (const [sym, tf, type] of [['EURUSD', '15m', 'candle'], ['USDJPY', '5m', 'hollow'], ['XAUUSD', '4h', 'line'],
+    ['EURUSD', '1h', 'line'], ['XAUUSD', '15m', 'hollow']]) {
+    const shown = type === 'line' ? 'Line' : 'Candlestick';
+    await p.click('#typeBtn');
+    await p.click(`#menu [data-type="${type}"]`);
+    // A series shown by a switch of type takes the instrument's format as it shows.
+    const [has, wants] = await digits(shown);
+    assert.equal(has, wants, `${type} shown`);
+    await changes();
+    await p.evaluate(([k, c]) => { window.__t.setSym(k); window.__t.setTF(c); }, [sym, tf]);
+    // The price axis writes its marks by the candles, shown or not; hidden series take the format as they show.
+    const expected = [...new Set(['Candlestick', shown])].map((kind) => `${kind}: priceFormat`);
+    assert.deepEqual(await changes(), expected, `${sym} ${type}`);
+    const look = await p.evaluate((kind) => ({ bid: (kind === 'Line' ? window.__t.MAIN.line : window.__t.MAIN.candle)
+      .options().priceLineVisible, down: window.__t.MAIN.candle.options().downColor }), shown);
+    assert.deepEqual(look, { bid: false, down: '#C9503A' }, `${sym} ${type}`);
+    const [now, want] = await digits(shown);
+    assert.equal(now, want, `${sym} ${type}`);
+  }
+  assert.deepEqual(p.errors, []);
+});
