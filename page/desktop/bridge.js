@@ -24,8 +24,14 @@ export function tt(text) {
 /** The release version the version script set, "1.0.0" without it. */
 export const versionOf = (marker) => (typeof marker === 'string' && marker ? marker : '1.0.0');
 
-/** The text of a rejection or an exception: its `message` when it has one. */
-export const errText = (e) => (e && typeof e.message === 'string' ? e.message : String(e));
+// The shell's own refusal, an Uzbek source text; every other error text is the system's and stays as it came.
+export const SHELL_TEXTS = new Set(['Fayl juda katta']);
+
+/** The text of a rejection or an exception (its `message` when it has one), the shell's own translated. */
+export function errText(e) {
+  const text = e && typeof e.message === 'string' ? e.message : String(e);
+  return SHELL_TEXTS.has(text) ? tt(text) : text;
+}
 
 /** This release's version, fixed when the layer loads. */
 export const VERSION = versionOf(globalThis.__QZ_DESK_VERSION);

@@ -1,6 +1,6 @@
 // The window's own frame: the top bar is the drag region and ends in the menu button and the
 // minimise, maximise and close buttons.
-import { inv } from './bridge.js';
+import { inv, tt } from './bridge.js';
 import { toggleMenu, spriteIcon } from './menu.js';
 
 /** The shell moves the window on a press on an element with this attribute. */
@@ -30,12 +30,22 @@ function drawing(shapes) {
   return svg;
 }
 
+// The group joins the bar after the page's start-up translation pass: each title is shown in the
+// current language at once and keeps its source where the page's next pass takes it from.
+function setTitle(b, source, attrs) {
+  const text = tt(source);
+  for (const attr of attrs) {
+    b.setAttribute(attr, text);
+    b.dataset[`o${attr.replaceAll('-', '')}`] = source;
+  }
+}
+
 function menuButton() {
   const b = document.createElement('button');
   b.type = 'button';
   b.className = 'dkb';
   b.id = 'dkMenuBtn';
-  b.title = 'Kompyuter menyusi';
+  setTitle(b, 'Kompyuter menyusi', ['title']);
   b.setAttribute('aria-haspopup', 'true');
   b.append(spriteIcon('i-list'));
   return b;
@@ -46,8 +56,7 @@ function windowButton({ w, title, shapes, cls }) {
   b.type = 'button';
   b.dataset.w = w;
   if (cls) b.className = cls;
-  b.title = title;
-  b.setAttribute('aria-label', title);
+  setTitle(b, title, ['title', 'aria-label']);
   b.append(drawing(shapes));
   return b;
 }

@@ -50,7 +50,7 @@ test('the top bar is the drag region and ends in the menu, minimise, maximise an
     root: true, drag: '', group: 'wctl',
     buttons: [
       ['dkMenuBtn', 'dkb', 'Kompyuter menyusi', 'true', '#i-list'],
-      ['min', '', "Yig'ish", "Yig'ish", '<line x1="1" y1="5" x2="9" y2="5"></line>'],
+      ['min', '', 'Yig\u02bbish', 'Yig\u02bbish', '<line x1="1" y1="5" x2="9" y2="5"></line>'],
       ['max', '', 'Kattalashtirish', 'Kattalashtirish', '<rect x="1.5" y="1.5" width="7" height="7"></rect>'],
       ['close', 'x', 'Yopish', 'Yopish',
         '<line x1="1.5" y1="1.5" x2="8.5" y2="8.5"></line><line x1="8.5" y1="1.5" x2="1.5" y2="8.5"></line>'],

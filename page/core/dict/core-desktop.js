@@ -15,6 +15,7 @@ export default {
   "Yangilanishni tekshirish": { ru: "Проверить обновления", en: "Check for updates" },
   "Dastur haqida": { ru: "О программе", en: "About" },
   "Bildirishnomalar yoqildi": { ru: "Уведомления включены", en: "Notifications enabled" },
+  "Fayl juda katta": { ru: "Файл слишком большой", en: "The file is too large" },
   "Faylga saqlandi": { ru: "Сохранено в файл", en: "Saved to file" },
   "Fayl o'qilmadi: JSON emas": { ru: "Файл не прочитан: это не JSON", en: "Couldn't read the file: not JSON" },
   "Bu TELVAROK terminali fayli emas": { ru: "Это не файл терминала TELVAROK", en: "This is not a TELVAROK terminal file" },

@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { TR } from '../../../page/core/dict/index.js';
 import * as FILE from '../../../page/desktop/settings-file.js';
+import { SHELL_TEXTS } from '../../../page/desktop/bridge.js';
 
 const DESKTOP = fileURLToPath(new URL('../../../page/desktop/', import.meta.url));
 const source = (f) => readFileSync(path.join(DESKTOP, f), 'utf8');
@@ -14,13 +15,14 @@ const CALL = /(?<![\w$.])tt\(\s*(?:'((?:\\.|[^'\\\n])*)'|"((?:\\.|[^"\\\n])*)")/
 // Titles that the page's translation pass takes over from the frame's buttons.
 const LABELS = /(?:label|title): (?:'([^']*)'|"([^"]*)")/g;
 
-test('texts passed to tt, the menu labels, the frame titles and the refusals have translations', () => {
+test('texts passed to tt, the menu labels, the frame titles, the refusals and the shell\'s own texts have translations', () => {
   const texts = new Set([FILE.NOT_JSON, FILE.NOT_OURS, FILE.NO_SETTINGS]);
   for (const f of readdirSync(DESKTOP).filter((n) => n.endsWith('.js'))) {
     for (const m of source(f).matchAll(CALL)) texts.add(m[1] ?? m[2]);
     for (const m of source(f).matchAll(LABELS)) texts.add(m[1] ?? m[2]);
   }
   texts.add('Kompyuter menyusi');
+  for (const text of SHELL_TEXTS) texts.add(text);
   assert.ok(texts.size > 20, `${texts.size} texts found`);
   for (const text of texts) {
     const [ru, en] = TR.get(text) ?? [];
