@@ -15,7 +15,7 @@ const MIN_FREE_POINTS = 2;
  * Most drawings a layout holds, over all its instruments: every change stores them all and keeps a
  * copy of them all for undo, and the object tree lists a chart's.
  */
-export const DRAWS_MAX = 2000;
+export const DRAWS_MAX = 1000;
 
 /** Most characters and lines a drawing's text keeps. */
 export const TEXT_MAX = 2000;

@@ -322,26 +322,26 @@ for (const [wid, storage, del, held] of LONG_LISTS) {
   });
 }
 
-test('a layout keeps at most 2,000 drawings, stored or drawn, and says so', async () => {
-  const page = await s.openSettled(START, { ...clean, qzlang: 'en', qzt_layouts: layout({ draw: storedDraws(2005) }),
+test('a layout keeps at most 1,000 drawings, stored or drawn, and says so', async () => {
+  const page = await s.openSettled(START, { ...clean, qzlang: 'en', qzt_layouts: layout({ draw: storedDraws(1005) }),
     qzt_curLay: '1' });
   const ids = () => page.evaluate(() => window.__t.S.draw.map((d) => d.id));
-  assert.deepEqual(await ids(), storedDraws(2000).map((d) => d.id), 'the first ones are kept');
-  const cut = '5 drawings dropped: At most 2000 drawings in a layout';
+  assert.deepEqual(await ids(), storedDraws(1000).map((d) => d.id), 'the first ones are kept');
+  const cut = '5 drawings dropped: At most 1000 drawings in a layout';
   assert.deepEqual((await journal(page)).filter((m) => m === cut), [cut]);
   const toast = () => page.$eval('#toast', (el) => (el.classList.contains('show') ? el.textContent : ''));
   const box = await page.$eval('#cw', (el) => { const r = el.getBoundingClientRect(); return { x: r.x + 200, y: r.y + 200 }; });
   await page.mouse.click(box.x, box.y, { button: 'right' });
   await page.click('#menu [data-qh]');
-  assert.equal(await toast(), 'At most 2000 drawings in a layout');
+  assert.equal(await toast(), 'At most 1000 drawings in a layout');
   assert.equal(await page.evaluate(() => window.__t.newDraw('hline', [{ t: window.__t.S.bars.at(-1).time, p: 4000 }])), null);
   // A copy of the selected one, from the drawing's bar.
   await page.evaluate(() => { window.__t.S.sel = 800000; window.__t.S.ver++; });
   await page.clock.runFor(50);
   await page.$eval('#toast', (el) => el.classList.remove('show'));
   await page.click('#dbar [data-dclone]');
-  assert.equal(await toast(), 'At most 2000 drawings in a layout');
-  assert.equal((await ids()).length, 2000);
+  assert.equal(await toast(), 'At most 1000 drawings in a layout');
+  assert.equal((await ids()).length, 1000);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
