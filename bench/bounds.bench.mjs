@@ -3,7 +3,8 @@
 // (with the market tick after it), and while the page starts with that script stored; each beside
 // the same page adding the first sample script, and starting with no script. Medians of interleaved
 // runs; the goal is a longest task under 200 ms.
-import { newContext, launchBrowser, servePage } from '../tests/e2e/lib/page.mjs';
+import { launchBrowser, servePage } from '../tests/e2e/lib/page.mjs';
+import { seededPage } from './seeded.mjs';
 import { walkBars } from '../tests/page/chart/indicators-bars.mjs';
 import { COUNT_MAX, SRC_MAX } from '../page/script/bounds.js';
 import { qzDef } from '../page/script/def.js';
@@ -35,16 +36,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const browser = await launchBrowser();
 const srv = await servePage();
 
-async function fresh(storage) {
-  const context = await newContext(browser, { permissions: ['clipboard-read', 'clipboard-write'] });
-  const page = await context.newPage();
-  await page.addInitScript((entries) => {
-    if (sessionStorage.getItem('__seeded')) return;
-    sessionStorage.setItem('__seeded', '1');
-    for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
-  }, storage);
-  return { context, page };
-}
+const fresh = (storage) => seededPage(browser, storage, { permissions: ['clipboard-read', 'clipboard-write'] });
 
 // The longest task while the script is pasted over the editor's text and added to the chart.
 async function adding(src) {

@@ -11,7 +11,7 @@ import { closeMenu, menuUnder } from '../ui/menu.js';
 import { CNT } from '../trading/records.js';
 import { lgOf, paneW, showRange, tOfLg } from '../chart/chart.js';
 import { renderTools, renderFbar, reFlyout, flyout } from '../draw/strip.js';
-import { setTool, newDraw } from '../draw/make.js';
+import { setTool, newDraw, refusedFull } from '../draw/make.js';
 import { palCallback, selD, palMenu } from '../draw/dbar.js';
 import { saveStyle } from '../draw/style.js';
 import { dash } from '../draw/catalogue.js';
@@ -167,7 +167,7 @@ export function drawSettings() {
 
 export function cloneDraw() {
   const d = selected();
-  if (!d) return;
+  if (!d || refusedFull()) return;
   pushUndo();
   const copy = structuredClone(d);
   copy.id = CNT.DID++;

@@ -1,7 +1,7 @@
 // The chart properties `CP` (stored under "cprops") that the main chart and the small charts share:
 // loaded and checked once, pushed into the kit, the legend and the top-bar marks by `applyCP`,
 // and read by the overlay (its switches, `cpc`, `sepSVG`).
-import { $ } from '../core/dom.js';
+import { $, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { S, bump } from '../core/state.js';
@@ -9,7 +9,7 @@ import { store } from '../core/store.js';
 import { TFM } from '../market/instruments.js';
 import { applyChanged, chart, ts, act, sCandle, sBar, sLine, sArea, sBase } from './chart.js';
 import { xOf } from './coords.js';
-import { addInd, removeInd } from './ind-instances.js';
+import { addInd, indsFull, removeInd } from './ind-instances.js';
 import { MINI } from './minis.js';
 import { CPD, colourOf, readCP, sepTimes, zoomSpacing } from './props-model.js';
 
@@ -42,10 +42,12 @@ export function saveCP() {
 /** Whether the indicator list holds a volume instance. */
 export const hasVol = () => S.inds.some((inst) => inst.k === 'vol');
 
-/** Adds or removes the volume indicator; without an argument it flips. */
+/** Adds or removes the volume indicator; without an argument it flips. A full chart says why it adds none. */
 export function toggleVol(on = !hasVol()) {
   if (on === hasVol()) return;
-  if (on) addInd('vol');
+  const full = on ? indsFull() : null;
+  if (full) toast(full, true);
+  else if (on) addInd('vol');
   else for (const inst of S.inds.filter((x) => x.k === 'vol')) removeInd(inst.id);
 }
 

@@ -149,6 +149,17 @@ function showKept(el) {
   el.textContent = k.shown;
 }
 
+/** Gives an element the title of a source text, kept so that a language switch translates it again; none for null. */
+export function keepTitle(el, source) {
+  if (source == null) {
+    el.removeAttribute('title');
+    delete el.dataset.otitle;
+    return;
+  }
+  el.dataset.otitle = source;
+  el.title = t(source);
+}
+
 /** Month abbreviation (0 = January) in the current language. */
 export function mon(i) {
   return L.monthName(LANG, i, prot());

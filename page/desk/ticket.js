@@ -3,13 +3,14 @@
 import { $$ } from '../core/dom.js';
 import { esc, fixed, money } from '../core/format.js';
 import { provide } from '../core/hooks.js';
-import { LANG, fm, t } from '../core/i18n.js';
+import { LANG, fm, keepTitle, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { SY, fx, marginOf, pipOf, tick, valOf } from '../market/instruments.js';
 import { ask, bid } from '../market/price.js';
 import { ACC, OT, isOrderType } from '../trading/records.js';
 import { dayLim, equity, openRisk, riskLim } from '../trading/figures.js';
 import { num } from '../trading/numbers.js';
+import { REPLAY_REFUSAL } from '../trading/ticket.js';
 import { lotVal, marketFromTicket } from './ticket-fields.js';
 import { say } from '../trading/messages.js';
 import { setCell, setOwnText, setText, show } from '../ui/cells.js';
@@ -131,7 +132,11 @@ function tradeButtons(ty) {
   if (state === buttonsClosed) return;
   buttonsClosed = state;
   for (const b of $$('#mktBox button')) b.disabled = closed;
-  for (const b of $$('#qt button')) b.disabled = closed || Boolean(S.rp);
+  for (const b of $$('#qt button')) {
+    b.disabled = closed || Boolean(S.rp);
+    // A button off for the replay says why; the same refusal the ticket's own buttons give.
+    keepTitle(b, S.rp && !closed ? REPLAY_REFUSAL : null);
+  }
 }
 
 /**

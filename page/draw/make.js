@@ -1,6 +1,6 @@
 // Switching the tool and making drawings: `setTool`, the one switch of the active tool; `newDraw`,
 // which adds a drawing; and the ends of a tool, a path and a brush stroke.
-import { $ } from '../core/dom.js';
+import { $, toast } from '../core/dom.js';
 import { fm, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { isNum, store } from '../core/store.js';
@@ -10,7 +10,7 @@ import { log } from '../trading/messages.js';
 import { lgOf, tOfLg } from '../chart/chart.js';
 import { NO_DRAWING, TOOLS, hintOf, isTool, remembered } from './catalogue.js';
 import { riskPoints } from './geom.js';
-import { defStyle } from './style.js';
+import { defStyle, drawsFull } from './style.js';
 import { renderFbar, renderTools } from './strip.js';
 import { render } from './compose.js';
 import { pushUndo } from './history.js';
@@ -55,6 +55,13 @@ export function setTool(tl) {
   render();
 }
 
+/** True, with the reason shown, when the layout holds as many drawings as it may. */
+export function refusedFull() {
+  const full = drawsFull();
+  if (full) toast(full, true);
+  return Boolean(full);
+}
+
 // The long and short tools hold three points: entry, target at twice the stop distance, and stop,
 // both thirty bars to the right.
 function riskTool(type, e) {
@@ -63,10 +70,14 @@ function riskTool(type, e) {
   return riskPoints(e, type === 'long' ? 1 : -1, r, tOfLg(lgOf(e.t) + RISK_BARS), (v) => rnd(k, v));
 }
 
-/** Adds a drawing of that type on the current instrument, selected and undoable; answers it or null. */
+/**
+ * Adds a drawing of that type on the current instrument, selected and undoable; answers it, or null
+ * for points it cannot take or a layout holding as many as it may (which says so).
+ */
 export function newDraw(type, points) {
   if (!isTool(type) || NO_DRAWING.includes(type) || !Array.isArray(points) || !points.length
     || !points.every(isPoint) || !S.bars.length) return null;
+  if (refusedFull()) return null;
   pushUndo();
   const pts = type === 'long' || type === 'short' ? riskTool(type, points[0]) : points.map(({ t: tm, p }) => ({ t: tm, p }));
   const d = { id: CNT.DID++, sym: S.sym, type, pts, st: defStyle(type) };

@@ -11,6 +11,12 @@ const LINE_STYLES = ['solid', 'dash', 'dot'];
 const LONG_SHORT_POINTS = 3;
 const MIN_FREE_POINTS = 2;
 
+/**
+ * Most drawings a layout holds, over all its instruments: every change stores them all and keeps a
+ * copy of them all for undo, and the object tree lists a chart's.
+ */
+export const DRAWS_MAX = 1000;
+
 /** Most characters and lines a drawing's text keeps. */
 export const TEXT_MAX = 2000;
 export const TEXT_LINES = 50;
@@ -105,13 +111,14 @@ export function readDrawing(d, defaults) {
  * Reads a list of drawings: `draws` holds the good ones in order, each with an id of its own (a
  * repeated id, or one that is no whole number from 1 to the largest believed, gets a new one
  * above the kept ones), `bad` the [index, fault] of each dropped one, `cut` the index of each
- * whose text was cut. Anything but a list reads as an empty list.
+ * whose text was cut, `over` how many good ones past DRAWS_MAX were left out (the first ones are
+ * kept). Anything but a list reads as an empty list.
  */
 export function readDraws(list, defaults) {
   const draws = [];
   const bad = [];
   const cut = [];
-  if (!isArr(list)) return { draws, bad, cut };
+  if (!isArr(list)) return { draws, bad, cut, over: 0 };
   list.forEach((d, i) => {
     const fault = drawingFault(d);
     if (fault) {
@@ -122,8 +129,10 @@ export function readDraws(list, defaults) {
     if (isStr(d.st?.txt) && read.st.txt !== d.st.txt) cut.push(i);
     draws.push(read);
   });
+  const over = Math.max(0, draws.length - DRAWS_MAX);
+  draws.length -= over;
   renumberIds(draws);
-  return { draws, bad, cut };
+  return { draws, bad, cut, over };
 }
 
 const placeOf = (d) => `${d.type}|${d.sym}|${JSON.stringify(d.pts)}`;

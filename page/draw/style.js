@@ -6,7 +6,7 @@ import { fm } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { store } from '../core/store.js';
 import { log } from '../trading/messages.js';
-import { readDraws, readStyle } from './records.js';
+import { DRAWS_MAX, readDraws, readStyle } from './records.js';
 
 export const styleKey = (type) => `st_${type}`;
 
@@ -16,12 +16,17 @@ export const readDefaults = () => ({ textColour: TH.txt, emo: S.emo });
 /** Reads a list of drawings from outside the page with the current defaults. */
 export const readDrawList = (list) => readDraws(list, readDefaults());
 
+/** The refusal of one more drawing in a layout holding `count`, or null while it has room. */
+export const drawsFull = (count = S.draw.length) => (count < DRAWS_MAX ? null
+  : fm("Tartibda ko'pi bilan {0} ta chizma", DRAWS_MAX));
+
 /**
  * Reads a stored list of drawings as `readDrawList` does, and says in the journal which ones were
- * dropped and whose texts were cut, one line each.
+ * dropped and whose texts were cut, one line each, and how many were left out past the bound.
  */
 export function readStoredDraws(list) {
   const read = readDrawList(list);
+  if (read.over) log(fm('{0} ta chizma tashlab ketildi: {1}', read.over, drawsFull(DRAWS_MAX)), true);
   for (const [i, fault] of read.bad) log(fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", i + 1, fault), true);
   for (const i of read.cut) log(fm('Chizma matni qisqartirildi: #{0}', i + 1), true);
   return read;

@@ -20,6 +20,15 @@ export const MAX_MONEY = 1e9;
  */
 export const isLevelOf = (k, v) => typeof v === 'number' && v > 0 && marginOf(k, MIN_LOTS, v) <= MAX_MONEY;
 
+/**
+ * Alerts the account keeps, fired ones included: each is watched at every tick, drawn on its chart
+ * and listed in the alerts tab and widget. Far more than a trader sets, few enough for all of these.
+ */
+export const ALERTS_MAX = 1000;
+
+/** The refusal of one more alert in a list of `count`, or null while it has room. */
+export const alertsFull = (count) => (count < ALERTS_MAX ? null : fm("Ko'pi bilan {0} ta signal", ALERTS_MAX));
+
 const given = (v) => v != null;
 // Prices are stored at the instrument's digits, so they are judged at them: a price that rounds
 // onto the quote is refused rather than stored as the quote itself. NaN stays NaN.

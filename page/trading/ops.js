@@ -10,7 +10,7 @@ import { mktClosed } from '../market/calendar.js';
 import { CLOCK } from './clock.js';
 import { ACC, POS, ORD, HIST, ALERTS, OT, accountChanged, nextId, newsBlock } from './records.js';
 import { aslOf, entryQuote, exitQuote, openRisk, orderPrice, overRisk, riskOf } from './figures.js';
-import { chkPend, chkRules, chkSLTP, isLevelOf, riskMessage } from './checks.js';
+import { alertsFull, chkPend, chkRules, chkSLTP, isLevelOf, riskMessage } from './checks.js';
 import { cents } from './numbers.js';
 import { log } from './messages.js';
 import { showFrozen } from './view.js';
@@ -180,10 +180,16 @@ export function modifyOrd(id, n) {
 
 /**
  * Sets a price alert that fires when the mid crosses to the price from the side it stands on now;
- * answers the alert, or null where this window may not set one or the price is none an order could wait at.
+ * answers the alert, or null where this window may not set one, the account holds as many as it may, or
+ * the price is none an order could wait at.
  */
 export function addAlert(k, p) {
   if (refusedHere()) return null;
+  const full = alertsFull(ALERTS.length);
+  if (full) {
+    toast(full, true);
+    return null;
+  }
   const price = rnd(k, p);
   // A chart zoomed far out offers prices below zero under the pointer; such an alert could never fire.
   if (!isLevelOf(k, price)) {

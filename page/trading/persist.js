@@ -10,6 +10,7 @@ import { PREFIX, isNum, store } from '../core/store.js';
 import { CLOCK } from './clock.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, REV, SINOV, accountChanged } from './records.js';
 import { readSaved, toSaved } from './saved.js';
+import { alertsFull } from './checks.js';
 import { log } from './messages.js';
 import { showFrozen } from './view.js';
 import { fm, t } from '../core/i18n.js';
@@ -112,6 +113,10 @@ export function loadState() {
     // The store still holds the records that were dropped: the next interval writes the account.
     accountChanged();
     log(fm("Saqlangan holatdan {0} ta yaroqsiz qiymat tashlab yuborildi.", s.dropped), true);
+  }
+  if (s.alertsCut) {
+    accountChanged();
+    log(fm('Saqlangan {0} ta signal tashlab ketildi: {1}', s.alertsCut, alertsFull(ALERTS.length)), true);
   }
   if (ACC.breached) setTimeout(() => showFrozen(ACC.breached), 0);
   return true;

@@ -4,7 +4,7 @@ import { MAX_ID, renumberIds } from '../core/ids.js';
 import { isArr, isBool, isInt, isNum, isObj, isStr } from '../core/store.js';
 import { isPriceOf, isSym, valOf } from '../market/instruments.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, MAX_TIME, OT, isOrderType } from './records.js';
-import { MIN_LOTS, MAX_LOTS, MAX_MONEY, isLevelOf } from './checks.js';
+import { ALERTS_MAX, MIN_LOTS, MAX_LOTS, MAX_MONEY, isLevelOf } from './checks.js';
 
 export const FORMAT = 1;
 
@@ -131,7 +131,8 @@ function records(list, read) {
 
 /**
  * Reads a saved state: null when it is none of format 1; otherwise its account fields (each
- * unreadable one null), its sound records and the number of values dropped.
+ * unreadable one null), its sound records, the number of values dropped and the number of sound
+ * alerts left out past the account's bound (the first ones set are kept).
  */
 export function readSaved(s) {
   if (!isObj(s) || s.v !== FORMAT) return null;
@@ -146,6 +147,9 @@ export function readSaved(s) {
   let dropped = bad(isMoney, s.bal) + bad(isMoney, s.ds) + bad(isInt, s.dk, true) + bad(isStr, s.br, true)
     + bad(isNid, s.nid, true);
   for (const l of Object.values(lists)) dropped += l.dropped;
+  // Alerts past the account's bound (an imported file, a hand-edited state) are left out, and told.
+  const alertsCut = Math.max(0, lists.al.kept.length - ALERTS_MAX);
+  lists.al.kept.length -= alertsCut;
   for (const o of lists.ord.kept) dropped += dropWrongStops(o);
   // One ticket number per record, so one ticket can never close another.
   renumberIds([...lists.pos.kept, ...lists.ord.kept, ...lists.hist.kept, ...lists.al.kept]);
@@ -160,5 +164,6 @@ export function readSaved(s) {
     hist: lists.hist.kept,
     al: lists.al.kept,
     dropped,
+    alertsCut,
   };
 }

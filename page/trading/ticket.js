@@ -38,7 +38,7 @@ export function expiryFor(kind, atText, n) {
   return { k: 'gtc' };
 }
 
-const REPLAY_REFUSAL = "Simulyator rejimida savdo o'chirilgan. Avval simulyatordan chiqing.";
+export const REPLAY_REFUSAL = "Simulyator rejimida savdo o'chirilgan. Avval simulyatordan chiqing.";
 
 /** True, with the error toast, while a bar replay runs: orders from the ticket and the depth of market wait for its end. */
 export function refusedInReplay() {

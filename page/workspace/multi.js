@@ -3,7 +3,7 @@
 // swap with the main chart, and the timeframe switch that the small charts follow.
 import { $, $$, toast } from '../core/dom.js';
 import { esc } from '../core/format.js';
-import { t } from '../core/i18n.js';
+import { keepTitle, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { TFG, TFS, isSym, isTF } from '../market/instruments.js';
 import { IND } from '../chart/indicators.js';
@@ -43,20 +43,14 @@ export function winName(w) {
   return cell ? `${cell.sym},${mtTF(cell.tf)}` : '';
 }
 
-// A title kept as its source text, so a language switch translates it again.
-function setTitle(el, source) {
-  el.dataset.otitle = source;
-  el.title = t(source);
-}
-
 function markButtons() {
   for (const b of $$('[data-wmax]')) {
     const on = WMAX !== null && Number(b.dataset.wmax) === WMAX;
     b.innerHTML = on ? RESTORE_ICON : MAX_ICON;
-    setTitle(b, on ? "Avvalgi o'lchamga qaytarish" : 'Yoyish');
+    keepTitle(b, on ? "Avvalgi o'lchamga qaytarish" : 'Yoyish');
   }
-  for (const b of $$('[data-wmin]')) setTitle(b, "Yig'ish");
-  for (const b of $$('[data-wcls]')) setTitle(b, 'Grafikni yopish');
+  for (const b of $$('[data-wmin]')) keepTitle(b, "Yig'ish");
+  for (const b of $$('[data-wcls]')) keepTitle(b, 'Grafikni yopish');
 }
 
 const chipButton = (kind, w, title, svg) => `<button type="button" data-${kind}="${w}"`

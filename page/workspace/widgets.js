@@ -19,6 +19,7 @@ import { ALERTS, LOG, NEWS, OT } from '../trading/records.js';
 import { entryText } from '../trading/messages.js';
 import { indTitle } from '../chart/ind-instances.js';
 import { TOOLS } from '../draw/catalogue.js';
+import { LONG_TABLE, overDrawn, rowsInView, runsOut } from '../desk/rows-window.js';
 import { LIVE_WIDS, WID, calendar, countdown, domBook, hotLists } from './wid-model.js';
 
 const REFRESH_MS = 1500;
@@ -45,13 +46,57 @@ function alertRow(a) {
     + `<span class="${state[0]}">${esc(t(state[1]))}</span><span class="tri">${button(`data-delal="${esc(a.id)}"`, "O'chirish", 'i-trash')}</span></div>`;
 }
 
+// A long list of a widget (its alerts, a chart's drawings) draws only the rows in view, as the
+// tables do: the rows left out stand in as two spacers of their height, so the scroll range stays.
+// Its row height before one was measured:
+const ROW_PX = 47;
+const rowsShown = { wid: null, rows: [0, 0], count: 0, rowH: 0, top: 0, viewH: 0 };
+
+const spacer = (h) => (h > 0 ? `<div class="pad" aria-hidden="true" style="height:${h}px"></div>` : '');
+const isWindowed = () => rowsShown.wid === S.wid && rowsShown.rows[1] - rowsShown.rows[0] < rowsShown.count;
+
+// Where the view stands in the drawn list: its scroll position below the list's top, and its height.
+function viewOfList() {
+  const body = $('#widBody');
+  const list = body.querySelector('.wrows');
+  const at = list ? list.getBoundingClientRect().top - body.getBoundingClientRect().top + body.scrollTop : 0;
+  rowsShown.top = body.scrollTop - at;
+  rowsShown.viewH = body.clientHeight;
+}
+
+function rowsInSight(records, row) {
+  const n = records.length;
+  if (rowsShown.wid !== S.wid) Object.assign(rowsShown, { wid: S.wid, rowH: 0 });
+  rowsShown.count = n;
+  if (n <= LONG_TABLE) {
+    rowsShown.rows = [0, n];
+    return records.map(row).join('');
+  }
+  viewOfList();
+  const rowH = rowsShown.rowH || ROW_PX;
+  const [first, end] = rowsInView(n, rowsShown.top, rowsShown.viewH, rowH);
+  rowsShown.rows = [first, end];
+  return `<div class="wrows">${spacer(first * rowH)}${records.slice(first, end).map(row).join('')}`
+    + `${spacer((n - end) * rowH)}</div>`;
+}
+
+// The drawn rows follow the scrolling; the row height is measured once rows exist.
+function followScroll() {
+  if (!isWindowed()) return;
+  viewOfList();
+  const measured = rowsShown.rowH;
+  if (!measured) rowsShown.rowH = $('#widBody .wrows .wrow2')?.getBoundingClientRect().height ?? 0;
+  const view = [rowsShown.count, rowsShown.top, rowsShown.viewH, rowsShown.rowH];
+  if (!measured || runsOut(rowsShown.rows, ...view) || overDrawn(rowsShown.rows, ...view)) renderWid();
+}
+
 function alertsBody() {
   // The section's translation gives the button its title.
   $('#widAct').innerHTML = `<button type="button" id="widAdd" title="Signal yaratish">${ic('i-plus')}</button>`;
   if (!ALERTS.length) {
     return note("Signal yo'q. Chap paneldagi qo'ng'iroqcha bilan grafikka signal qo'ying.", 'wnote empty');
   }
-  return ALERTS.map(alertRow).join('');
+  return rowsInSight(ALERTS, alertRow);
 }
 
 function indRow(inst) {
@@ -81,7 +126,7 @@ function treeBody() {
   return heading(t('Indikatorlar'))
     + (inds.length ? inds.map(indRow).join('') : '<div class="wnote">—</div>')
     + heading(`${t('Chizmalar')} · ${S.sym}`)
-    + (draws.length ? draws.map(drawRow).join('') : note("Chizma yo'q"));
+    + (draws.length ? rowsInSight(draws, drawRow) : note("Chizma yo'q"));
 }
 
 const domBar = (level, mx, side) => `<span class="${side}"><i style="width:${((level.size / mx) * 100).toFixed(1)}%"></i>`
@@ -165,9 +210,11 @@ export function renderWid() {
   // body's texts are translated as it is built, so it is marked to be left as it is.
   $('#widTitle').textContent = WID[id];
   $('#widAct').innerHTML = '';
+  rowsShown.count = 0;
   setHtml($('#widBody'), `<div data-notr>${BODIES[id]()}</div>`);
   tr($('#secWid'));
   refreshWhileLive();
+  if (isWindowed() && !rowsShown.rowH) requestAnimationFrame(followScroll);
 }
 
 // The refresh timer runs only while a live widget is shown: rendering one starts it, and its first
@@ -188,3 +235,5 @@ function refreshWhileLive() {
 }
 
 provide({ renderWid });
+
+$('#widBody')?.addEventListener('scroll', followScroll, { passive: true });

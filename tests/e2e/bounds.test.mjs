@@ -248,3 +248,100 @@ test('a drawing stored at 1e308 is dropped with the reader\'s journal line and n
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+// A saved account with `al` for its alerts.
+const account = (al) => JSON.stringify({ v: 1, bal: 15820, ds: 15820, dk: null, br: null, nid: 900000, pos: [], ord: [],
+  hist: [], al });
+const storedAlerts = (n) => Array.from({ length: n }, (_, i) => ({ id: 800000 + i, sym: i % 2 ? 'EURUSD' : 'XAUUSD',
+  price: i % 2 ? 1.2 : 4100 + i, above: true, hit: i % 3 === 0 }));
+
+for (const [lang, full, cut] of [['en', 'At most 1000 alerts', '200 saved alerts dropped: At most 1000 alerts'],
+  ['uz', 'Koʻpi bilan 1000 ta signal', 'Saqlangan 200 ta signal tashlab ketildi: Koʻpi bilan 1000 ta signal']]) {
+  test(`${lang}: an account keeps at most 1,000 alerts, stored or set, and says so`, async () => {
+    const page = await s.openSettled(START, { ...clean, qzlang: lang, qzt_st1: account(storedAlerts(1200)) });
+    const ids = () => page.evaluate(() => window.__t.ALERTS.map((a) => a.id));
+    assert.deepEqual(await ids(), storedAlerts(1000).map((a) => a.id), 'the first ones set are kept');
+    assert.deepEqual((await journal(page)).filter((m) => m === cut), [cut]);
+    // From the alert dialog and from the chart's menu: refused before anything is set.
+    await page.click('#alBtn');
+    await page.click('#gOk');
+    assert.equal(await page.textContent('#toast'), full);
+    await page.$eval('#toast', (el) => { el.textContent = ''; });
+    const box = await page.$eval('#cw', (el) => { const r = el.getBoundingClientRect(); return { x: r.x + 200, y: r.y + 200 }; });
+    await page.mouse.click(box.x, box.y, { button: 'right' });
+    await page.click('#menu [data-qa]');
+    assert.equal(await page.textContent('#toast'), full);
+    assert.equal((await ids()).length, 1000);
+    await page.clock.runFor(2500);
+    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('qzt_st1')).al.length);
+    assert.equal(saved, 1000);
+    // One deleted makes room for one.
+    await page.evaluate(() => document.querySelector('[data-tab="alerts"]').click());
+    await page.click('#tbl [data-delal="800000"]');
+    await page.click('#alBtn');
+    await page.click('#gOk');
+    assert.equal((await ids()).length, 1000);
+    assert.notEqual(await page.textContent('#toast'), full);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
+const storedDraws = (n) => Array.from({ length: n }, (_, i) => ({ id: 800000 + i, sym: 'XAUUSD', type: 'hline',
+  pts: [{ t: T0, p: 4000 + i / 10 }] }));
+// Widgets with a long list: the storage, the list's delete buttons, and the records' ids as the page holds them.
+const LONG_LISTS = [
+  ['alerts', { qzt_st1: account(storedAlerts(1000)) }, 'data-delal', () => window.__t.ALERTS.map((a) => a.id)],
+  ['tree', { qzt_layouts: layout({ draw: storedDraws(1000) }), qzt_curLay: '1' }, 'data-dremove',
+    () => window.__t.S.draw.map((d) => d.id)],
+];
+
+for (const [wid, storage, del, held] of LONG_LISTS) {
+  test(`the ${wid} widget draws the rows in view of a long list, and scrolling brings the others`, async () => {
+    const page = await s.openSettled(START, { ...clean, qzlang: 'en', ...storage });
+    await page.click(`[data-wid="${wid}"]`);
+    await page.clock.runFor(50);
+    const drawn = () => page.$$eval(`#widBody [${del}]`, (els, a) => els.map((b) => Number(b.getAttribute(a))), del);
+    const first = await drawn();
+    assert.ok(first.length > 0 && first.length < 150, `${first.length} rows drawn`);
+    assert.equal(first[0], 800000);
+    await page.$eval('#widBody', (b) => { b.scrollTop = b.scrollHeight; });
+    await page.waitForFunction((sel) => document.querySelector(sel), `#widBody [${del}="800999"]`);
+    const last = await drawn();
+    assert.ok(last.length < 150 && !last.includes(800000), 'the rows out of view are left out');
+    // The last row sits at the end of the scroll range, as it would with every row drawn.
+    const gap = await page.$eval('#widBody', (b, sel) => b.getBoundingClientRect().bottom
+      - b.querySelector(sel).closest('.wrow2').getBoundingClientRect().bottom, `[${del}="800999"]`);
+    assert.ok(Math.abs(gap) < 2, `the last row ends ${gap} px from the view's end`);
+    await page.click(`#widBody [${del}="800999"]`);
+    assert.equal((await page.evaluate(held)).length, 999);
+    await page.evaluate(() => window.__t.setLang('ru'));
+    assert.ok((await drawn()).length < 150);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+}
+
+test('a layout keeps at most 1,000 drawings, stored or drawn, and says so', async () => {
+  const page = await s.openSettled(START, { ...clean, qzlang: 'en', qzt_layouts: layout({ draw: storedDraws(1005) }),
+    qzt_curLay: '1' });
+  const ids = () => page.evaluate(() => window.__t.S.draw.map((d) => d.id));
+  assert.deepEqual(await ids(), storedDraws(1000).map((d) => d.id), 'the first ones are kept');
+  const cut = '5 drawings dropped: At most 1000 drawings in a layout';
+  assert.deepEqual((await journal(page)).filter((m) => m === cut), [cut]);
+  const toast = () => page.$eval('#toast', (el) => (el.classList.contains('show') ? el.textContent : ''));
+  const box = await page.$eval('#cw', (el) => { const r = el.getBoundingClientRect(); return { x: r.x + 200, y: r.y + 200 }; });
+  await page.mouse.click(box.x, box.y, { button: 'right' });
+  await page.click('#menu [data-qh]');
+  assert.equal(await toast(), 'At most 1000 drawings in a layout');
+  assert.equal(await page.evaluate(() => window.__t.newDraw('hline', [{ t: window.__t.S.bars.at(-1).time, p: 4000 }])), null);
+  // A copy of the selected one, from the drawing's bar.
+  await page.evaluate(() => { window.__t.S.sel = 800000; window.__t.S.ver++; });
+  await page.clock.runFor(50);
+  await page.$eval('#toast', (el) => el.classList.remove('show'));
+  await page.click('#dbar [data-dclone]');
+  assert.equal(await toast(), 'At most 1000 drawings in a layout');
+  assert.equal((await ids()).length, 1000);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

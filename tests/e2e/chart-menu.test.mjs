@@ -219,6 +219,26 @@ test('OK stores the properties and applies them with type, history and volume', 
   assert.deepEqual([got.type, got.grid, got.wm, got.mode, got.inds], ['hollow', false, [true, 'XAUUSD'], 1, ['vol']]);
 });
 
+for (const [lang, full] of [['en', 'At most 100 indicators on a chart'], ['uz', 'Grafikda koʻpi bilan 100 ta indikator']]) {
+  test(`${lang}: the volume switch of a chart full of indicators says why it adds none, in the dialog and the menu`, async () => {
+    const inds = JSON.stringify(Array.from({ length: 100 }, () => ({ k: 'sma' })));
+    const page = await open({ qzlang: lang, qzt_inds: inds });
+    const toast = () => page.$eval('#toast', (el) => (el.classList.contains('show') ? el.textContent : ''));
+    await page.evaluate(() => window.__t.propsDlg());
+    await page.click('#gBody [data-cptab="show"]');
+    await page.check('#gBody [data-cpk="vol"]');
+    await page.click('#gOk');
+    assert.equal(await toast(), full);
+    await page.$eval('#toast', (el) => el.classList.remove('show'));
+    const ask = await page.evaluate(() => window.__t.ask('XAUUSD'));
+    await menuAtPrice(page, ask);
+    await page.click('#menu [data-cm="vol"]');
+    assert.equal(await toast(), full);
+    assert.equal(await page.evaluate(() => window.__t.S.inds.filter((i) => i.k === 'vol').length), 0);
+    assert.deepEqual(page.errors, []);
+  });
+}
+
 test('OK with the storage full says the properties were not saved; once space is free OK stores them', async () => {
   const page = await open({ qzlang: 'en' });
   assert.equal(await fillStorage(page), true, 'the storage is full');

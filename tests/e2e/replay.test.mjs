@@ -353,6 +353,22 @@ test('the ticket refuses market and pending orders while a replay runs', async (
   assert.equal(await page.evaluate(() => window.__t.POS.length), before[0] + 1, 'trading again after the exit');
 });
 
+test('the chart\'s strip, off during a replay, says why in the language shown, and says nothing once it ends', async () => {
+  const page = await openReplay();
+  const titles = () => page.$$eval('#qt button', (bs) => bs.map((b) => [b.disabled, b.getAttribute('title')]));
+  assert.deepEqual(await titles(), [[false, null], [false, null]]);
+  await page.evaluate(() => window.__t.replayStart(300));
+  const en = 'Trading is off in replay mode. Exit replay first.';
+  assert.deepEqual(await titles(), [[true, en], [true, en]]);
+  await page.evaluate(() => window.__t.setLang('uz'));
+  const uz = 'Simulyator rejimida savdo oʻchirilgan. Avval simulyatordan chiqing.';
+  assert.deepEqual(await titles(), [[true, uz], [true, uz]]);
+  await page.click('#rpExit');
+  await page.evaluate(() => window.__t.setLang('en'));
+  assert.deepEqual(await titles(), [[false, null], [false, null]]);
+  assert.deepEqual(page.errors, []);
+});
+
 // An init script: the quotes stand still from the start. The start-up's first tick moves them by a
 // random jitter after the book has been built, so a book level could stand past the quote.
 const pricesStill = () => { window.__freeze = true; };

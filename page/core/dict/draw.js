@@ -11,4 +11,6 @@ export default {
   "Matn ko'pi bilan {0} belgi va {1} qatordan iborat bo'ladi": {
     ru: "Текст — не более {0} символов и {1} строк", en: "A text holds at most {0} characters and {1} lines",
   },
+  "Tartibda ko'pi bilan {0} ta chizma": { ru: "В макете не более {0} рисунков", en: "At most {0} drawings in a layout" },
+  "{0} ta chizma tashlab ketildi: {1}": { ru: "Отброшено рисунков: {0}. {1}", en: "{0} drawings dropped: {1}" },
 };

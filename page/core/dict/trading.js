@@ -15,4 +15,9 @@ export default {
     ru: "Из сохранённого состояния отброшено недопустимых значений: {0}.",
     en: "{0} invalid values were dropped from the saved state.",
   },
+  "Ko'pi bilan {0} ta signal": { ru: "Не более {0} сигналов", en: "At most {0} alerts" },
+  "Saqlangan {0} ta signal tashlab ketildi: {1}": {
+    ru: "Отброшено сохранённых сигналов: {0}. {1}",
+    en: "{0} saved alerts dropped: {1}",
+  },
 };

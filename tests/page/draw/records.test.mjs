@@ -2,7 +2,7 @@
 // fault named, the others load with their styles checked field by field.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { TEXT_LINES, TEXT_MAX, cutText, drawCounter, drawingFault, mergedIds, readDraws, readStyle } from '../../../page/draw/records.js';
+import { DRAWS_MAX, TEXT_LINES, TEXT_MAX, cutText, drawCounter, drawingFault, mergedIds, readDraws, readStyle } from '../../../page/draw/records.js';
 
 const defaults = { textColour: '#F7F4EC', emo: '🚀' };
 const good = (more = {}) => ({ id: 7, sym: 'XAUUSD', type: 'trend', pts: [{ t: 100, p: 2000 }, { t: 200, p: 2010 }],
@@ -33,7 +33,15 @@ test('a list with bad drawings loads the good ones in order and reports each bad
   assert.deepEqual(draws.map((d) => d.id), [1, 4]);
   assert.deepEqual(bad, [[1, 'type'], [2, 'st.c']]);
   assert.equal(draws[1].pts.length, 3, 'a long tool keeps its three points');
-  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [], cut: [] });
+  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [], cut: [], over: 0 });
+});
+
+test('a list past the bound keeps its first good drawings up to it and counts the others', () => {
+  const list = [good({ id: 1, type: 'laser' }), ...Array.from({ length: DRAWS_MAX + 3 }, (_, i) => good({ id: i + 2 }))];
+  const { draws, bad, over } = readDraws(list, defaults);
+  assert.equal(draws.length, DRAWS_MAX);
+  assert.deepEqual([draws[0].id, draws.at(-1).id, over, bad.length], [2, DRAWS_MAX + 1, 3, 1]);
+  assert.equal(readDraws(list.slice(0, DRAWS_MAX + 1), defaults).over, 0, 'a bad one does not count');
 });
 
 test('read drawings are fresh copies with their style checked field by field', () => {
