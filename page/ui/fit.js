@@ -9,6 +9,12 @@ export const TOP_STEPS = Object.freeze(['fit0', 'fit1', 'fit2', 'fit3', 'fit4', 
 /** The account bar tightens its spacing, sets its labels in the interface face, then drops the
  * figures the screen shows elsewhere. */
 export const ACBAR_STEPS = Object.freeze(['fit1', 'fit2', 'fit3']);
+/** The record tabs tighten their spacing, drop the summary's label, set the tabs smaller, then
+ * drop the summary, so that every tab stays in view. */
+export const TABS_STEPS = Object.freeze(['fit1', 'fit2', 'fit3', 'fit4']);
+/** The status bar tightens its spacing, then drops the server's name and the chart kit's label
+ * (its link stays), so that the feed state and the link stay whole. */
+export const STATUS_STEPS = Object.freeze(['fit1', 'fit2', 'fit3']);
 
 const overflows = (el) => el.scrollWidth > el.clientWidth + 1;
 
@@ -106,8 +112,10 @@ export function keepFitted(el, steps) {
   watch();
 }
 
-/** Starts fitting the top bar and the account bar. */
+/** Starts fitting the top bar, the account bar, the record tabs and the status bar. */
 export function startFitting() {
   keepFitted($('.top'), TOP_STEPS);
   keepFitted($('#acBar'), ACBAR_STEPS);
+  keepFitted($('#tabs'), TABS_STEPS);
+  keepFitted($('.status'), STATUS_STEPS);
 }

@@ -3,7 +3,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { reloadStarted, session, settle } from './lib/page.mjs';
-import { TR } from '../../page/core/dict/index.js';
+import { SCREEN_TEXTS, uzbekFinder } from '../lib/uzbek-left.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 // Wide enough for the top bar to show its language buttons.
@@ -88,51 +88,11 @@ test('the trading-day title, the chart tab row\'s label and the chart\'s window 
   await page.context().close();
 });
 
-// The Uzbek texts that a page in `lang` must not show: every dictionary text whose translation
-// differs, as a whole text, and the longer pieces (several words, a template's fixed part) inside
-// a text. Apostrophes are compared in their plain form.
-const plainApo = (s) => s.replace(/[\u02BB\u02BC\u2018\u2019`]/g, "'");
-function uzbekFinder(lang) {
-  const ix = lang === 'ru' ? 0 : 1;
-  const whole = new Set();
-  const pieces = [];
-  for (const [src, tr] of TR) {
-    if (tr[ix] === src) continue;
-    const fixed = src.split(/\{\d\}/).map((p) => p.trim()).filter((p) => p.length >= 8 && /[a-z]{3}/.test(p));
-    if (src.includes('{0}')) pieces.push(...fixed);
-    else if (src.includes(' ') && src.length >= 8) pieces.push(src);
-    else whole.add(src);
-  }
-  return (text) => {
-    const s = plainApo(text).trim();
-    const bare = s.replace(/( •|:|\s\d+)$/, '').trim();
-    if (whole.has(bare) || whole.has(s)) return s;
-    // A name inside a sentence may stand in lower case.
-    return pieces.find((p) => s.toLowerCase().includes(p.toLowerCase())) ?? null;
-  };
-}
-
-// Every visible text node and translated attribute of the page, as [where, text].
-const screenTexts = (page) => page.evaluate(() => {
-  const shown = (el) => el.getClientRects().length > 0 && el.checkVisibility({ visibilityProperty: true });
-  const out = [];
-  const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-  for (let n = walk.nextNode(); n; n = walk.nextNode()) {
-    const el = n.parentElement;
-    if (el && !el.closest('script, style') && n.nodeValue.trim() && shown(el)) out.push([el.id || el.className?.baseVal || el.className || el.tagName, n.nodeValue]);
-  }
-  for (const el of document.querySelectorAll('[title], [placeholder], [aria-label]')) {
-    if (!shown(el)) continue;
-    for (const a of ['title', 'placeholder', 'aria-label']) if (el.getAttribute(a)) out.push([`${el.id || el.tagName}[${a}]`, el.getAttribute(a)]);
-  }
-  return out;
-});
-
 /** The Uzbek texts left on the screen in `lang`, the trader's own names taken out first. */
 async function uzbekLeft(page, lang, own) {
   const find = uzbekFinder(lang);
   const left = [];
-  for (const [where, text] of await screenTexts(page)) {
+  for (const [where, text] of await page.evaluate(SCREEN_TEXTS)) {
     const hit = find(own.reduce((s, name) => s.replaceAll(name, ''), text));
     if (hit) left.push(`${where}: ${text} (${hit})`);
   }

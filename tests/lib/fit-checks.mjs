@@ -78,3 +78,63 @@ export function overlaps(boxes) {
   });
   return out;
 }
+
+/**
+ * In the page: the items of a row (`sel`, items matched by `items`) that are not wholly inside
+ * the row's box or not on top at their centre (run under a sticky part, scrolled away).
+ */
+export function ROW_FAULTS([sel, items]) {
+  const row = document.querySelector(sel);
+  const box = row.getBoundingClientRect();
+  const out = [];
+  for (const el of row.querySelectorAll(items)) {
+    const r = el.getBoundingClientRect();
+    if (!r.width) continue;
+    const name = `${sel} "${el.textContent.trim().slice(0, 30)}"`;
+    if (r.left < box.left - 0.5 || r.right > box.right + 0.5 || r.right > innerWidth + 0.5) out.push(`${name} out of view`);
+    else {
+      const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      if (!top || !el.contains(top)) out.push(`${name} under ${top?.className || top?.tagName}`);
+    }
+  }
+  if (row.scrollWidth > row.clientWidth + 1) out.push(`${sel} ${row.scrollWidth} px in ${row.clientWidth} px`);
+  return out;
+}
+
+/**
+ * In the page: the shown texts and controls under `scope` that the trader cannot read whole: a
+ * text cut by its box (an ellipsis counts) or running past it, a button's label on two lines,
+ * a control off the window.
+ */
+export function LABEL_FAULTS(scope) {
+  const root = document.querySelector(scope);
+  if (!root) return [`${scope} missing`];
+  const out = [];
+  const shown = (el) => el.getClientRects().length && el.checkVisibility({ visibilityProperty: true, opacityProperty: true });
+  const name = (el) => `${scope} ${el.tagName.toLowerCase()}${el.id ? `#${el.id}` : ''} "${el.textContent.trim().slice(0, 30)}"`;
+  // Rows below the window's foot in a list that scrolls down are reached as in any list.
+  const scrollsDown = (el) => {
+    for (let a = el.parentElement; a; a = a.parentElement) if (/auto|scroll/.test(getComputedStyle(a).overflowY)) return true;
+    return false;
+  };
+  const range = document.createRange();
+  for (const el of root.querySelectorAll('*')) {
+    // An instrument's description (small) truncates by design.
+    if (el.closest('svg, textarea, small') || !shown(el)) continue;
+    const r = el.getBoundingClientRect();
+    if (!r.width || !r.height) continue;
+    if (el.matches('button, a[href], select, input') && (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5
+      || (r.bottom > innerHeight + 0.5 && !scrollsDown(el)))) out.push(`${name(el)} off the window`);
+    const texts = [...el.childNodes].filter((n) => n.nodeType === 3 && n.nodeValue.trim());
+    if (!texts.length) continue;
+    if (el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflowX !== 'visible') out.push(`${name(el)} cut`);
+    for (const n of texts) {
+      range.selectNodeContents(n);
+      const c = range.getBoundingClientRect();
+      if (c.width && (c.right > r.right + 1 || c.left < r.left - 1)) out.push(`${name(el)} runs out`);
+      const lines = new Set([...range.getClientRects()].map((q) => Math.round(q.top)));
+      if (lines.size > 1 && el.closest('button, [role="tab"]')) out.push(`${name(el)} on ${lines.size} lines`);
+    }
+  }
+  return out;
+}
