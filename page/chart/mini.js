@@ -3,6 +3,7 @@
 // time-range synchronisation with the main chart.
 import { $ } from '../core/dom.js';
 import { dayChange, esc } from '../core/format.js';
+import { setHtml } from '../core/markup.js';
 import { provide } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
@@ -100,15 +101,11 @@ export function miniLegend(m, at = null) {
   if (!bar) return;
   const k = m.sym;
   const c = cls(bar.close >= bar.open);
-  const lg = $(`#mlg${m.i}`);
-  if (lg) {
-    lg.innerHTML = [['O', bar.open], ['H', bar.high], ['L', bar.low], ['C', bar.close]]
-      .map(([letter, v]) => `${letter} <span class="${c}">${esc(fx(k, v))}</span>`).join(' ');
-  }
-  const mp = $(`#mp${m.i}`);
-  if (!mp) return;
+  // Written by comparison with the last markup: a tick changes the figures' texts, not the nodes.
+  setHtml($(`#mlg${m.i}`), [['O', bar.open], ['H', bar.high], ['L', bar.low], ['C', bar.close]]
+    .map(([letter, v]) => `${letter} <span class="${c}">${esc(fx(k, v))}</span>`).join(' '));
   const ch = dayChange(SY[k].p, SY[k].open);
-  mp.innerHTML = `${esc(fx(k, bid(k)))} <span class="${ch.cls}">${esc(ch.text)}</span>`;
+  setHtml($(`#mp${m.i}`), `${esc(fx(k, bid(k)))} <span class="${ch.cls}">${esc(ch.text)}</span>`);
 }
 
 /** Shows the bar at time `at` in the small chart's legend until its crosshair moves again; null: the last bar. */

@@ -3,7 +3,9 @@
 // widget shows at a time in `#secWid`; the three whose content moves by itself are rebuilt every
 // 1500 ms, the others when something they show changes. A rebuild of the same rows changes only
 // their figures and keeps their nodes, so a press that a refresh falls into still ends in a click.
-import { $ } from '../core/dom.js';
+// The timer's rebuild leaves the rows of the depth of market and the most active list that are out
+// of sight as they stand: they take the figures of the moment in the frame that brings them in.
+import { $, $$ } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { setHtml } from '../core/markup.js';
 import { provide } from '../core/hooks.js';
@@ -20,6 +22,7 @@ import { entryText } from '../trading/messages.js';
 import { indTitle } from '../chart/ind-instances.js';
 import { TOOLS } from '../draw/catalogue.js';
 import { LONG_TABLE, overDrawn, rowsInView, runsOut } from '../desk/rows-window.js';
+import { sightOf } from '../ui/sight.js';
 import { LIVE_WIDS, WID, calendar, countdown, domBook, hotLists } from './wid-model.js';
 
 const REFRESH_MS = 1500;
@@ -142,13 +145,15 @@ function domRow(k, level, mx, d) {
 /** The instrument's figures the book is built from. */
 const domQuote = (k) => ({ k, g: SY[k].g, seed: SY[k].seed, tk: tick(k), dg: SY[k].dg, bid: bid(k), ask: ask(k) });
 
-function domBody() {
+function domBody(rows) {
   const k = S.sym;
   const book = domBook(domQuote(k), CLOCK.now());
   const spread = ((ask(k) - bid(k)) / pipOf(k)).toFixed(1);
-  return `<div class="dom">${book.asks.map((l) => domRow(k, l, book.mx, -1)).join('')}`
+  const [asks, bids] = [book.asks.map((l) => domRow(k, l, book.mx, -1)), book.bids.map((l) => domRow(k, l, book.mx, 1))];
+  const shown = rows([...asks, ...bids]);
+  return `<div class="dom">${shown.slice(0, asks.length).join('')}`
     + `<div class="mid">${esc(t('Spred'))} ${esc(spread)}</div>`
-    + `${book.bids.map((l) => domRow(k, l, book.mx, 1)).join('')}</div>`
+    + `${shown.slice(asks.length).join('')}</div>`
     + note('Simulyatsiya. Narx darajasini bossangiz, shu narxda limitli order joylashadi.');
 }
 
@@ -160,10 +165,11 @@ function hotRow({ k, ch }) {
     + `<span class="ch ${up ? 'up' : 'down'}">${up ? '+' : '\u2212'}${Math.abs(ch).toFixed(2)}%</span></button>`;
 }
 
-function hotBody() {
+function hotBody(rows) {
   const { up, down } = hotLists(KEYS.map((k) => [k, SY[k].p, SY[k].open]));
-  return heading(t("Eng ko'p o'sganlar")) + up.map(hotRow).join('')
-    + heading(t("Eng ko'p tushganlar")) + down.map(hotRow).join('');
+  const shown = rows([...up, ...down].map(hotRow));
+  return heading(t("Eng ko'p o'sganlar")) + shown.slice(0, up.length).join('')
+    + heading(t("Eng ko'p tushganlar")) + shown.slice(up.length).join('');
 }
 
 function calRow(e, now) {
@@ -202,8 +208,46 @@ const BODIES = {
   alerts: alertsBody, tree: treeBody, dom: domBody, hot: hotBody, cal: calBody, notif: notifBody, help: helpBody,
 };
 
-/** Renders the open widget; nothing while none or the watchlist is open. */
-export function renderWid() {
+// The rows of the widgets whose rows the refresh writes only in sight, by the selector that finds them.
+const ROWS = { dom: '#widBody .dr', hot: '#widBody .wrow' };
+
+// Which rows can be seen, and the rows as last written: their widget, markups and elements.
+let sight = null;
+let written = { id: '', rows: [], els: [] };
+let followed = [];
+
+/**
+ * The rows to write: in sight only, each row out of sight as it was last written (so it is left as
+ * it stands), or all of them.
+ */
+function rowsFor(id, inSightOnly) {
+  return (rows) => {
+    const last = written;
+    const keep = inSightOnly && last.id === id && last.rows.length === rows.length && last.els.length === rows.length;
+    const out = keep ? rows.map((row, i) => (sight.seen(last.els[i]) ? row : last.rows[i])) : rows;
+    written = { id, rows: out, els: last.els };
+    return out;
+  };
+}
+
+// After a write, the rows followed are those now in the body (none for a widget without such rows).
+function followRows(id) {
+  const els = Object.hasOwn(ROWS, id) ? $$(ROWS[id]) : [];
+  if (written.id !== id) written = { id, rows: [], els: [] };
+  written.els = els;
+  if (els.length === followed.length && els.every((el, i) => el === followed[i])) return;
+  followed = els;
+  sight ??= sightOf($('#widBody'), () => {
+    if (Object.hasOwn(ROWS, S.wid)) renderWid();
+  });
+  sight.follow(els);
+}
+
+/**
+ * Renders the open widget; nothing while none or the watchlist is open. With `inSightOnly` (the
+ * refresh timer), the rows out of sight of the widgets that follow them are left as they stand.
+ */
+export function renderWid(inSightOnly = false) {
   const id = S.wid;
   if (!Object.hasOwn(BODIES, id)) return;
   // The title and the action area hold source texts that the section's translation turns; the
@@ -211,7 +255,8 @@ export function renderWid() {
   $('#widTitle').textContent = WID[id];
   $('#widAct').innerHTML = '';
   rowsShown.count = 0;
-  setHtml($('#widBody'), `<div data-notr>${BODIES[id]()}</div>`);
+  setHtml($('#widBody'), `<div data-notr>${BODIES[id](rowsFor(id, inSightOnly === true))}</div>`);
+  followRows(id);
   tr($('#secWid'));
   refreshWhileLive();
   if (isWindowed() && !rowsShown.rowH) requestAnimationFrame(followScroll);
@@ -223,7 +268,7 @@ let refreshing = null;
 
 function refresh() {
   if (LIVE_WIDS.includes(S.wid)) {
-    renderWid();
+    renderWid(true);
     return;
   }
   clearInterval(refreshing);

@@ -77,6 +77,36 @@ test('a small chart shows its legend, price and day change; its header switches 
   assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('qzt_mlCells')))[0].sym, 'GBPUSD');
 });
 
+test("a small chart's tick writes its legend's and price's new figures into the nodes they stand in", async () => {
+  const page = await open({ qzt_mlMode: '"l2h"' });
+  // Each figure's node, marked so that a node made anew would be seen.
+  const figures = () => page.evaluate(() => {
+    const nodes = [...document.querySelectorAll('#mlg0 span, #mp0 span')];
+    const kept = nodes.every((n) => n.kept);
+    for (const n of nodes) n.kept = true;
+    const { MINI, SY, bid } = window.__t;
+    const b = MINI[0].bars.at(-1);
+    const want = `O ${b.open.toFixed(5)} H ${b.high.toFixed(5)} L ${b.low.toFixed(5)} C ${b.close.toFixed(5)}`;
+    return { kept, count: nodes.length, legend: document.querySelector('#mlg0').textContent, want,
+      price: document.querySelector('#mp0').textContent.split(' ')[0], bid: bid('EURUSD').toFixed(SY.EURUSD.dg) };
+  });
+  const first = await figures();
+  assert.equal(first.count, 5);
+  // The prices move again: each tick gives the figures new texts.
+  await page.evaluate(() => { window.__freeze = false; });
+  const moved = [];
+  for (let i = 0; i < 3; i++) {
+    await page.clock.runFor(1000);
+    const now = await figures();
+    assert.equal(now.kept, true, 'the same nodes');
+    assert.equal(now.legend, now.want, 'the last bar');
+    assert.equal(now.price, now.bid, 'the bid');
+    moved.push(now.legend);
+  }
+  assert.ok(moved.some((legend) => legend !== first.legend), 'the ticks moved the figures');
+  assert.deepEqual(page.errors, []);
+});
+
 test('closing the middle small chart of four moves the third up and keeps the closed one last', async () => {
   const page = await open({ qzt_mlMode: '"l4"' });
   await page.click('#mc2 [data-wcls="2"]');

@@ -1,6 +1,7 @@
 // Live figures that cannot be seen (watchlist rows scrolled out of the list, account figures that
-// the window's width or the fit hides, account-bar figures scrolled out of the bar) are left as they
-// are by the tick, and show the figures of the moment in the very frame that brings them into sight:
+// the window's width or the fit hides, account-bar figures scrolled out of the bar, rows of the depth
+// of market and the most active list scrolled out of the widget) are left as they are by the tick
+// or the widget's refresh, and show the figures of the moment in the very frame that brings them into sight:
 // each is read in that frame, after its layout and before its paint, under a held clock.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -81,8 +82,36 @@ const recordInSight = (page, figures, change) => page.evaluate(([figures, change
   if (change) (0, eval)(`(${change})`)();
 }, [String(figures), change && String(change)]);
 
+// The rows of the open side widget that its refresh writes in sight only (the depth of market's
+// levels, the most active instruments), as WATCH gives the watchlist's.
+const WIDGET_ROWS = () => {
+  const box = document.querySelector('#widBody').getBoundingClientRect();
+  return [...document.querySelectorAll('#widBody .dr, #widBody .wrow')].map((row) => {
+    const r = row.getBoundingClientRect();
+    const list = row.parentElement.matches('.dom') ? '.dom' : '[data-notr]';
+    return { sel: `#widBody ${list} > :nth-child(${[...row.parentElement.children].indexOf(row) + 1})`,
+      shows: row.textContent, inView: r.bottom > box.top && r.top < box.bottom };
+  });
+};
+
+// The widget's rows of the moment: what a render of the whole widget writes now.
+const widgetNow = (page) => page.evaluate((rows) => {
+  window.__t.renderWid();
+  return Object.fromEntries((0, eval)(`(${rows})`)().map((f) => [f.sel, f.shows]));
+}, String(WIDGET_ROWS));
+
+const scrollWidget = () => {
+  const body = document.querySelector('#widBody');
+  body.scrollTop = body.scrollHeight;
+};
+
+const openWidget = (id) => async (page) => {
+  await page.click(`nav.rail [data-wid="${id}"]`);
+  await settle(page);
+};
+
 // [what, figures, their figures of the moment, the change in the page that brings some into sight,
-// or a change of the window]
+// or a change of the window, what shows the figures first]
 const CASES = [
   ['watchlist rows scrolled into the list', WATCH, watchNow, () => {
     const list = document.querySelector('#wl');
@@ -93,12 +122,15 @@ const CASES = [
   ['account-bar figures scrolled into the bar', ACCOUNT, accountNow, () => {
     document.querySelector('#acBar').scrollLeft = 1e6;
   }],
+  ['depth-of-market levels scrolled into the widget', WIDGET_ROWS, widgetNow, scrollWidget, null, openWidget('dom')],
+  ['most active instruments scrolled into the widget', WIDGET_ROWS, widgetNow, scrollWidget, null, openWidget('hot')],
 ];
 
-for (const [what, figures, figuresNow, change, resize] of CASES) {
+for (const [what, figures, figuresNow, change, resize, opening] of CASES) {
   test(`${what}: the tick leaves them out of sight; the frame that shows them shows the figures of the moment`, async () => {
     const page = await s.open({ held: T, viewport: { width: 1280, height: 800 } });
     await settle(page);
+    await opening?.(page);
     await viewsTold(page, figures);
     const hidden = (await page.evaluate(figures)).filter((f) => !f.inView).map((f) => f.sel);
     assert.ok(hidden.length > 0, `${what}: some are out of sight`);
