@@ -33,6 +33,17 @@ async function waitForReload() {
       .catch(() => false));
 }
 
+// Each toast the page shows, as "class|text", kept in the window's session storage across a reload.
+const recordToasts = () => program.script(`
+  sessionStorage.removeItem('tvkToasts');
+  const el = document.getElementById('toast');
+  new MutationObserver(() => {
+    const seen = JSON.parse(sessionStorage.getItem('tvkToasts') || '[]');
+    seen.push(el.className + '|' + el.textContent);
+    sessionStorage.setItem('tvkToasts', JSON.stringify(seen));
+  }).observe(el, { attributes: true, childList: true, characterData: true, subtree: true });`);
+const recordedToasts = () => program.script("return JSON.parse(sessionStorage.getItem('tvkToasts') || '[]')");
+
 async function importThrough(how, name) {
   await clearToast(program);
   await markWindow();
@@ -79,9 +90,12 @@ test('an import replaces the settings with the file\'s and the window reloads wi
     localStorage.setItem('qzt_light', 'false');
     localStorage.setItem('qzt_extra', '1');
     localStorage.setItem('qzd_notif', '1');`);
+  await recordToasts();
   await importThrough(() => menuRow(program, 'import'), 'import.json');
-  await toastShows(program, 'Yuklandi, terminal qayta ochilmoqda…');
   await waitForReload();
+  // The note stands for 700 ms before the reload, which a busy machine's polling can miss: the
+  // page before the reload wrote down every toast it showed.
+  assert.ok((await recordedToasts()).includes('toast show|Yuklandi, terminal qayta ochilmoqda…'));
   const stored = await storedSettings(program);
   assert.equal(stored.qzt_extra, undefined, 'keys the file lacks are gone');
   assert.deepEqual([stored.qzt_light, stored.qzt_probe, stored.qzd_notif], ['true', 'Oʻzbek "x" — Привет', '0']);
