@@ -5,7 +5,7 @@
 // animated to where it already stands.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { keepTicks, session } from './lib/page.mjs';
+import { WAIT_MS, keepTicks, session } from './lib/page.mjs';
 import { cwAt, frames } from './lib/draw.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
@@ -58,9 +58,15 @@ async function open(storage = {}) {
 test('with the ticks stopped and nothing touched, the page asks for no frame', async () => {
   // The bar countdown off: its text changes each second the clock runs.
   const page = await open({ qzt_cprops: JSON.stringify({ cd: false }) });
-  // The wake-ups of the start-up run out.
-  await page.clock.runFor(1000);
-  const before = await asked(page);
+  // The wake-ups of the start-up run out: on a busy machine a late one (a face loaded, a size
+  // measured) may come after the first second, so the clock runs until a second passes with none.
+  let before = await asked(page);
+  for (const end = Date.now() + WAIT_MS; ;) {
+    await page.clock.runFor(1000);
+    const now = await asked(page);
+    if (now === before || Date.now() > end) break;
+    before = now;
+  }
   await page.clock.runFor(3000);
   assert.equal(await asked(page) - before, 0, 'no frame callback was asked for over three seconds');
   // The countdown shown again: it is drawn anew as its seconds pass, with no frame loop running.
