@@ -3,8 +3,8 @@
 // list as stored at that moment, entry by entry, and stamps each entry it changed with a revision.
 // The storage event brings the other windows' writes in: a write of ours that one of them did not
 // know is merged again and written again, so nothing is marked saved that the store lacks.
-// A stored text that is no list at all is kept whole under a key of its own before anything is
-// written over it, and the trader is told where.
+// A stored text that is no list at all, or one whose read left entries out, is kept whole under a
+// key of its own before anything is written over it, and the trader is told where.
 import { toast } from './dom.js';
 import { call } from './hooks.js';
 import { STORED_DEPTH_MAX, adoptUids, entryWithId, keyOf, knows, mergeList, nextRev, readStoredList, sameContent, tagNew } from './list-merge.js';
@@ -22,7 +22,7 @@ const byKey = (list) => new Map(list.map((r) => [keyOf(r), r]));
 // Entries are changed by replacing their fields, so a copy of each entry keeps two lists apart.
 const copy = (list) => list.map((r) => ({ ...r }));
 
-/** The key under which the n-th unreadable text of the stored list `key` is kept. */
+/** The key under which the n-th unreadable (or partly read) text of the stored list `key` is kept. */
 export const unreadKey = (key, n = 1) => `${PREFIX}unread_${key}${n > 1 ? `.${n}` : ''}`;
 // Each list keeps at most this many unreadable texts; past them the list is not written over.
 const UNREAD_MAX = 20;
@@ -31,9 +31,9 @@ const UNREAD_MAX = 20;
 const isBlank = (text) => text.trim() === '' || text.trim() === 'null';
 
 /**
- * Keeps an unreadable stored text of list `key` under a key of its own, once: a copy of that very
- * text kept already is found again, and one of another text is never written over. Answers the
- * key, or null when the store refused it.
+ * Keeps a stored text of list `key` that could not be read whole under a key of its own, once: a
+ * copy of that very text kept already is found again, and one of another text is never written
+ * over. Answers the key, or null when the store refused it.
  */
 function keepUnread(key, text) {
   for (let n = 1; n <= UNREAD_MAX; n++) {
@@ -55,19 +55,35 @@ function keepUnread(key, text) {
  * (or item of its list `field`) that could not be read; `opts.dropRefused` see `write`;
  * `opts.lists` names the fields whose records are merged one by one, and so get uids too;
  * `opts.unreadable(where)` is the message shown and put in the journal when the stored text is no
- * list at all (`where`: the key that holds that text now).
+ * list at all (`where`: the key that holds that text now); `opts.partlyRead(where)` the one shown
+ * when a stored text whose read left entries (or items) out is kept whole, before this window
+ * first writes over it (`where`: the key that keeps it).
  */
 export function sharedList(key, opts) {
   const quiet = () => {};
   const read = (text, report = quiet) => {
-    const value = readStoredList(text, report);
+    let left = false;
+    const leave = (...at) => {
+      left = true;
+      report(...at);
+    };
+    const value = readStoredList(text, leave);
     if (value === null && text !== null && !isBlank(text)) {
       foundUnread(text);
       // Nothing of it can be read: this window's list stands for it, once it has one.
       if (base) return base;
     }
-    return adoptUids(opts.read(value, report, base ?? []), base ?? []);
+    const list = adoptUids(opts.read(value, leave, base ?? []), base ?? []);
+    // What the read left out lives only in that text: it is kept before a write over it.
+    if (left) partly = text;
+    return list;
   };
+  // Shows a message about the stored text and puts it in the journal.
+  function tell(message) {
+    if (!message) return;
+    call('log', message, true);
+    toast(message, true);
+  }
   // The unreadable stored text not yet kept under a key of its own, and the last one reported.
   let unread = null;
   let told = null;
@@ -76,13 +92,22 @@ export function sharedList(key, opts) {
     told = text;
     const where = keepUnread(key, text);
     unread = where ? null : text;
-    const message = opts.unreadable?.(where ?? PREFIX + key);
-    if (!message) return;
-    call('log', message, true);
-    toast(message, true);
+    tell(opts.unreadable?.(where ?? PREFIX + key));
   }
   // Before a write over an unreadable text: kept first, else the write is refused.
   const unreadKept = () => unread === null || store.raw.get(PREFIX + key) !== unread || keepUnread(key, unread) !== null;
+  // The last stored text whose read left anything out, until it is kept or no longer stored.
+  let partly = null;
+  // Before a write over such a text: kept whole first, else the write is refused.
+  function partlyKept() {
+    if (partly !== null && store.raw.get(PREFIX + key) === partly) {
+      const where = keepUnread(key, partly);
+      if (where === null) return false;
+      tell(opts.partlyRead?.(where));
+    }
+    partly = null;
+    return true;
+  }
   let base = null;
   let mine = null;
   // The stored text that `base` was read from or written as: while the store holds it, `base` is
@@ -174,7 +199,7 @@ export function sharedList(key, opts) {
   }
 
   function put(list, stored) {
-    if (!unreadKept()) return false;
+    if (!unreadKept() || !partlyKept()) return false;
     unread = null;
     stamp(list, stored);
     let text;

@@ -26,6 +26,7 @@ const LIST = sharedList('scripts', {
   // The journal belongs to the trading room, which the script room does not import.
   dropped: (i) => call('log', fm("Saqlangan skript o'qilmadi va tashlab ketildi: #{0}", i + 1), true),
   unreadable: (where) => fm("Saqlangan skriptlar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
+  partlyRead: (where) => fm("Saqlangan skriptlar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   after: () => showPicker(),
 });
 /** The saved scripts, read at their first use and after every write. */

@@ -64,6 +64,7 @@ const LIST = sharedList('layouts', {
   fresh: freshLayout,
   dropped: (i, field, j) => log(droppedText(i, field, j), true),
   unreadable: (where) => fm("Saqlangan tartiblar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
+  partlyRead: (where) => fm("Saqlangan tartiblar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   // Unsaved changes of the chart take part in the merge.
   before: (list) => {
     const cur = entry(list, CUR);

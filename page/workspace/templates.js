@@ -27,6 +27,7 @@ const LIST = sharedList('tpls', {
   dropped: (i, field, j) => log(field === undefined ? fm("Saqlangan shablon o'qilmadi va tashlab ketildi: #{0}", i + 1)
     : fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1), true),
   unreadable: (where) => fm("Saqlangan shablonlar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
+  partlyRead: (where) => fm("Saqlangan shablonlar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
 });
 
 const tpls = () => LIST.list;

@@ -522,6 +522,8 @@ test('a long stored list damaged past the current layout starts on that layout, 
       assert.equal(st.list.length, listed);
       assert.deepEqual(st.list.find((l) => l.id === 30).draw.map((d) => d.pts[0].p), [2300]);
       assert.ok(st.list.every((l) => l.id === 30 || l.draw.length === 200), 'every other layout keeps its drawings');
+      assert.equal(await page.evaluate(() => localStorage.getItem('qzt_unread_layouts')), text,
+        'the text that held the dropped layout is kept whole before the save writes over it');
     }
     assert.deepEqual(page.errors, []);
     await page.context().close();

@@ -522,6 +522,67 @@ test('a stored list damaged while the storage is full is not written over: the s
   await page.context().close();
 });
 
+// A value nested `n` lists deep, deeper than any stored list is read.
+const nested = (n) => Array.from({ length: n }).reduce((v) => [v], 0);
+const MINE = { id: 1, name: 'Mine', sym: 'XAUUSD', tf: '1h', draw: [], inds: [] };
+const partlyRead = (what, key) => `Stored ${what} could not be read whole; their original text is kept under the key qzt_unread_${key} and goes into a settings export`;
+const unreadCopies = (page, key) => page.evaluate((k) => [1, 2].map((n) => localStorage.getItem(`qzt_unread_${k}${n > 1 ? `.${n}` : ''}`)), key);
+
+test('a stored list read apart from the entries it drops is kept whole under a key of its own before its first save writes over it', async () => {
+  // [stored list, its text with one good entry and one dropped at the read, what the save must have kept of the good one]
+  const cases = [
+    ['qzt_layouts', JSON.stringify([MINE, { name: 'No id' }])],
+    ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Deep', note: nested(20) }])],
+    ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Two', draw: [{ id: 1, t: 'hline', deep: nested(20) }] }])],
+    ['qzt_tpls', JSON.stringify([{ id: 'u1', name: 'Mine', cp: null, type: 'candle', inds: [] }, { id: 'u2', name: '' }])],
+    ['qzt_scripts', JSON.stringify([{ id: 1, name: 'Mine', src: 'indicator("Mine")\nplot(close)' }, { id: 2, name: 'No text' }])],
+  ];
+  const WHAT = { qzt_layouts: 'layouts', qzt_tpls: 'templates', qzt_scripts: 'scripts' };
+  for (const [key, text] of cases) {
+    const list = key.slice(4);
+    const page = await openHeld(s, T, { ...START, qzlang: 'en', qzt_curLay: '1', [key]: text });
+    if (key === 'qzt_layouts') await drawLine(page, 2300);
+    await page.evaluate(SAVE_ONE[key]);
+    const label = `${key} ${text.slice(0, 80)}`;
+    assert.deepEqual(await unreadCopies(page, list), [text, null], `${label}: the text as it was stored is kept, once`);
+    assert.deepEqual((await journal(page)).filter((m) => m.includes('read whole')), [partlyRead(WHAT[key], list)], label);
+    const saved = await stored(page, key);
+    const mine = saved.find((r) => r.name === 'Mine');
+    assert.ok(mine, `${label}: the good entry is saved: ${JSON.stringify(saved)}`);
+    if (key === 'qzt_layouts') assert.deepEqual(prices(mine.draw), [2300], 'with the change the save made');
+    else assert.ok(saved.some((r) => r.name === 'Kept'), `${label}: with the entry the save added`);
+    // The next save writes over the window's own text: nothing more to keep.
+    await page.evaluate(SAVE_ONE[key]);
+    assert.deepEqual(await unreadCopies(page, list), [text, null]);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+});
+
+test('a stored list read apart from a dropped entry is not written over while the storage refuses its copy, and a text kept once is not kept again', async () => {
+  const text = JSON.stringify([MINE, { name: 'No id' }]);
+  const page = await openHeld(s, T, { ...START, qzlang: 'en', qzt_curLay: '1', qzt_layouts: text });
+  await drawLine(page, 2300);
+  assert.equal(await fillStorage(page), true, 'the storage is full');
+  await page.evaluate(() => window.__t.saveLay());
+  assert.equal(await page.$eval('#toast', (el) => el.textContent), "Not saved: the browser's storage is full or refused the write.");
+  assert.equal(await page.evaluate(() => localStorage.getItem('qzt_layouts')), text, 'the stored text stays where it was');
+  assert.equal(await page.evaluate(() => window.__t.layDirty()), true);
+  await freeStorage(page);
+  await page.evaluate(() => window.__t.saveLay());
+  assert.deepEqual(await unreadCopies(page, 'layouts'), [text, null]);
+  assert.deepEqual(prices((await stored(page, 'qzt_layouts'))[0].draw), [2300], 'the window\'s layout is stored');
+  // Another window writes that very text again: the window writes its layout back, and the copy kept already stands for it.
+  await page.evaluate((t) => {
+    localStorage.setItem('qzt_layouts', t);
+    window.dispatchEvent(new StorageEvent('storage', { key: 'qzt_layouts', newValue: t }));
+  }, text);
+  assert.deepEqual(prices((await stored(page, 'qzt_layouts'))[0].draw), [2300]);
+  assert.deepEqual(await unreadCopies(page, 'layouts'), [text, null]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 // The template menu of the chart's context menu, opened as the trader opens it.
 async function templateMenu(page) {
   await page.click('#cw', { button: 'right', position: { x: 300, y: 200 } });

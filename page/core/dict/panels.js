@@ -26,6 +26,14 @@ export default {
     ru: "Сохранённые шаблоны не прочитаны; их текст сохранён под ключом {0} и войдёт в экспорт настроек",
     en: "Stored templates could not be read; their text is kept under the key {0} and goes into a settings export",
   },
+  "Saqlangan tartiblar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi": {
+    ru: "Сохранённые раскладки прочитаны не полностью; их исходный текст сохранён под ключом {0} и войдёт в экспорт настроек",
+    en: "Stored layouts could not be read whole; their original text is kept under the key {0} and goes into a settings export",
+  },
+  "Saqlangan shablonlar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi": {
+    ru: "Сохранённые шаблоны прочитаны не полностью; их исходный текст сохранён под ключом {0} и войдёт в экспорт настроек",
+    en: "Stored templates could not be read whole; their original text is kept under the key {0} and goes into a settings export",
+  },
   "Indikator o'qilmadi va tashlab ketildi: #{0}": {
     ru: "Индикатор не прочитан и пропущен: #{0}",
     en: "Indicator could not be read and was dropped: #{0}",

@@ -23,4 +23,8 @@ export default {
     ru: "Сохранённые скрипты не прочитаны; их текст сохранён под ключом {0} и войдёт в экспорт настроек",
     en: "Stored scripts could not be read; their text is kept under the key {0} and goes into a settings export",
   },
+  "Saqlangan skriptlar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi": {
+    ru: "Сохранённые скрипты прочитаны не полностью; их исходный текст сохранён под ключом {0} и войдёт в экспорт настроек",
+    en: "Stored scripts could not be read whole; their original text is kept under the key {0} and goes into a settings export",
+  },
 };
