@@ -13,8 +13,10 @@ let s;
 before(async () => { s = await session(); });
 after(async () => s?.close());
 
-// The one command the import calls, answered with the text that window.__file holds in storage.
+// The one command the import calls, answered with the text the tab keeps under "__file"; each
+// start of the page is counted there too.
 function scriptedBridge() {
+  sessionStorage.setItem('__starts', String(Number(sessionStorage.getItem('__starts')) + 1));
   const invoke = (name) => Promise.resolve(name === 'open_file' ? sessionStorage.getItem('__file') : null);
   window.__TVK__ = Object.freeze({ core: Object.freeze({ invoke }) });
 }
@@ -64,11 +66,13 @@ test('after an import in one window the other reloads on the imported settings a
     const what = `import in "${importerHash}", other "${otherHash}"`;
     const context = await newContext(s.browser);
     await setClock(context, START, { held: true });
+    // An earlier run stored an account and a layout, which both windows start from.
+    const earlier = await openWindow(context, '');
+    await context.clock.runFor(2000);
+    assert.equal(await earlier.evaluate(() => window.__t.saveLay(true)), true);
+    await earlier.close();
     const other = await openWindow(context, otherHash);
     const importer = await openWindow(context, importerHash);
-    // The main windows save their accounts, the importer its layout; the file is made from what is stored then.
-    await context.clock.runFor(2000);
-    assert.equal(await importer.evaluate(() => window.__t.saveLay(true)), true);
     const file = await settingsFile(importer);
     const importedLines = linesOf(JSON.parse(file).data.qzt_layouts);
     // The other window holds a drawing that it has not saved yet and a trade the file does not know.
@@ -88,6 +92,10 @@ test('after an import in one window the other reloads on the imported settings a
     await context.clock.runFor(4000);
     assert.equal(await storedBalance(importer), IMPORTED_BALANCE, what);
     assert.deepEqual(await storedLines(importer), importedLines, `${what}: the other window's unsaved drawing stays out`);
+    // Each window started once more, the importer not again on its own signal.
+    for (const page of [importer, other]) {
+      assert.equal(await page.evaluate(() => sessionStorage.getItem('__starts')), '2', what);
+    }
     // The other window's close keeps the imported account.
     await other.close({ runBeforeUnload: true });
     assert.equal(await storedBalance(importer), IMPORTED_BALANCE, `${what}, after the other window closed`);
