@@ -1,5 +1,6 @@
 // `window.__t`: the page's state and main operations, reachable from outside the page script
-// (the desktop layer reads `__t.S.sym`; the page tests drive the terminal through it).
+// (the desktop layer reads `__t.S.sym` and calls `__t.stopSaving`; the page tests drive the
+// terminal through it).
 import { S } from '../core/state.js';
 import { SY } from '../market/instruments.js';
 import { ask, bid } from '../market/price.js';
@@ -34,6 +35,7 @@ import { qzParse } from '../script/parse.js';
 import { qzRun } from '../script/run.js';
 import { qzDef } from '../script/editor.js';
 import { setLang } from './lang-switch.js';
+import { stopSaving } from './startup.js';
 
 /** Sets `window.__t` from the live containers and the operations in force now. */
 export function exposeHook() {
@@ -44,6 +46,6 @@ export function exposeHook() {
     addInd, removeInd, ML, MINI, miniTick, CP, applyCP, sepSVG, replayStart, replayStep, replayExit,
     setTool, render, newDraw, openDSet, undo, redo, readDraws: readDrawList, overlayFrame: frame,
     setMode, log, applyML, winAct, propsDlg, setSym, setTF: setTFSynced, saveLay, LAYS: layoutsNow, layCur, layDirty,
-    snapshot, applyTheme, renderWid, qzParse, qzRun, qzDef, QZT, setLang,
+    snapshot, applyTheme, renderWid, qzParse, qzRun, qzDef, QZT, setLang, stopSaving,
   };
 }

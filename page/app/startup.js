@@ -12,7 +12,7 @@ import { startFitting } from '../ui/fit.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { feedLabelRefresh, feedListen, feedStart } from '../market/feed.js';
 import { CNT, SINOV } from '../trading/records.js';
-import { loadState, startSaving } from '../trading/persist.js';
+import { dropUnloadHook, loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
 import { feedHidden, isType, legend, loadChart } from '../chart/chart.js';
@@ -30,7 +30,7 @@ import { updUR } from '../draw/history.js';
 import { applyTheme, applyTools } from '../workspace/theme.js';
 import { applyLayout } from '../workspace/layout.js';
 import { renderTop } from '../workspace/top.js';
-import { curLay, layClean, layStart, renderLayName } from '../workspace/layouts.js';
+import { curLay, layClean, layStart, layStop, renderLayName } from '../workspace/layouts.js';
 import { applyML } from '../workspace/multi.js';
 import { ctStart } from '../workspace/tabs.js';
 import { fragSym } from './fragment.js';
@@ -146,6 +146,15 @@ function startRegions(expose) {
   step('hiddenSeries', feedHidden);
   expose();
   reportHookFaults();
+}
+
+/**
+ * Ends this window's own saves of the account and the layout, at unload too: the window reloads
+ * on what another window stored, and its older state must not go over that.
+ */
+export function stopSaving() {
+  dropUnloadHook();
+  layStop();
 }
 
 /**

@@ -52,6 +52,7 @@ export const STORAGE_KEYS = Object.freeze([
   { key: 'qzfeedurl', raw: true, def: null, room: 'market' },
   { key: 'qzd_notif', raw: true, def: null, room: 'desktop' },
   { key: 'qzd_upd', raw: true, def: '0', room: 'desktop' },
+  { key: 'qzd_imported', raw: true, def: null, room: 'desktop' },
 ].map(Object.freeze));
 
 // Small named checks for `read`: each answers whether a stored value has the expected shape.

@@ -10,6 +10,7 @@ import { startShortcuts } from './keys.js';
 import { startLinks } from './links.js';
 import { startCrashNotice } from './crash.js';
 import { startStorageNotice } from './storage.js';
+import { startImportFollow } from './settings.js';
 
 function start() {
   document.documentElement.classList.add('desk');
@@ -23,6 +24,7 @@ function start() {
   startLinks();
   startCrashNotice();
   startStorageNotice();
+  startImportFollow();
 }
 
 if (inShell()) start();

@@ -1,7 +1,7 @@
 // Export and import of the settings file through the native save and open dialogs.
 import { inv, tt, VERSION } from './bridge.js';
 import { say } from './toast.js';
-import { OK_KEY, settingsText, proposedName, readSettings } from './settings-file.js';
+import { IMPORTED_KEY, OK_KEY, settingsText, proposedName, readSettings } from './settings-file.js';
 
 export const RELOAD_MS = 700;
 
@@ -47,7 +47,13 @@ function replaceSettings(entries) {
   }
 }
 
-/** Loads a chosen settings file into storage and reloads this window with it. */
+// The other windows hold their older account and layout in memory and would write them over the
+// file's entries at their next save or unload: told once this window's last write is done, they reload.
+function tellOtherWindows() {
+  try { localStorage.setItem(IMPORTED_KEY, String(Date.now())); } catch { /* they keep what they hold */ }
+}
+
+/** Loads a chosen settings file into storage and reloads this window (and every other one) with it. */
 export async function importFile() {
   const text = await inv('open_file');
   if (text === null || text === undefined) return;
@@ -60,7 +66,20 @@ export async function importFile() {
   // The page saves its account and layout again while it unloads; the file's entries go last.
   window.addEventListener('pagehide', () => {
     try { writeEntries(read.entries); } catch { /* written once already */ }
+    tellOtherWindows();
   });
   say(tt('Yuklandi, terminal qayta ochilmoqda…'));
   setTimeout(() => location.reload(), RELOAD_MS);
+}
+
+// Another window imported a settings file: this one reloads on it and writes nothing of its own first.
+function reloadOnImport(e) {
+  if (e.key !== IMPORTED_KEY || e.newValue === null) return;
+  window.__t?.stopSaving?.();
+  location.reload();
+}
+
+/** Follows the imports made in the other windows. */
+export function startImportFollow() {
+  window.addEventListener('storage', reloadOnImport);
 }

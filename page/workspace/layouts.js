@@ -373,14 +373,26 @@ export function layClean() {
   renderLayName();
 }
 
+let autosave = null;
+
+function saveWhenHidden() {
+  if (document.visibilityState === 'hidden') saveIfDirty();
+}
+
 /** Start-up: the indicators restored so far are the layout's own; saving runs from now to unload. */
 export function layStart() {
   DIRTY = false;
-  setInterval(saveIfDirty, AUTOSAVE_MS);
+  autosave = setInterval(saveIfDirty, AUTOSAVE_MS);
   window.addEventListener('pagehide', saveIfDirty);
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') saveIfDirty();
-  });
+  document.addEventListener('visibilitychange', saveWhenHidden);
+}
+
+/** Ends the layout's saving, its unload save included, before a reload that must not write it. */
+export function layStop() {
+  clearInterval(autosave);
+  autosave = null;
+  window.removeEventListener('pagehide', saveIfDirty);
+  document.removeEventListener('visibilitychange', saveWhenHidden);
 }
 
 /** The stored layouts (for the outside hook). */

@@ -153,3 +153,35 @@ test('Ctrl+Shift+S asks where to save the settings and never reaches the page; C
   assert.deepEqual(seen, [['C+S+s', true, true], ['C+s', false, true]]);
   assert.equal((await toastOf(program)).text.startsWith('Faylga saqlandi'), false, 'a cancel shows nothing');
 });
+
+test('an import in a window opened on one instrument reloads the main window too, which keeps the imported account', async () => {
+  const { driver } = program;
+  const main = await driver.getWindowHandle();
+  const saved = JSON.parse(readFileSync(file('export.json'), 'utf8'));
+  const balance = 23456.78;
+  saved.data.qzt_st1 = JSON.stringify({ ...JSON.parse(saved.data.qzt_st1), bal: balance, pos: [], ord: [] });
+  writeFileSync(file('other-window.json'), JSON.stringify(saved, null, 1));
+  assert.deepEqual(await program.invoke('new_window', { hash: 's=EURUSD' }), { ok: 'term-1' });
+  const instrument = await until(WAIT_MS, 'the instrument window', async () =>
+    (await driver.getAllWindowHandles()).find((h) => h !== main));
+  // The main window trades once more: its account in memory differs from the file's and is due a save.
+  await program.script('window.__t.market(1)');
+  await markWindow();
+  await driver.switchTo().window(instrument);
+  await until(WAIT_MS, 'the instrument window started', () => program.script('return !!window.__t').catch(() => false));
+  await importThrough(() => menuRow(program, 'import'), 'other-window.json');
+  await waitForReload();
+  await driver.switchTo().window(main);
+  await waitForReload();
+  assert.equal(await program.script('return window.__t.ACC.balance'), balance);
+  // Its unload save now writes the imported account.
+  await markWindow();
+  await program.script('setTimeout(() => location.reload(), 0)');
+  await waitForReload();
+  assert.equal(await program.script('return JSON.parse(localStorage.getItem("qzt_st1")).bal'), balance);
+  assert.equal(await program.script('return window.__t.ACC.balance'), balance);
+  await driver.switchTo().window(instrument);
+  await program.script('setTimeout(() => window.__TVK__.core.invoke("win_close", {}), 50)');
+  await driver.switchTo().window(main);
+  await until(WAIT_MS, 'the instrument window closed', async () => (await driver.getAllWindowHandles()).length === 1);
+});

@@ -146,7 +146,7 @@ const ROOMS = ['core', 'market', 'trading', 'chart', 'draw', 'workspace', 'scrip
 test('key table: every key once, store keys under the prefix, defaults as the view state has them', () => {
   const keys = STORAGE_KEYS.map((r) => r.key);
   assert.equal(new Set(keys).size, keys.length, 'no key twice');
-  assert.equal(keys.length, 39);
+  assert.equal(keys.length, 40);
   for (const row of STORAGE_KEYS) {
     assert.ok(row.raw || row.key.startsWith(PREFIX), `${row.key}: a store key carries the prefix`);
     assert.ok(ROOMS.includes(row.room), `${row.key}: names the room of the page that owns it`);
@@ -157,6 +157,7 @@ test('key table: every key once, store keys under the prefix, defaults as the vi
     qzt_showTools: S.showTools, qzt_fbar: S.fbar };
   for (const [k, v] of Object.entries(stateDefaults)) assert.deepEqual(def(k), v, `${k} default`);
   const raw = STORAGE_KEYS.filter((r) => r.raw).map((r) => r.key);
-  assert.deepEqual(raw, ['qzt_sinov', 'qzt_wkDemo', 'qzlang', 'qzlv', 'qzfeed', 'qzfeedurl', 'qzd_notif', 'qzd_upd']);
+  assert.deepEqual(raw, ['qzt_sinov', 'qzt_wkDemo', 'qzlang', 'qzlv', 'qzfeed', 'qzfeedurl', 'qzd_notif', 'qzd_upd',
+    'qzd_imported']);
   assert.ok(Object.isFrozen(STORAGE_KEYS) && STORAGE_KEYS.every(Object.isFrozen));
 });

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { OK_KEY, settingsText, proposedName, readSettings, NOT_JSON, NOT_OURS, NO_SETTINGS }
+import { OK_KEY, IMPORTED_KEY, settingsText, proposedName, readSettings, NOT_JSON, NOT_OURS, NO_SETTINGS }
   from '../../../page/desktop/settings-file.js';
 
 const SAVED = Date.UTC(2024, 2, 9, 21, 5, 7, 42);
@@ -28,7 +28,7 @@ test('the export key rule takes the terminal keys, the language and the notifica
   const cases = [
     ['qzt_fav', true], ['qzt_', true], ['qzt_st1', true], ['qzlang', true], ['qzd_notif', true],
     ['qzlv', false], ['qzfeed', false], ['qzfeedurl', false], ['qzd_upd', false], ['QZT_fav', false],
-    ['xqzt_fav', false], ['qzlang2', false], ['', false],
+    ['xqzt_fav', false], ['qzlang2', false], ['', false], [IMPORTED_KEY, false],
   ];
   for (const [key, ok] of cases) assert.equal(OK_KEY(key), ok, key);
 });
