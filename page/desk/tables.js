@@ -2,7 +2,8 @@
 // and the journal, with the tab counters; the script tab hosts the editor. Prices and results of
 // positions and orders are live cells, refreshed by id every second, each figure in a box of its
 // own. Columns have fixed widths, so a changed figure lays out its box alone and repaints its row
-// alone, and a long table draws only the rows in view.
+// alone, and a long table draws only the rows in view. A table wider than its area takes tighter
+// cell spacing; where even that is too wide, it scrolls sideways under its row buttons.
 import { $, $$ } from '../core/dom.js';
 import { FIG_BOX } from '../core/figure.js';
 import { esc, fixed, ic, money } from '../core/format.js';
