@@ -79,3 +79,16 @@ for (const [width, height] of SIZES) {
     });
   }
 }
+
+test('a window narrowed and widened again refits the table shown', async () => {
+  const page = await s.openSettled(T, { qzt_st1: JSON.stringify(BOOK), qzlang: 'ru', qzlv: '2' });
+  await page.evaluate(() => document.fonts.ready);
+  await page.click('[data-tab="ord"]');
+  for (const [width, height, spacing] of [[1024, 640, ['3px', '9px']], [1440, 900, ['6px', '10px']]]) {
+    await page.setViewportSize({ width, height });
+    await settle(page);
+    assert.deepEqual((await page.evaluate(ROW_ACTION_FAULTS)).faults, [], `${width}×${height}`);
+    assert.deepEqual((await layout(page)).spacing, spacing, `${width}×${height}`);
+  }
+  assert.deepEqual(page.errors, []);
+});
