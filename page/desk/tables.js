@@ -2,7 +2,8 @@
 // and the journal, with the tab counters; the script tab hosts the editor. Prices and results of
 // positions and orders are live cells, refreshed by id every second, each figure in a box of its
 // own. Columns have fixed widths, so a changed figure lays out its box alone and repaints its row
-// alone, and a long table draws only the rows in view.
+// alone, and a long table draws only the rows in view. A table wider than its area takes tighter
+// cell spacing; where even that is too wide, it scrolls sideways under its row buttons.
 import { $, $$ } from '../core/dom.js';
 import { FIG_BOX } from '../core/figure.js';
 import { esc, fixed, ic, money } from '../core/format.js';
@@ -18,7 +19,7 @@ import { entryQuote, exitQuote, pnl } from '../trading/figures.js';
 import { BREACH_CLOSE, BY_HAND, effectiveType } from '../trading/ops.js';
 import { setText, writeCell } from '../ui/cells.js';
 import { textWidth } from '../ui/measure.js';
-import { HEAD_FONT, HEAD_MONO, colPx } from './col-widths.js';
+import { CELL_FITS, fitIndex, fitWidths } from './col-widths.js';
 import { LONG_TABLE, overDrawn, rowsInView, rowsLive, runsOut } from './rows-window.js';
 
 /** The bottom panel's tabs. */
@@ -83,10 +84,33 @@ const VALUES = {
   acts1: () => [buttons(1)],
 };
 
-// A numeric column's heading is set in the figures' face.
-function colWidth([h, n, kind]) {
-  if (!kind) return '';
-  return `<col style="width:${colPx(t(h), VALUES[kind](), textWidth, n ? HEAD_MONO : HEAD_FONT)}px">`;
+// The row buttons' column, which stays in view while a wide table scrolls sideways under it.
+const isActs = (kind) => kind === 'acts1' || kind === 'acts2';
+
+/**
+ * The widths of the columns that have one (the journal's message takes the rest) at each cell
+ * spacing, in the current language; a numeric column's heading is set in the figures' face.
+ */
+function columnWidths(heads) {
+  const sized = heads.filter(([, , kind]) => kind);
+  return fitWidths(sized.map(([h, n, kind]) => [t(h), VALUES[kind](), Boolean(n)]), textWidth);
+}
+
+// The widths of the columns in the area as last measured, at the loosest spacing they fit there.
+// The sums at every spacing are kept, so that a resize draws the table again only when its area
+// calls for another.
+function fitColumns(heads) {
+  const { widths, sums } = columnWidths(heads);
+  shown.sums = sums;
+  shown.step = fitIndex(sums, shown.viewW);
+  return widths[Math.min(shown.step, CELL_FITS.length - 1)];
+}
+
+// The table's own tag at spacing `step` of CELL_FITS (the tightest, marked wide, past the last).
+function tableTag(step) {
+  if (step === 0) return '<table>';
+  const { pad, head } = CELL_FITS[Math.min(step, CELL_FITS.length - 1)];
+  return `<table${step >= CELL_FITS.length ? ' class="wide"' : ''} style="--cell-pad:${pad}px;--head-px:${head}px">`;
 }
 
 // The rows left out above and below the drawn ones keep their height, so the scroll range stays.
@@ -94,9 +118,11 @@ const spacer = (cols, rows, rowH) => (rows > 0
   ? `<tr class="pad" aria-hidden="true"><td colspan="${cols}" style="height:${rows * rowH}px"></td></tr>` : '');
 
 function table(heads, rows, [before, after] = [0, 0], rowH = 0) {
-  const th = heads.map(([h, n]) => `<th${n ? ' class="n"' : ''}>${esc(h)}</th>`).join('');
-  const cols = heads.map(colWidth).join('');
-  return `<table><colgroup>${cols}</colgroup><thead><tr>${th}</tr></thead><tbody>`
+  const cls = (n, kind) => (n ? ' class="n"' : isActs(kind) ? ' class="acts"' : '');
+  const th = heads.map(([h, n, kind]) => `<th${cls(n, kind)}>${esc(h)}</th>`).join('');
+  const px = [...fitColumns(heads)];
+  const cols = heads.map(([, , kind]) => (kind ? `<col style="width:${px.shift()}px">` : '')).join('');
+  return `${tableTag(shown.step)}<colgroup>${cols}</colgroup><thead><tr>${th}</tr></thead><tbody>`
     + `${spacer(heads.length, before, rowH)}${rows.join('')}${spacer(heads.length, after, rowH)}</tbody></table>`;
 }
 
@@ -174,14 +200,17 @@ const VIEWS = {
 const ROW_PX = { btn: 37, log: 28 };
 
 // What the table shows: its tab, the records in their order, the rows drawn [first, end), the row
-// height and the scroll position and view height of #tbl, as the last scroll or resize told them.
-const shown = { tab: null, list: [], rows: [0, 0], rowH: 0, top: 0, viewH: 600 };
+// height, the scroll position and view height and width of #tbl, as the last scroll or resize told
+// them, and the sums of the column widths at each cell spacing with the spacing taken (null
+// without a table).
+const shown = { tab: null, list: [], rows: [0, 0], rowH: 0, top: 0, viewH: 600, viewW: Infinity, sums: null, step: 0 };
 
 function tabHtml(tab) {
   const [records, heads, row, note] = VIEWS[tab] ?? VIEWS.log;
   const list = records();
   shown.tab = tab;
   shown.list = list;
+  shown.sums = null;
   if (!list.length && note) {
     shown.rows = [0, 0];
     return empty(note);
@@ -217,6 +246,7 @@ export function renderTable() {
   if (S.tab === 'script') {
     shown.tab = 'script';
     shown.list = [];
+    shown.sums = null;
     showScript(tbl);
     return;
   }
@@ -237,7 +267,9 @@ function followScroll(tbl) {
   shown.viewH = tbl.clientHeight;
   if (!shown.rowH) shown.rowH = tbl.querySelector('tbody tr:not(.pad)')?.getBoundingClientRect().height ?? 0;
   const view = [shown.list.length, shown.top, shown.viewH, shown.rowH];
-  if (isWindowed() && (runsOut(shown.rows, ...view) || overDrawn(shown.rows, ...view))) renderTable();
+  // A table whose area's width now calls for other cell spacing is drawn again too.
+  const refit = shown.sums && fitIndex(shown.sums, shown.viewW) !== shown.step;
+  if (refit || (isWindowed() && (runsOut(shown.rows, ...view) || overDrawn(shown.rows, ...view)))) renderTable();
   // Rows the scroll or the resize brought into view take the figures of the last tick before they show.
   else tickTable();
 }
@@ -263,7 +295,11 @@ function watchScroll() {
   // The view's size comes from the observer, never from reading it in the tick; the observer tells
   // after the layout of the frame that resized it, so the rows it brings into view are written
   // before that frame is painted.
-  if (typeof ResizeObserver === 'function') new ResizeObserver(() => followScroll(tbl)).observe(tbl);
+  if (typeof ResizeObserver !== 'function') return;
+  new ResizeObserver(() => {
+    shown.viewW = tbl.clientWidth;
+    followScroll(tbl);
+  }).observe(tbl);
 }
 
 // The rows a refresh writes: those in view once the row height and the view's height are known, all

@@ -42,6 +42,56 @@ export function TABLE_PROBLEMS() {
 }
 
 /**
+ * In the page: what the trader cannot reach in the record table shown, as texts, and how many row
+ * buttons were checked. Each row, brought into view by scrolling down, must show its buttons whole
+ * inside the table's visible area (its scroll bars left out) and on top at their centre, with the
+ * table scrolled fully left and fully right; each value cell, the table scrolled sideways to it,
+ * must lie whole inside the area and be on top at its centre.
+ */
+export function ROW_ACTION_FAULTS() {
+  const wrap = document.querySelector('#tbl');
+  const table = wrap.querySelector('table');
+  if (!table) return { faults: ['no table'], checked: 0 };
+  const out = [];
+  let checked = 0;
+  const head = table.querySelector('thead')?.getBoundingClientRect().height ?? 0;
+  const box = wrap.getBoundingClientRect();
+  const left = box.left + wrap.clientLeft;
+  const top = box.top + wrap.clientTop;
+  const area = { left, top: top + head, right: left + wrap.clientWidth, bottom: top + wrap.clientHeight };
+  const fault = (el, where) => {
+    const r = el.getBoundingClientRect();
+    if (r.left < area.left - 0.5 || r.right > area.right + 0.5 || r.top < area.top - 0.5 || r.bottom > area.bottom + 0.5) {
+      return `${where} outside the area`;
+    }
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return !hit || !el.contains(hit) ? `${where} under ${hit?.className || hit?.tagName}` : null;
+  };
+  const rows = [...table.querySelectorAll('tbody tr:not(.pad)')];
+  for (const end of ['left', 'right']) {
+    wrap.scrollLeft = end === 'left' ? 0 : wrap.scrollWidth;
+    for (const tr of rows) {
+      wrap.scrollTop = Math.max(0, tr.offsetTop - head);
+      for (const b of tr.querySelectorAll('button')) {
+        checked += 1;
+        out.push(fault(b, `row ${tr.rowIndex} "${b.title}", scrolled ${end}`));
+      }
+    }
+  }
+  for (const tr of rows) {
+    wrap.scrollTop = Math.max(0, tr.offsetTop - head);
+    for (const td of [...tr.cells].filter((c) => !c.querySelector('button'))) {
+      wrap.scrollLeft = 0;
+      wrap.scrollLeft = td.getBoundingClientRect().left - area.left;
+      out.push(fault(td, `row ${tr.rowIndex} cell ${td.cellIndex} "${td.textContent.trim().slice(0, 24)}"`));
+    }
+  }
+  wrap.scrollLeft = 0;
+  wrap.scrollTop = 0;
+  return { faults: out.filter(Boolean), checked };
+}
+
+/**
  * In the page: the main chart cell's controls as boxes {name, x, y, w, h} in the cell's frame (the
  * name line, the quick-trade strip, the price line, the indicator rows, the window buttons, the
  * favourites bar and the level labels), the x where the price axis starts, and the texts of the
