@@ -5,13 +5,15 @@
 // runs; each figure with its ratio to its goal (8 ms for 200 drawings, 0.2 ms for an idle frame;
 // the new layout's figure has none and is shown for comparison). A render's
 // time is the building and the writing of the overlay; the layout the browser does after the frame
-// is not in it. Beside the call, the painted frame after a scroll by one bar: the main-thread time
+// is not in it. It is the main thread's own CPU time, from a trace (a machine shared with other work
+// holds the thread off its core for long stretches, which the wall clock counts), with the wall
+// time beside it. Beside the call, the painted frame after a scroll by one bar: the main-thread time
 // of the scroll up to its painted frame (the kit's drawing, the overlay, style, layout, paint), from
 // a trace, with the 200 drawings against the same frames without drawings (goal: at most 16 ms more).
 // Last, a pan by the mouse across a chart with 2,000 drawings spread over all its bars: the 95th
 // percentile of its frames in main-thread time (goal under 100 ms), beside the same pan with none.
 import { session } from '../tests/e2e/lib/page.mjs';
-import { mainTasks } from './trace.mjs';
+import { mainTasks, spansCpu } from './trace.mjs';
 
 const RUNS = 41;
 const GOALS = { 200: 8, idle: 0.2, scroll: 16 };
@@ -121,6 +123,7 @@ try {
     scroll.without.push(await tracedScrolls(s, page, false, TYPES));
   }
   const pan = { with: await panFrames(s, page, PAN_DRAWINGS, TYPES), without: await panFrames(s, page, 0, TYPES) };
+  await s.browser.startTracing(page, { categories: ['devtools.timeline'] });
   const figures = await page.evaluate(({ runs, types, basic }) => {
     const { S, render } = window.__t;
     const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -130,7 +133,8 @@ try {
     // the markup of the frame before, which the overlay need not write again).
     // With `empty`, an untimed render with the drawings hidden comes before every run: the
     // overlay then has no element of any drawing to keep.
-    const timeRender = (count, kinds = types, fresh = false, empty = false) => {
+    // Each run between the marks `${name}-${run}-a` and `-b`, for its CPU time from the trace.
+    const timeRender = (name, count, kinds = types, fresh = false, empty = false) => {
       const at = [0, 1].map((shift) => window.__mixed(count, kinds, shift));
       S.draw = at[0];
       // A new layout has no drawing selected.
@@ -146,17 +150,19 @@ try {
         }
         // The browser lays out and paints the last overlay after its frame; that is not this render's work.
         void cw.clientHeight;
+        console.timeStamp(`${name}-${r}-a`);
         const t0 = performance.now();
         render();
         times.push(performance.now() - t0);
+        console.timeStamp(`${name}-${r}-b`);
       }
       return median(times);
     };
-    const r10 = timeRender(10);
-    const r200 = timeRender(200);
-    const r200basic = timeRender(200, basic);
-    const r200fresh = timeRender(200, types, true);
-    const r200empty = timeRender(200, types, true, true);
+    const r10 = timeRender('r10', 10);
+    const r200 = timeRender('r200', 200);
+    const r200basic = timeRender('r200basic', 200, basic);
+    const r200fresh = timeRender('r200fresh', 200, types, true);
+    const r200empty = timeRender('r200empty', 200, types, true, true);
     const idle = [];
     for (let r = 0; r < runs; r++) {
       const t0 = performance.now();
@@ -165,11 +171,19 @@ try {
     }
     return { r10, r200, r200basic, r200fresh, r200empty, idle: median(idle) };
   }, { runs: RUNS, types: TYPES, basic: BASIC });
-  console.log(`overlay.render_10_drawings ${figures.r10.toFixed(3)} ms`);
-  console.log(`overlay.render_200_drawings ${figures.r200.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200 / GOALS[200]).toFixed(2)})`);
-  console.log(`overlay.render_200_basic_drawings ${figures.r200basic.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200basic / GOALS[200]).toFixed(2)})`);
-  console.log(`overlay.render_200_drawings_afresh ${figures.r200fresh.toFixed(3)} ms (goal ${GOALS[200]} ms, ratio ${(figures.r200fresh / GOALS[200]).toFixed(2)})`);
-  console.log(`overlay.render_200_drawings_new_layout ${figures.r200empty.toFixed(3)} ms`);
+  const trace = JSON.parse((await s.browser.stopTracing()).toString());
+  const cpu = (name) => median(spansCpu(trace.traceEvents ?? trace, Array.from({ length: RUNS }, (_, r) => `${name}-${r}`)));
+  // Each render as its CPU time, the wall time beside it, and the ratio of the CPU time to the goal.
+  const renderLine = (label, name, goal) => {
+    const ms = cpu(name);
+    const ratio = goal ? ` (goal ${goal} ms, ratio ${(ms / goal).toFixed(2)})` : '';
+    console.log(`overlay.${label} ${ms.toFixed(3)} ms cpu (wall ${figures[name].toFixed(3)} ms)${ratio}`);
+  };
+  renderLine('render_10_drawings', 'r10');
+  renderLine('render_200_drawings', 'r200', GOALS[200]);
+  renderLine('render_200_basic_drawings', 'r200basic', GOALS[200]);
+  renderLine('render_200_drawings_afresh', 'r200fresh', GOALS[200]);
+  renderLine('render_200_drawings_new_layout', 'r200empty');
   // Each round's difference, with drawings less without, from frames traced side by side.
   const added = median(scroll.with.map((w, i) => w - scroll.without[i]));
   console.log(`overlay.scroll_frame_no_drawings ${median(scroll.without).toFixed(2)} ms`);

@@ -92,6 +92,20 @@ export function selfTimes(events, thread, from, to) {
   return [...byName].sort((a, b) => b[1] - a[1]);
 }
 
+/**
+ * The thread's own CPU time (ms) of each span, from its mark `${span}-a` to `${span}-b`, both left
+ * by one synchronous run: the marks carry the thread's clock (`tts`), which stands still while a
+ * busy machine holds the thread off the CPU. The wall time between them where a mark has no thread clock.
+ */
+export function spansCpu(events, spans) {
+  const marks = new Map(events.filter((ev) => ev.name === 'TimeStamp').map((ev) => [ev.args?.data?.message, ev]));
+  return spans.map((span) => {
+    const [a, b] = [marks.get(`${span}-a`), marks.get(`${span}-b`)];
+    if (!a || !b) throw new Error(`the marks of ${span} are not in the trace`);
+    return (a.tts != null && b.tts != null ? b.tts - a.tts : b.ts - a.ts) / 1000;
+  });
+}
+
 /** The own times of `selfTimes` summed over the marked spans (see `spanBusy`), the largest first. */
 export function spansSelfTimes(events, spans) {
   const sum = new Map();

@@ -6,7 +6,7 @@ import { fx } from '../market/instruments.js';
 import { paneH, paneW, xOf, yOf } from '../chart/chart.js';
 import { dash } from './catalogue.js';
 import {
-  arcOf, fanRays, fibExtent, fibLevels, lvOn, lvText, spiralPoints, wedge, zoneX,
+  arcOf, fanRays, fibExtent, fibLevels, lvOn, lvText, spiralPoints, wedge, zoneTime, zoneX,
 } from './figures.js';
 import { chanOffset, clipLine, n1, n2 } from './geom.js';
 import { hitSVG } from './prims.js';
@@ -16,12 +16,12 @@ const BAND_OPACITY = 0.07;
 const WEDGE_RAY = 1.05;
 
 /** What the constructions share: the drawing's look and the plot. */
-function look(d, q) {
+function look(d, q, edges) {
   const st = d.st ?? {};
   const w = Number.isFinite(st.w) ? st.w : 1;
   const da = dash(st.ls);
   return {
-    d, q, st, W: paneW(), H: paneH(), c: esc(st.c ?? GOLD),
+    d, q, st, W: paneW(), H: paneH(), c: esc(st.c ?? GOLD), edges,
     /** A path in a level's colour. */
     stroke: (pathD, colour) => `<path d="${pathD}" fill="none" stroke="${esc(colour)}" stroke-width="${w}" ${da}/>`,
     label: (x, y, text, colour) => (st.lbl ? monoText(x, y, text, esc(colour)) : ''),
@@ -78,7 +78,11 @@ function zones(f) {
   let hit = '';
   for (const l of lvOn(f.st)) {
     const x = zoneX(xOf, p0.t, p1.t, l.v, f.W);
-    if (x == null) continue;
+    if (x == null) {
+      // Left out beyond the plot's edge, not for want of a position: another view may show it.
+      if (xOf(zoneTime(p0.t, p1.t, l.v)) != null) f.edges.met = true;
+      continue;
+    }
     const p = seg(x, 0, x, f.H);
     out += f.stroke(p, l.c) + f.label(x + 4, f.H - 12, lvText(l.v), l.c);
     hit += p;
@@ -167,9 +171,9 @@ const CONSTRUCTIONS = {
 };
 
 /** SVG text of a Fibonacci drawing at its pixel anchors q. */
-export function fibSVG(d, q, tmp = false) {
+export function fibSVG(d, q, tmp = false, edges = { met: false }) {
   const build = CONSTRUCTIONS[d.type];
   if (!build || q.length < 2) return '';
-  const { out, hit } = build(look(d, q));
+  const { out, hit } = build(look(d, q, edges));
   return out + hitSVG(d.id, hit, tmp);
 }

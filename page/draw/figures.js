@@ -72,9 +72,12 @@ export function arcOf(a, b, v) {
   return { r, up, lx: b.x + 2, ly: up ? b.y - r - 8 : b.y + r + 8 };
 }
 
+/** The time of the time zone at level v from t0 to t1. */
+export const zoneTime = (t0, t1, v) => t0 + (t1 - t0) * v;
+
 /** The x of a time-zone level, or null when it has none or lies more than 5 px off the plot. */
 export function zoneX(xOf, t0, t1, v, W) {
-  const x = xOf(t0 + (t1 - t0) * v);
+  const x = xOf(zoneTime(t0, t1, v));
   return x == null || x < -5 || x > W + 5 ? null : x;
 }
 

@@ -30,9 +30,11 @@ const PLOT_INSET = 4;
  * A pill of text centred at (cx, cy); `pad` is the text's inset. With `inside`, a pill that would
  * run past the plot's right edge moves left (and past its left edge, right) to stay in the plot.
  */
-function pill(cx0, cy, text, { h = 20, rx = 5, pad = 7, fill, stroke = '', colour = '#fff', inside = false }) {
+// With `inside` (an edge record {met}), the pill is held inside the plot, and the record tells whether that moved it.
+function pill(cx0, cy, text, { h = 20, rx = 5, pad = 7, fill, stroke = '', colour = '#fff', inside = null }) {
   const w = tw(text, MF) + 2 * pad;
   const cx = inside ? Math.max(PLOT_INSET + w / 2, Math.min(paneW() - PLOT_INSET - w / 2, cx0)) : cx0;
+  if (inside && cx !== cx0) inside.met = true;
   return `<rect x="${n2(cx - w / 2)}" y="${n2(cy - h / 2)}" width="${n2(w)}" height="${h}" rx="${rx}"`
     + ` fill="${fill}" ${stroke}/>${monoText(cx - w / 2 + pad, cy, text, colour, 'pointer-events="none"')}`;
 }
@@ -40,8 +42,11 @@ function pill(cx0, cy, text, { h = 20, rx = 5, pad = 7, fill, stroke = '', colou
 const band = (x, w, y1, y2, colour) => `<rect x="${n2(x)}" y="${n2(Math.min(y1, y2))}" width="${n2(w)}"`
   + ` height="${n2(Math.abs(y2 - y1))}" fill="${colour}" fill-opacity="0.18"/>`;
 
-/** SVG text of a long or short drawing at its pixel anchors q (entry, target, stop). */
-export function posToolSVG(d, q, sel = false, tmp = false) {
+/**
+ * SVG text of a long or short drawing at its pixel anchors q (entry, target, stop); `edges.met`
+ * is set when a pill had to be held inside the plot.
+ */
+export function posToolSVG(d, q, sel = false, tmp = false, edges = { met: false }) {
   const xr = xOf(d.pts[1].t);
   if (xr == null || q.length < 3) return '';
   const dir = d.type === 'short' ? -1 : 1;
@@ -53,9 +58,9 @@ export function posToolSVG(d, q, sel = false, tmp = false) {
   const mx = x + w / 2;
   let out = band(x, w, ye, yt, UP) + band(x, w, ye, ys, DN)
     + `<line x1="${n2(x)}" y1="${n2(ye)}" x2="${n2(x + w)}" y2="${n2(ye)}" stroke="${MUT}" stroke-width="1"/>`;
-  out += pill(mx, yt < ye ? yt - PILL_GAP : yt + PILL_GAP, f.target, { fill: TARGET_PILL, inside: true });
-  out += pill(mx, ys > ye ? ys + PILL_GAP : ys - PILL_GAP, f.stop, { fill: STOP_PILL, inside: true });
-  if (sel && !tmp) out += pill(mx, ye + dir * PILL_GAP, f.ratio, { fill: RATIO_PILL, inside: true });
+  out += pill(mx, yt < ye ? yt - PILL_GAP : yt + PILL_GAP, f.target, { fill: TARGET_PILL, inside: edges });
+  out += pill(mx, ys > ye ? ys + PILL_GAP : ys - PILL_GAP, f.stop, { fill: STOP_PILL, inside: edges });
+  if (sel && !tmp) out += pill(mx, ye + dir * PILL_GAP, f.ratio, { fill: RATIO_PILL, inside: edges });
   return out + hitSVG(d.id, boxPath(x, Math.min(yt, ys), x + w, Math.max(yt, ys)), tmp, true);
 }
 

@@ -2,7 +2,8 @@
 // view stay the same: most frames follow a tick of the market, which moves none of them. A scroll
 // of the time axis alone moves every drawing by the same distance: a drawing's markup is then kept
 // as it was built and the whole lot is moved by one transform, except for the drawings whose markup
-// reads the plot's edges, which are built again. A drawing whose box lies wholly outside the plot
+// reads the plot's edges, which are built again; of those, one that tells whether the edges shaped
+// it keeps its markup while neither build met them. A drawing whose box lies wholly outside the plot
 // is left out of the frame and built only once it can show.
 import { TH } from '../core/colors.js';
 import { LANG } from '../core/i18n.js';
@@ -32,6 +33,10 @@ function shapeKey(k, W, H, x0) {
 // its figures inside it (the long and short tools): a scroll changes more than their position.
 const EDGE_BOUND = new Set(['hline', 'hray', 'fibt', 'long', 'short']);
 const readsEdges = (d) => EDGE_BOUND.has(d.type) || ((d.type === 'fibr' || d.type === 'fibe') && (d.st?.lx || d.st?.rx));
+// Of those, the ones whose build tells whether an edge shaped it (`shapeSVG`'s edges record): built
+// at two offsets without meeting one, their markups are the same figures moved, and the kept one
+// stands in for the new, which spares the overlay the rewrite and the browser the new text layout.
+const TELLS_EDGES = new Set(['fibt', 'long', 'short']);
 
 let shape = '';
 // The time axis's offset (the x of bar 0) the kept markups were built at, or keep their place from.
@@ -51,13 +56,26 @@ function extentAt(d, q, W, H) {
 // The mark of a drawing for this frame at offset x0: kept while its record and selection are the
 // same and either its markup reads no edge or the time axis stands where it stood when the mark was
 // made (a tick moves neither), else made anew, its markup built once it can show (in this frame
-// from the anchors' pixels found for its extent).
+// from the anchors' pixels found for its extent). `was`: the kept mark that may stand in for it.
 function markOf(last, d, sel, x0, W, H) {
   const m = last.get(d);
   const key = keyOf(d, sel);
   if (m && m.key === key && (m.at === x0 || !readsEdges(d))) return m;
   const q = P2(d);
-  return { d, key, at: x0, q, ext: extentAt(d, q, W, H), svg: null };
+  const was = m && m.key === key && m.svg !== null && !m.met && TELLS_EDGES.has(d.type) ? m : null;
+  return { d, key, at: x0, q, ext: extentAt(d, q, W, H), svg: null, met: false, was };
+}
+
+// Builds the markup of mark m at offset x0; answers the kept mark it came from when neither met an edge.
+function built(m, sel, x0, ext, q) {
+  const edges = { met: false };
+  m.ext = ext;
+  m.at = x0;
+  m.svg = shapeSVG(m.d, sel, false, q, edges);
+  m.met = edges.met;
+  const { was } = m;
+  m.was = null;
+  return was && !m.met ? was : m;
 }
 
 /**
@@ -75,7 +93,7 @@ export function drawingMarks(list, k, W, H) {
   const marks = [];
   for (const d of list) {
     const sel = d.id === S.sel;
-    const m = markOf(last, d, sel, x0, W, H);
+    let m = markOf(last, d, sel, x0, W, H);
     // The anchors' pixels of a mark made in this frame; a later frame finds them anew.
     const { q } = m;
     m.q = undefined;
@@ -83,9 +101,8 @@ export function drawingMarks(list, k, W, H) {
     const ext = shiftedExtent(m.ext, x0 - m.at);
     if (!canShow(ext, W, H)) continue;
     if (m.svg === null) {
-      m.ext = ext;
-      m.at = x0;
-      m.svg = shapeSVG(d, sel, false, q);
+      m = built(m, sel, x0, ext, q);
+      kept.set(d, m);
     }
     // Inside the moved group, a markup built at another offset stands back by the difference.
     marks.push({ d, svg: m.svg, dx: m.at === base ? 0 : base - m.at });

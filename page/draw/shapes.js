@@ -28,7 +28,7 @@ export const seg = (x1, y1, x2, y2) => `M${n2(x1)} ${n2(y1)}L${n2(x2)} ${n2(y2)}
 export const segSVG = (x1, y1, x2, y2, attrs) => `<path d="${seg(x1, y1, x2, y2)}" ${attrs}/>`;
 
 /** What every shape of one drawing shares: colour, width, line style, the plot and its hit rules. */
-function context(d, sel, tmp) {
+function context(d, sel, tmp, edges) {
   const st = d.st ?? {};
   const c = esc(st.c ?? GOLD);
   const w = Number.isFinite(st.w) ? st.w : 2;
@@ -36,7 +36,7 @@ function context(d, sel, tmp) {
   const grab = !tmp && !S.lockDraw;
   const id = esc(d.id);
   return {
-    d, st, c, w, da, sel, tmp, W: paneW(), H: paneH(),
+    d, st, c, w, da, sel, tmp, edges, W: paneW(), H: paneH(),
     /** A line in the drawing's colour, width and line style; `more` adds attributes. */
     line: (x1, y1, x2, y2, more = '') => `<line x1="${n2(x1)}" y1="${n2(y1)}" x2="${n2(x2)}" y2="${n2(y2)}"`
       + ` stroke="${c}" stroke-width="${w}" ${da} ${more}/>`,
@@ -253,8 +253,8 @@ function text(x, [a]) {
 
 const HANDOVER = {
   pat: (x, q) => patSVG(x.d, q, x.c, x.w, x.da, x.hitStroke, x.hitFill),
-  fib: (x, q) => fibSVG(x.d, q, x.tmp),
-  proj: (x, q) => posToolSVG(x.d, q, x.sel, x.tmp),
+  fib: (x, q) => fibSVG(x.d, q, x.tmp, x.edges),
+  proj: (x, q) => posToolSVG(x.d, q, x.sel, x.tmp, x.edges),
 };
 
 const SHAPES = {
@@ -290,14 +290,15 @@ function handles(x, q) {
 
 /**
  * SVG text of one drawing; empty when any anchor has no pixel position. `q`: the anchors' pixels
- * when the caller has just found them.
+ * when the caller has just found them; `edges.met` is set when the time zones or the long and
+ * short boxes shaped their markup by the plot's edges (a zone left out, a pill held inside).
  */
-export function shapeSVG(d, sel = false, tmp = false, q = P2(d)) {
+export function shapeSVG(d, sel = false, tmp = false, q = P2(d), edges = { met: false }) {
   if (!q.length || q.some((p) => p.x == null || p.y == null)) return '';
   const g = TOOLS[d.type]?.g;
   const draw = SHAPES[d.type] ?? HANDOVER[g];
   if (!draw) return '';
-  const x = context(d, sel, tmp);
+  const x = context(d, sel, tmp, edges);
   let out = draw(x, q) ?? '';
   if (sel && !tmp && !S.lockDraw && d.type !== 'brush') out += handles(x, q);
   return out;

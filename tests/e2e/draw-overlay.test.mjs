@@ -378,6 +378,56 @@ test('drawings scrolled out of the plot are left out, and come back where a fres
   await page.context().close();
 });
 
+test('long and short boxes and time zones scrolled bar by bar keep their markup while no edge of the plot shapes it, show what a fresh frame draws at every step, and can still be grabbed', async () => {
+  const page = await open();
+  await page.evaluate(() => {
+    const { S, readDraws, tOfLg } = window.__t;
+    const n = S.bars.length;
+    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
+    const list = [['long', [at(40, 0), at(30, 6), at(30, -3)]], ['short', [at(28, 0), at(20, -5), at(20, 3)]],
+      ['fibt', [at(60, 0), at(57, 2)]]];
+    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 500 + i, sym: S.sym, type, pts }))).draws;
+    S.sel = 500;
+    S.ver++;
+    window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
+  });
+  await frames(page);
+  // The long box's target pill text: its own x, and where it stands on the page.
+  const pillText = () => page.$eval('#ov [data-sel="500"]', (hit) => {
+    const text = hit.parentNode.querySelector('text');
+    return { x: text.getAttribute('x'), left: text.getBoundingClientRect().left };
+  });
+  // Back in time by a bar at each step, the view's drawings moving right; the last steps take the
+  // long box past the plot's right edge, where its pills are held inside the plot.
+  const STEPS = [-1, -2, -3, -30, -31, -32];
+  const kept = [];
+  for (const by of STEPS) {
+    const was = await pillText();
+    await page.evaluate((b) => window.__t.chart.timeScale().scrollToPosition(b, false), by);
+    await frames(page);
+    const now = await pillText();
+    kept.push(now.x === was.x && now.left > was.left);
+    const moved = await picture(page);
+    await drawAfresh(page);
+    assertSamePicture(moved, await picture(page), `scrolled to ${by}`);
+  }
+  assert.deepEqual(kept, [true, true, true, false, false, false], 'the pill keeps its markup while it stands clear of the edges');
+  // Back into the plot: the kept box is grabbed and moved whole.
+  await page.evaluate(() => window.__t.chart.timeScale().scrollToPosition(-2, false));
+  await frames(page);
+  const from = await page.$eval('#ov [data-sel="501"]', (hit) => {
+    const b = hit.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2, t: window.__t.S.draw[1].pts[0].t };
+  });
+  await drag(page, from, { x: from.x + 60, y: from.y });
+  await frames(page);
+  const after = await page.evaluate(() => ({ sel: window.__t.S.sel, t: window.__t.S.draw[1].pts[0].t }));
+  assert.equal(after.sel, 501, 'the short box is selected');
+  assert.ok(after.t > from.t, `and moved later in time: ${from.t} → ${after.t}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a list with a bad drawing loads the rest; markup in a text runs nothing and shows as text', async () => {
   const page = await open();
   const out = await page.evaluate(() => {
