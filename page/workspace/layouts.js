@@ -144,7 +144,8 @@ function drawCopies(held) {
 function holdsShown(draw) {
   const own = copied;
   copied = NONE;
-  return draw === own.draw && own.of === S.draw && draw.every((c, i) => c.uid === S.draw[i].uid);
+  return draw === own.draw && own.of === S.draw && draw.length === S.draw.length
+    && draw.every((c, i) => c.uid === S.draw[i].uid);
 }
 
 // The drawings this window holds by id (selected, dragged, open in the style dialog) keep being the
