@@ -1,9 +1,11 @@
 // Layouts in Chromium: one save (the merge with the stored list included) and one load of a
 // layout with 200 drawings and 10 indicators, the save against its goal of 5 ms, so the automatic
-// save never stutters the chart; and the start-up with 50 stored layouts of 200 drawings beside
+// save never stutters the chart, with the save's main-thread CPU time from a trace beside it (the
+// wall time spreads with the machine's load); and the start-up with 50 stored layouts of 200 drawings beside
 // it, against a start with the current layout alone (goal at most 1.1 ×: the other layouts are
 // read when they are loaded).
 import { newContext, session } from '../tests/e2e/lib/page.mjs';
+import { spanBusy } from './trace.mjs';
 
 const RUNS = 25;
 const SAVE_GOAL_MS = 5;
@@ -34,6 +36,38 @@ const MARK_START = () => {
     },
   });
 };
+
+/**
+ * The main thread's CPU time of each of `runs` saves from a trace, each save in a task of its own
+ * and followed by a load of the layout, as the timed runs do.
+ */
+async function saveCpu(s, page, runs) {
+  await s.browser.startTracing(page, { categories: ['devtools.timeline', 'toplevel'] });
+  await page.evaluate(async (n) => {
+    const t = window.__t;
+    const nextTask = () => new Promise((ok) => {
+      const ch = new MessageChannel();
+      ch.port1.onmessage = () => ok();
+      ch.port2.postMessage(0);
+    });
+    const cur = t.layCur();
+    for (let i = 0; i < n; i++) {
+      await nextTask();
+      console.timeStamp(`tvk-save-${i}-a`);
+      t.saveLay(true);
+      console.timeStamp(`tvk-save-${i}-b`);
+      await nextTask();
+      const b = document.createElement('button');
+      b.dataset.layload = String(cur);
+      document.body.append(b);
+      b.click();
+      b.remove();
+    }
+  }, runs);
+  const trace = JSON.parse((await s.browser.stopTracing()).toString());
+  const events = trace.traceEvents ?? trace;
+  return Array.from({ length: runs }, (_, i) => spanBusy(events, `tvk-save-${i}`));
+}
 
 /** One page per workspace, its store filled once; then starts of each, interleaved, each to its complete window. */
 async function startFigures(s) {
@@ -99,6 +133,7 @@ try {
   const save = median(times.save);
   console.log(`layout.save_200_drawings_10_indicators ${save.toFixed(2)} ms`);
   console.log(`layout.save_against_goal_5ms ${(save / SAVE_GOAL_MS).toFixed(2)} ratio`);
+  console.log(`layout.save_200_drawings_10_indicators.main_thread_cpu ${median(await saveCpu(s, page, RUNS)).toFixed(2)} ms`);
   console.log(`layout.load_200_drawings_10_indicators ${median(times.load).toFixed(2)} ms`);
   await startFigures(s);
 } finally {

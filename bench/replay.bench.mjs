@@ -1,8 +1,10 @@
 // Bar replay at 30× in Chromium: one step with four indicators up to its painted frame (goal
-// 16 ms), and the steps a second that automatic play keeps with nine indicators (goal 28, the
-// timer asking 30), each with its ratio to the goal.
+// 16 ms), and beside it the main thread's own CPU time for the step and its frame from a trace
+// (the wall time spreads with the machine's load); and the steps a second that automatic play
+// keeps with nine indicators (goal 28, the timer asking 30), each with its ratio to the goal.
 import { session } from '../tests/e2e/lib/page.mjs';
 import { FRAME_PROBE } from './frame.mjs';
+import { spanBusy } from './trace.mjs';
 
 const STEPS = 61;
 const STEP_GOAL_MS = 16;
@@ -33,6 +35,23 @@ try {
   }, STEPS);
   const step = median(frames);
   console.log(`replay.step_30x_four_indicators.painted_frame ${step.toFixed(2)} ms (goal ${STEP_GOAL_MS} ms, ratio ${(step / STEP_GOAL_MS).toFixed(2)})`);
+
+  // The same steps again from the same bar, traced: each from its call to the end of its frame.
+  await startReplay(page, FOUR);
+  await s.browser.startTracing(page, { categories: ['devtools.timeline', 'toplevel'] });
+  await page.evaluate(async (runs) => {
+    for (let i = 0; i < runs; i++) {
+      await window.__frameOf(() => {
+        console.timeStamp(`tvk-step-${i}-a`);
+        window.__t.replayStep();
+      });
+      console.timeStamp(`tvk-step-${i}-b`);
+    }
+  }, STEPS);
+  const trace = JSON.parse((await s.browser.stopTracing()).toString());
+  const events = trace.traceEvents ?? trace;
+  const cpu = median(Array.from({ length: STEPS }, (_, i) => spanBusy(events, `tvk-step-${i}`)));
+  console.log(`replay.step_30x_four_indicators.main_thread_cpu ${cpu.toFixed(2)} ms`);
 
   await page.evaluate(() => window.__t.replayExit());
   await startReplay(page, NINE);

@@ -45,6 +45,7 @@ function seriesOptions(inst, j, scaleId) {
 
 function addSeries(inst) {
   const scaleId = scaleOf(inst);
+  inst.handed = [];
   inst.series = indDef(inst).L.map((_, j) => {
     const { kind, opts } = seriesOptions(inst, j, scaleId);
     return kind === 'histogram' ? chart.addHistogramSeries(opts) : chart.addLineSeries(opts);
@@ -143,9 +144,14 @@ function compute(inst, run) {
 
 function setAllPoints(inst, D) {
   inst.behind = false;
+  inst.handed = [];
   const fut = futT(FUTURE_BARS);
   D.L.forEach(([key, , , style], j) => {
-    inst.series[j]?.setData(linePoints(S.bars, fut, inst.vals[key] ?? [], inst.sh[key] ?? 0, style));
+    const s = inst.series[j];
+    if (!s) return;
+    const pts = linePoints(S.bars, fut, inst.vals[key] ?? [], inst.sh[key] ?? 0, style);
+    s.setData(pts);
+    inst.handed[j] = pts.at(-1);
   });
 }
 
@@ -162,15 +168,26 @@ function calcNow(inst) {
  */
 export const calcInd = (inst) => tryCalc(inst);
 
-// Hands the points of values `from` to the last value of each line to the chart, oldest first.
+// A point as the chart holds it already: same time, value and colour.
+const samePoint = (a, b) => b !== undefined && a.time === b.time && a.value === b.value && a.color === b.color;
+
+// Hands the points of values `from` to the last value of each line to the chart, oldest first,
+// leaving out a point the same as the last one the line took (in a replay the bar before the new
+// one was final already, and its values stay): each point handed costs the kit a pass over the
+// chart's times. `inst.handed` keeps each line's last point, and whatever sets a line's whole data
+// starts it again.
 function updatePoints(inst, D, from) {
   const last = S.bars.length - 1;
   let fut = null;
   const future = (k) => (fut ??= futT(FUTURE_BARS))[k];
   D.L.forEach(([key, , , style], j) => {
+    const s = inst.series[j];
     for (let i = Math.max(0, from); i <= last; i++) {
       const pt = pointAt(S.bars, future, inst.vals[key] ?? [], i, inst.sh[key] ?? 0, style);
-      if (pt) inst.series[j]?.update(pt);
+      if (!pt || !s || samePoint(pt, inst.handed[j])) continue;
+      inst.handed[j] = undefined;
+      s.update(pt);
+      inst.handed[j] = pt;
     }
   });
 }
@@ -214,7 +231,11 @@ function tryCalc(inst, calc = calcNow) {
  * together on every line set after them).
  */
 export function emptyInds() {
-  for (const inst of S.inds) if (!inst.held) for (const s of inst.series) s.setData([]);
+  for (const inst of S.inds) {
+    if (inst.held) continue;
+    for (const s of inst.series) s.setData([]);
+    inst.handed = [];
+  }
 }
 
 /** Recomputes every instance in order. */
@@ -417,7 +438,7 @@ const UNBUILT = Object.freeze({ n: '', s: '', cat: 'script', pane: 0, lv: null, 
 // and nothing to compute, and it is stored as it was read (`held`) until it is built.
 function holdScript(rec) {
   S.inds.push({ id: CNT.IID++, k: 'script', def: UNBUILT, p: {}, c: [], w: [], vis: rec.vis !== false, series: [],
-    lvl: [], sh: {}, held: heldScript(rec) });
+    lvl: [], sh: {}, handed: [], held: heldScript(rec) });
   bump();
   return true;
 }

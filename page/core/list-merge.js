@@ -12,6 +12,10 @@ const STAMP = new Set(['rev', 'by']);
 function same(a, b, top) {
   if (a === b) return true;
   if (a === null || b === null || typeof a !== 'object' || typeof b !== 'object') return false;
+  // What the fields answer alone spares the texts of two large records: a copy whose fields are the
+  // very same values, or a plain field of another value (a save's time).
+  const shallow = shallowAnswer(a, b, top);
+  if (shallow !== undefined) return shallow;
   if (JSON.stringify(a) === JSON.stringify(b)) return true;
   if (Array.isArray(a) || Array.isArray(b)) {
     // The items of a list of entries are entries themselves.
@@ -20,6 +24,33 @@ function same(a, b, top) {
   const keys = (o) => Object.keys(o).filter((k) => o[k] !== undefined && !(top && STAMP.has(k)));
   const ka = keys(a);
   return ka.length === keys(b).length && ka.every((k) => b[k] !== undefined && same(a[k], b[k], false));
+}
+
+// A value whose JSON text is itself: two of them of one kind differ exactly when their texts do.
+const isPlain = (v) => typeof v === 'string' || typeof v === 'boolean' || Number.isFinite(v);
+
+// True when every field (every item of a list) is the very same value on both sides, false when
+// one plain field differs (as the texts and the field-by-field comparison would find), else
+// undefined: the texts decide.
+function shallowAnswer(a, b, top) {
+  const list = Array.isArray(a);
+  if (list !== Array.isArray(b)) return undefined;
+  if (list) {
+    if (a.length !== b.length) return false;
+    return a.every((x, i) => x === b[i]) ? true : undefined;
+  }
+  // Both hold the same keys, and every one but the revision fields the same value.
+  let identical = Object.keys(a).length === Object.keys(b).length;
+  for (const k of Object.keys(a)) {
+    if (!Object.hasOwn(b, k)) identical = false;
+    if (top && STAMP.has(k)) continue;
+    const x = a[k];
+    const y = b[k];
+    if (x === y) continue;
+    identical = false;
+    if (isPlain(x) && typeof y === typeof x && isPlain(y)) return false;
+  }
+  return identical ? true : undefined;
 }
 
 /** Whether two records (or absent ones, `undefined`) hold the same content, their revisions left out. */

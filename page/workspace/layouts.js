@@ -67,6 +67,7 @@ const LIST = sharedList('layouts', {
   partlyRead: (where) => fm("Saqlangan tartiblar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   // Unsaved changes of the chart take part in the merge.
   before: (list) => {
+    copied = NONE;
     const cur = entry(list, CUR);
     if (cur && DIRTY) Object.assign(cur, layState());
     KEPT = cur ? { ...cur } : KEPT;
@@ -111,7 +112,41 @@ const VIEW = ['sym', 'tf', 'type'];
 export function layState() {
   const stored = entry(lays(), CUR) ?? {};
   const view = Object.fromEntries(VIEW.map((k) => [k, INST_WIN ? stored[k] : S[k]]).filter(([, v]) => v !== undefined));
-  return { ...view, draw: structuredClone(S.draw), inds: S.inds.map(savedOf), saved: Date.now() };
+  return { ...view, draw: drawCopies(stored.draw), inds: S.inds.map(savedOf), saved: Date.now() };
+}
+
+// The JSON text each drawing of the layout list was copied from: the chart changes its drawings in
+// place, so a save copies each one that changed since its last copy and keeps the others' copies.
+const COPIED_FROM = new WeakMap();
+// The copies of the save or merge under way, and of which drawing list: while the merged layout
+// holds them, it holds `S.draw`. Each save or merge forgets the ones before it.
+const NONE = Object.freeze({ of: null, draw: null });
+let copied = NONE;
+
+function drawCopies(held) {
+  const prev = new Map((isArr(held) ? held : []).map((c) => [keyOf(c), c]));
+  const draw = S.draw.map((d) => {
+    const text = JSON.stringify(d);
+    const key = keyOf(d);
+    const c = prev.get(key);
+    // Each copy stands once in the list, for the drawing it was made of.
+    prev.delete(key);
+    if (c && c !== d && c.uid === d.uid && COPIED_FROM.get(c) === text) return c;
+    const copy = JSON.parse(text);
+    COPIED_FROM.set(copy, text);
+    return copy;
+  });
+  copied = { of: S.draw, draw };
+  return draw;
+}
+
+// Whether the merged layout's drawing list is the copies of `S.draw` this save or merge made, none
+// of them tagged with a uid since (the text each was copied from still answers for it).
+function holdsShown(draw) {
+  const own = copied;
+  copied = NONE;
+  return draw === own.draw && own.of === S.draw && draw.length === S.draw.length
+    && draw.every((c, i) => c.uid === S.draw[i].uid);
 }
 
 // The drawings this window holds by id (selected, dragged, open in the style dialog) keep being the
@@ -126,7 +161,7 @@ function followHeld(follow) {
 function showStored(l) {
   let changed = false;
   const draw = isArr(l.draw) ? l.draw : [];
-  if (!sameContent(draw, S.draw)) {
+  if (!holdsShown(draw) && !sameContent(draw, S.draw)) {
     const was = S.draw;
     S.draw = layoutDraws(draw);
     CNT.DID = drawCounter(CNT.DID, S.draw);
@@ -178,6 +213,7 @@ function showMerged(list) {
 
 /** Writes this window's change into the shared list; answers whether the store took it. */
 function commit(change) {
+  copied = NONE;
   KEPT = { ...curLay() };
   const { taken } = LIST.write(change);
   showMerged(LIST.list);
@@ -186,7 +222,8 @@ function commit(change) {
 
 function setCur(id) {
   CUR = id;
-  store.set('curLay', CUR);
+  // Each save names the current layout: the store is written only when it names another.
+  store.keep('curLay', CUR);
 }
 
 /**

@@ -271,6 +271,37 @@ test('once the automatic save is stored, the layouts are not written again while
   await page.context().close();
 });
 
+test('each save stores every drawing as the chart holds it after edits in place, and keeps its own copies', async () => {
+  const page = await openHeld({ qzt_layouts: JSON.stringify([{ id: 1, name: 'A', draw: [hline(1), hline(2, 2310), hline(3, 2320)] }]) });
+  const saves = await page.evaluate(() => {
+    const { S, saveLay, LAYS } = window.__t;
+    // [case, the edit of the chart's drawings in place]
+    const edits = [
+      ['nothing changed', () => {}],
+      ['one price moved', () => { S.draw[1].pts[0].p = 2315; }],
+      ['the same price moved again', () => { S.draw[1].pts[0].p = 2316; }],
+      ['a colour of another drawing', () => { S.draw[2].st.c = '#2BD07B'; }],
+      ['a drawing hidden', () => { S.draw[0].hidden = true; }],
+      ['a drawing added', () => { S.draw.push({ ...structuredClone(S.draw[0]), id: 9, uid: undefined, hidden: undefined }); }],
+      ['a drawing removed', () => { S.draw.splice(1, 1); }],
+    ];
+    const plain = (list) => JSON.parse(JSON.stringify(list));
+    return edits.map(([name, edit]) => {
+      edit();
+      const taken = saveLay(true);
+      return { name, taken, stored: plain(JSON.parse(localStorage.getItem('qzt_layouts'))[0].draw), shown: plain(S.draw),
+        shared: LAYS()[0].draw.filter((c) => S.draw.includes(c)).length };
+    });
+  });
+  for (const { name, taken, stored, shown, shared } of saves) {
+    assert.deepEqual(stored, shown, name);
+    assert.deepEqual([taken, shared], [true, 0], name);
+  }
+  assert.deepEqual(saves.at(-1).shown.map((d) => d.id), [1, 3, 9]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a save the full storage refuses says so and keeps the mark; the next save after space is freed stores it', async () => {
   const lays = [{ id: 1, name: 'A', draw: [hline(1)] }, { id: 2, name: 'B' }];
   const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });

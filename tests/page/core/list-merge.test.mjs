@@ -1,7 +1,7 @@
 // The three-way merge of stored lists that several windows write, and reading them within depth.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { STORED_DEPTH_MAX, entryWithId, jsonDepth, knows, mergeFields, mergeList, readStoredList } from '../../../page/core/list-merge.js';
+import { STORED_DEPTH_MAX, entryWithId, jsonDepth, knows, mergeFields, mergeList, readStoredList, sameContent } from '../../../page/core/list-merge.js';
 
 const r = (id, v, extra = {}) => ({ id, v, ...extra });
 const fresh = (rec, taken) => ({ ...rec, id: Math.max(...taken) + 1 });
@@ -113,5 +113,32 @@ test('the first entry with an id is found in a stored list text, whatever the te
   for (const [text, id, want] of cases) {
     const slice = entryWithId(text, id);
     assert.deepEqual(slice && JSON.parse(text.slice(slice[0], slice[1])), want, `${id} in ${text}`);
+  }
+});
+
+test('two records hold the same content whatever their revisions, key order and shared values, and differ by any field', () => {
+  const pts = [{ t: 1, p: 2 }];
+  const draw = [{ id: 1, pts }, { id: 2, pts: [] }];
+  // [case, a, b, same]
+  const cases = [
+    ['a copy sharing every value', { id: 1, draw, saved: 5 }, { id: 1, draw, saved: 5 }, true],
+    ['another revision and writer', { id: 1, draw, rev: 3, by: 'a' }, { id: 1, draw, rev: 4, by: 'b' }, true],
+    ['the same values in another key order', { id: 1, st: { c: 'x', w: 2 } }, { st: { w: 2, c: 'x' }, id: 1 }, true],
+    ['lists of the same items', { id: 1, draw }, { id: 1, draw: [...draw] }, true],
+    ['lists of equal copies', { id: 1, draw }, { id: 1, draw: structuredClone(draw) }, true],
+    ['a field left undefined', { id: 1, note: undefined }, { id: 1 }, true],
+    ['another save time', { id: 1, draw, saved: 5 }, { id: 1, draw, saved: 6 }, false],
+    ['another name, lists shared', { id: 1, name: 'a', draw }, { id: 1, name: 'b', draw }, false],
+    ['a drawing moved', { id: 1, draw }, { id: 1, draw: [{ id: 1, pts: [{ t: 1, p: 3 }] }, draw[1]] }, false],
+    ['a drawing fewer', { id: 1, draw }, { id: 1, draw: draw.slice(0, 1) }, false],
+    ['a field on one side only', { id: 1, y: 1, x: undefined }, { id: 1, y: 1, z: 2 }, false],
+    ['a revision on one side, a field on the other', { id: 1, y: 1, rev: 2 }, { id: 1, y: 1, z: 2 }, false],
+    ['a revision inside a drawing\'s style is its own field', { id: 1, st: { rev: true } }, { id: 1, st: { rev: false } }, false],
+    ['a number against its text', { id: 1, v: 1 }, { id: 1, v: '1' }, false],
+    ['a list against a record', { id: 1, v: [] }, { id: 1, v: {} }, false],
+  ];
+  for (const [name, a, b, want] of cases) {
+    assert.equal(sameContent(a, b), want, name);
+    assert.equal(sameContent(b, a), want, `${name}, the other way round`);
   }
 });
