@@ -25,6 +25,7 @@ import { followSet } from '../draw/style-dialog.js';
 import { FIRST_LAYOUT, freshLayout, mergeLayout, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
 import { clearHistory, rebaseHistory } from '../draw/history.js';
 import { menuUnder } from '../ui/menu.js';
+import { menuRows } from '../ui/menu-window.js';
 import { openGen } from '../ui/gen.js';
 import { showSeconds } from './switch.js';
 import { renderTop } from './top.js';
@@ -336,6 +337,9 @@ export function layAct(a) {
   if (Object.hasOwn(LAY_ACTS, a)) LAY_ACTS[a]();
 }
 
+// A saved layout's row height in the menu until one is measured.
+const LAY_ROW_PX = 38;
+
 function listRow(l, cur) {
   const id = Number(l.id);
   const del = id === cur ? ''
@@ -355,10 +359,11 @@ export function layMenu(el) {
     + `<button type="button" data-lay="save">${ic('i-floppy-disk')}<span>Tartibni saqlash</span>`
     + '<span class="rt" data-notr>Ctrl+S</span></button>'
     + act('rename', "Nomini o'zgartirish") + act('copy', 'Nusxa sifatida saqlash') + act('new', 'Yangi tartib');
-  if (lays().length > 1) {
-    html += '<hr><div class="mh">Saqlangan tartiblar</div>' + lays().map((l) => listRow(l, cur.id)).join('');
+  const list = lays();
+  if (list.length > 1) {
+    html += '<hr><div class="mh">Saqlangan tartiblar</div>' + menuRows(list.length, (i) => listRow(list[i], cur.id), LAY_ROW_PX);
   }
-  LISTED = new Map(lays().map((l) => [l.id, keyOf(l)]));
+  LISTED = new Map(list.map((l) => [l.id, keyOf(l)]));
   menuUnder(el, html);
 }
 

@@ -16,6 +16,7 @@ import { savedOf } from '../chart/ind-model.js';
 import { CP, applyCP, saveCP, setCP } from '../chart/props.js';
 import { NAME_MAX, TPLB, freshTemplate, putTemplate, readTemplates } from './tpl-model.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
+import { menuRows } from '../ui/menu-window.js';
 import { openGen } from '../ui/gen.js';
 
 const MENU_GAP = 4;
@@ -103,10 +104,14 @@ function listedTpl(tid) {
   return key === undefined ? byId(tid) : tplAll().find((tp) => keyOf(tp) === key);
 }
 
+// A template's row height in the menu until one is measured.
+const TPL_ROW_PX = 30;
+
 function menuHtml() {
-  LISTED = new Map(tplAll().map((tp) => [tp.id, keyOf(tp)]));
+  const all = tplAll();
+  LISTED = new Map(all.map((tp) => [tp.id, keyOf(tp)]));
   const defId = defaultId();
-  return '<div class="mh">Shablonlar</div>' + tplAll().map((tp) => row(tp, defId)).join('')
+  return '<div class="mh">Shablonlar</div>' + menuRows(all.length, (i) => row(all[i], defId), TPL_ROW_PX)
     + `<hr><button type="button" data-cm="tplsave">${ic('i-floppy-disk')}<span>Shablonni saqlash…</span></button>`
     + "<div class=\"tplhint\">☆ — yangi ochilgan grafiklarga avtomatik qo'llanadi</div>";
 }

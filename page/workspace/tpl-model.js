@@ -1,6 +1,7 @@
 // Chart templates as records: the built-in ones, a stored list read with its checks, and a saved
 // template put into a list by its name. No DOM and no storage here.
 import { isArr, isInt, isObj, isStr } from '../core/store.js';
+import { copyStored } from '../core/list-merge.js';
 import { isSavedInd } from '../chart/ind-model.js';
 import { readList } from './stored-list.js';
 
@@ -23,9 +24,9 @@ export const TPLB = Object.freeze([
  */
 export function readTemplate(tp, isType) {
   if (!isObj(tp) || !isStr(tp.id) || !tp.id || !isStr(tp.name) || !tp.name.trim()) return null;
-  const out = { id: tp.id, name: tp.name.slice(0, NAME_MAX), cp: isObj(tp.cp) ? structuredClone(tp.cp) : null };
+  const out = { id: tp.id, name: tp.name.slice(0, NAME_MAX), cp: isObj(tp.cp) ? copyStored(tp.cp) : null };
   if (isType(tp.type)) out.type = tp.type;
-  out.inds = isArr(tp.inds) ? structuredClone(tp.inds.filter(isSavedInd)) : [];
+  out.inds = isArr(tp.inds) ? copyStored(tp.inds.filter(isSavedInd)) : [];
   if (isInt(tp.rev)) out.rev = tp.rev;
   if (isStr(tp.by)) out.by = tp.by;
   if (isStr(tp.uid)) out.uid = tp.uid;

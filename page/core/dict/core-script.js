@@ -6,6 +6,7 @@ export default {
   "Skript muharriri": { ru: "Редактор скриптов", en: "Script editor" },
   "Namunalar…": { ru: "Шаблоны…", en: "Templates…" },
   "Saqlangan skriptlar": { ru: "Сохранённые скрипты", en: "Saved scripts" },
+  "Barcha saqlangan skriptlar ({0})…": { ru: "Все сохранённые скрипты ({0})…", en: "All saved scripts ({0})…" },
   "Grafikka qo'shish": { ru: "Добавить на график", en: "Add to chart" },
   "Yangi": { ru: "Новый", en: "New" },
   "Namunalar": { ru: "Шаблоны", en: "Templates" },
