@@ -8,7 +8,7 @@ import { call, provide } from '../core/hooks.js';
 import { fm, keepText, t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { nextFreeId } from '../core/ids.js';
-import { sharedList } from '../core/shared-list.js';
+import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
 import { nowS } from '../core/time.js';
 import { LONG_TABLE } from '../core/rows-window.js';
 import { menuUnder } from '../ui/menu.js';
@@ -258,6 +258,13 @@ function writeScripts(change) {
 
 /** Saves the text: over the current saved script, else as a new one that becomes current. */
 export function qzSave() {
+  // A save over the script being edited adds none.
+  if (!current() && sharedFull(scripts().length)) {
+    const full = fm("Ko'pi bilan {0} ta skript: yangisini saqlashdan oldin birini o'chiring", SHARED_MAX);
+    qzOut(full, true);
+    toast(full, true);
+    return;
+  }
   const src = area()?.value ?? '';
   let name = DEFAULT_NAME;
   try {

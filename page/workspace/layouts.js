@@ -9,7 +9,7 @@ import { NAME_MAX, cutName, esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
 import { keyOf, sameContent } from '../core/list-merge.js';
-import { sharedList } from '../core/shared-list.js';
+import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
 import { INST_WIN, S, bump } from '../core/state.js';
 import { isArr, isInt, store } from '../core/store.js';
 import { fT } from '../core/time.js';
@@ -309,6 +309,13 @@ function addLayout(name) {
   setCur((sameLayout(LIST.list, added) ?? added).id);
 }
 
+// A new layout past the bound is refused before anything is asked or changed, and the trader told why.
+function refusedFull() {
+  if (!sharedFull(lays().length)) return false;
+  toast(fm("Ko'pi bilan {0} ta tartib: yangisini saqlashdan oldin birini o'chiring", SHARED_MAX), true);
+  return true;
+}
+
 const LAY_ACTS = {
   save: () => saveLay(),
   rename: () => askName("Nomini o'zgartirish", layLabel(curLay()), (name) => {
@@ -320,12 +327,13 @@ const LAY_ACTS = {
     toastSaved(saveLay(true), fm('Tartib saqlandi: {0}', name));
   }),
   // The copy takes the chart as it stands; the layout it came from keeps its last save.
-  copy: () => askName('Nusxa sifatida saqlash', `${layLabel(curLay())} 2`, (name) => {
+  copy: () => !refusedFull() && askName('Nusxa sifatida saqlash', `${layLabel(curLay())} 2`, (name) => {
+    if (refusedFull()) return;
     addLayout(() => name);
     saveLay();
   }),
   new: () => {
-    if (!keepChanges()) return;
+    if (refusedFull() || !keepChanges()) return;
     addLayout(newLayName);
     applyLay({ sym: S.sym, tf: S.tf });
     saveLay(true);

@@ -7,14 +7,14 @@ import { esc, ic } from '../core/format.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { keyOf } from '../core/list-merge.js';
-import { sharedList } from '../core/shared-list.js';
+import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
 import { log } from '../trading/messages.js';
 import { applyType, isType, legend } from '../chart/chart.js';
 import { clearInds, restoreInds, saveInds, showsInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
 import { CP, applyCP, saveCP, setCP } from '../chart/props.js';
-import { NAME_MAX, TPLB, freshTemplate, putTemplate, readTemplates } from './tpl-model.js';
+import { NAME_MAX, TPLB, freshTemplate, putTemplate, readTemplates, sameNameAt } from './tpl-model.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
 import { menuRows } from '../ui/menu-window.js';
 import { openGen } from '../ui/gen.js';
@@ -135,6 +135,11 @@ function saveFromDialog() {
   const name = $('#tplName').value.trim().slice(0, NAME_MAX);
   if (!name) {
     toast(t('Shablon nomini kiriting'), true);
+    return;
+  }
+  // A template that replaces one of its name adds none.
+  if (sameNameAt(tpls(), name) < 0 && sharedFull(tpls().length)) {
+    toast(fm("Ko'pi bilan {0} ta shablon: yangisini saqlashdan oldin birini o'chiring", SHARED_MAX), true);
     return;
   }
   let id = null;

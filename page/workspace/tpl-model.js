@@ -51,6 +51,12 @@ function freeId(ids, id) {
   return `${id}-${n}`;
 }
 
+/** The index of the saved template that a template named `name` replaces (same name, whatever its letter case), or -1. */
+export function sameNameAt(list, name) {
+  const key = name.toLowerCase();
+  return list.findIndex((x) => x.name.toLowerCase() === key);
+}
+
 /**
  * Puts a saved template into the list: one of the same name, whatever its letter case, is replaced
  * in its place and lends its id (and the uid it is merged by); otherwise it is appended, under an
@@ -58,8 +64,7 @@ function freeId(ids, id) {
  * Answers the id it was stored under.
  */
 export function putTemplate(list, tp) {
-  const key = tp.name.toLowerCase();
-  const at = list.findIndex((x) => x.name.toLowerCase() === key);
+  const at = sameNameAt(list, tp.name);
   if (at < 0) {
     const added = { ...tp, id: freeId(list.map((x) => x.id), tp.id) };
     list.push(added);
