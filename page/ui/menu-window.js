@@ -39,7 +39,8 @@ export function followRows() {
   const list = longList();
   if (!list) return;
   const measured = list.querySelector(':scope > :not(.mpad)')?.getBoundingClientRect().height ?? 0;
-  if (measured > 0 && Math.abs(measured - shown.rowH) >= 0.5) {
+  // Exact to the fraction: thousands of rows of a spacer add up the smallest difference.
+  if (measured > 0 && Math.abs(measured - shown.rowH) > 0.01) {
     shown.rowH = measured;
     redraw(list);
     return;

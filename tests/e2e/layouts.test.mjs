@@ -490,7 +490,7 @@ test('a start with 50 stored layouts reads the current one alone; the menu and a
 test('a menu of 5,000 stored layouts draws the rows in view; a far one scrolled to opens, and one deleted there is the one that goes', async () => {
   const lays = Array.from({ length: 5000 }, (_, i) => ({ id: i + 1, name: `L${i + 1}`, sym: 'XAUUSD', tf: '1h', draw: [],
     inds: [], saved: T - i * 60000 }));
-  lays[4320] = { ...lays[4320], name: 'Far', sym: 'EURUSD', draw: [hline(1, 1.1)] };
+  lays[4320] = { ...lays[4320], name: 'Far', sym: 'EURUSD', draw: [hline(1, 2345)] };
   const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
   await page.click('#layBtn');
   const drawn = await page.$$eval('#menu [data-layload]', (b) => b.map((x) => Number(x.dataset.layload)));
@@ -502,7 +502,7 @@ test('a menu of 5,000 stored layouts draws the rows in view; a far one scrolled 
   assert.equal(await page.textContent('#menu [data-layload="4321"] span'), 'Far');
   await page.click('#menu [data-layload="4321"]');
   assert.equal(await layName(page), 'Far');
-  assert.deepEqual(await page.evaluate(() => [window.__t.S.sym, window.__t.S.draw.map((d) => d.pts[0].p)]), ['EURUSD', [1.1]]);
+  assert.deepEqual(await page.evaluate(() => [window.__t.S.sym, window.__t.S.draw.map((d) => d.pts[0].p)]), ['EURUSD', [2345]]);
   assert.equal((await stored(page)).cur, 4321);
 
   await page.click('#layBtn');
@@ -526,9 +526,9 @@ test('at 1,000 stored layouts a copy or a new layout is refused and says why; a 
     assert.equal((await stored(page)).list.length, 1000, act);
     assert.equal(await layName(page), 'L1', act);
   }
-  await page.evaluate((d) => window.__t.S.draw.push(d), hline(1));
+  await page.evaluate((d) => window.__t.S.draw.push(d), hline(9, 2345));
   await menuAct(page, '[data-lay="save"]');
-  assert.equal((await stored(page)).list[0].draw.length, 1, 'the current layout saves over itself');
+  assert.deepEqual((await stored(page)).list[0].draw.map((d) => d.pts[0].p).slice(-1), [2345], 'the current layout saves over itself');
   await page.click('#layBtn');
   await page.click('#menu [data-laydel="2"]');
   await menuAct(page, '[data-lay="new"]');
