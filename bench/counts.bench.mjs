@@ -139,9 +139,15 @@ try {
   }
   for (const [name, measure] of SAVED_CASES) {
     if (only && !only.includes(`saved_${name}`)) continue;
-    const added = [];
-    for (let i = 0; i < RUNS; i++) added.push(await measure(STORED.saved) - await measure(CLEAN));
+    const [added, plain] = [[], []];
+    for (let i = 0; i < RUNS; i++) {
+      const saved = await measure(STORED.saved);
+      plain.push(await measure(CLEAN));
+      added.push(saved - plain.at(-1));
+    }
     const a = median(added);
+    // The same with none stored, for the scale of the machine the figures were taken on.
+    console.log(`counts.saved_${SAVED_N}.${name}.none_stored ${median(plain).toFixed(1)} ms`);
     console.log(`counts.saved_${SAVED_N}.${name}.added_work ${a.toFixed(1)} ms`);
     console.log(`counts.saved_${SAVED_N}.${name}.added_work.vs_goal_${SAVED_GOAL_MS}ms ${(a / SAVED_GOAL_MS).toFixed(3)} ratio`);
   }

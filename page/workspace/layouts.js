@@ -369,7 +369,8 @@ export function layMenu(el) {
     + act('rename', "Nomini o'zgartirish") + act('copy', 'Nusxa sifatida saqlash') + act('new', 'Yangi tartib');
   const list = lays();
   if (list.length > 1) {
-    html += '<hr><div class="mh">Saqlangan tartiblar</div>' + menuRows(list.length, (i) => listRow(list[i], cur.id), LAY_ROW_PX);
+    html += '<hr><div class="mh">Saqlangan tartiblar</div>'
+      + menuRows(list.length, (i) => listRow(list[i], cur.id), LAY_ROW_PX);
   }
   LISTED = new Map(list.map((l) => [l.id, keyOf(l)]));
   menuUnder(el, html);
