@@ -83,6 +83,8 @@ async function restartingTasks(storage) {
   const { context, page } = await fresh(storage);
   await page.goto(srv.url);
   await page.waitForFunction(() => window.__t);
+  // The first start's queued steps run out before the traced one begins.
+  await page.waitForTimeout(1500);
   const traced = await traceTasks(browser, page, async () => {
     await page.reload();
     await page.waitForFunction(() => window.__t);
