@@ -34,7 +34,7 @@ import { trash, setMenu, prodMenu, trashMenu } from '../workspace/settings-menu.
 import { snapshot, copyShot } from '../workspace/picture.js';
 import { cmAct } from '../workspace/chart-menu.js';
 import { setTFSynced } from '../workspace/multi.js';
-import { qzAdd, qzSave, qzNew, qzDel } from '../script/editor.js';
+import { qzAdd, qzSave, qzNew, qzDel, qzPick } from '../script/editor.js';
 import {
   chooseTool, cloneDraw, deleteSelected, drawColourMenu, drawSettings, fitLast, hlineAt, lineStyleMenu, openFlyout,
   pickColour, pickEmoji, restyle, starTool, toggleFbar, toggleHideDraw, toggleLock, toggleMagnet, toggleStay,
@@ -132,6 +132,7 @@ const MENU = [
   // The indicator menu's own rows act here; every other chart-menu row goes to the chart menu.
   [IND_ACTS, (el) => indAct(el.dataset.cm, el.dataset.iid)],
   ['[data-cm]', (el) => cmAct(el.dataset.cm, el)],
+  ['[data-qzpick]', closeThen((el) => qzPick(Number(el.dataset.qzpick)))],
   ['[data-l]', closeThen((el) => setLang(el.dataset.l))],
   ['*', () => closeMenu()],
 ];

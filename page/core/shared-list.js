@@ -10,6 +10,16 @@ import { call } from './hooks.js';
 import { STORED_DEPTH_MAX, adoptUids, entryWithId, keyOf, knows, mergeList, nextRev, readStoredList, sameContent, tagNew } from './list-merge.js';
 import { PREFIX, store } from './store.js';
 
+/**
+ * Most entries a stored list takes a new one at: past it a new entry is refused, so every read and
+ * write of the list stays short; entries stored already (by an imported settings file, by another
+ * window) all stay.
+ */
+export const SHARED_MAX = 1000;
+
+/** A stored list of `count` entries is full when a new one would pass `SHARED_MAX`. */
+export const sharedFull = (count) => count >= SHARED_MAX;
+
 // A stored list shorter than this is read whole at once: reading one entry ahead would save nothing.
 const EARLY_MIN_CHARS = 64 * 1024;
 

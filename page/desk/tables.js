@@ -20,7 +20,7 @@ import { BREACH_CLOSE, BY_HAND, effectiveType } from '../trading/ops.js';
 import { setText, writeCell } from '../ui/cells.js';
 import { textWidth } from '../ui/measure.js';
 import { CELL_FITS, fitIndex, fitWidths } from './col-widths.js';
-import { LONG_TABLE, overDrawn, rowsInView, rowsLive, runsOut } from './rows-window.js';
+import { LONG_TABLE, overDrawn, rowsInView, rowsLive, runsOut } from '../core/rows-window.js';
 
 /** The bottom panel's tabs. */
 export const TABS = Object.freeze(['pos', 'ord', 'hist', 'alerts', 'log', 'script']);

@@ -8,8 +8,11 @@ import { call, provide } from '../core/hooks.js';
 import { fm, keepText, t, tr } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { nextFreeId } from '../core/ids.js';
-import { sharedList } from '../core/shared-list.js';
+import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
 import { nowS } from '../core/time.js';
+import { LONG_TABLE } from '../core/rows-window.js';
+import { menuUnder } from '../ui/menu.js';
+import { menuRows } from '../ui/menu-window.js';
 import { genBars } from '../chart/bars.js';
 import { addInd, scriptsFull } from '../chart/ind-instances.js';
 import { isLimit, sizeFault } from './bounds.js';
@@ -41,7 +44,8 @@ const trialBars = () => (S.bars.length ? S.bars : genBars(S.sym, S.tf, nowS()));
 export const qzDef = (src) => defOnBars(src, trialBars());
 
 const area = () => $('#qzSrc');
-const current = () => scripts()[findSaved(scripts(), EDITED, -1)] ?? null;
+const currentAt = () => findSaved(scripts(), EDITED, -1);
+const current = () => scripts()[currentAt()] ?? null;
 
 /** Writes the status line: the message as text, in the bad style when `bad`. */
 export function qzOut(message, bad = false) {
@@ -56,12 +60,25 @@ export function qzOut(message, bad = false) {
 const button = (id, cls, icon, label) => `<button type="button" id="${id}" class="${cls}">${ic(icon)}`
   + `<span>${label}</span></button>`;
 
+// The picker's choice that opens the whole saved list in the shared menu, past a list the picker
+// could hold: a list box of thousands of choices takes the page for a second to lay out.
+const ALL_SAVED = 'all';
+
+const savedOption = (s, i, cur) => `<option value="s${i}"${i === cur ? ' selected' : ''}>${esc(s.name)}</option>`;
+
+// The saved scripts in the picker: every one of a short list; of a long one, the one being edited
+// and the choice that lists them all.
+function savedOptions(list, cur) {
+  if (list.length <= LONG_TABLE) return list.map((s, i) => savedOption(s, i, cur)).join('');
+  return (list[cur] ? savedOption(list[cur], cur, cur) : '')
+    + `<option value="${ALL_SAVED}">${esc(fm('Barcha saqlangan skriptlar ({0})…', list.length))}</option>`;
+}
+
 function optionsHtml() {
   const samples = QZT.map(([name], i) => `<option value="t${i}">${esc(name)}</option>`).join('');
-  const cur = current();
-  const saved = scripts().length
-    ? `<optgroup label="${esc(t('Saqlangan skriptlar'))}" data-notr>${scripts().map((s, i) => `<option value="s${i}"`
-      + `${s === cur ? ' selected' : ''}>${esc(s.name)}</option>`).join('')}</optgroup>`
+  const list = scripts();
+  const saved = list.length
+    ? `<optgroup label="${esc(t('Saqlangan skriptlar'))}" data-notr>${savedOptions(list, currentAt())}</optgroup>`
     : '';
   return `<option value="">Namunalar…</option>${samples}${saved}`;
 }
@@ -80,6 +97,7 @@ export function showPicker() {
   sel.innerHTML = optionsHtml();
   tr(sel);
   if (!current() && shown.startsWith('t')) sel.value = shown;
+  CHOSEN = sel.value;
 }
 
 const FUNCTIONS = 'sma ema rma wma vwma stdev highest lowest rsi atr tr change mom roc cum crossover crossunder iff nz '
@@ -241,6 +259,13 @@ function writeScripts(change) {
 
 /** Saves the text: over the current saved script, else as a new one that becomes current. */
 export function qzSave() {
+  // A save over the script being edited adds none.
+  if (!current() && sharedFull(scripts().length)) {
+    const full = fm("Ko'pi bilan {0} ta skript: yangisini saqlashdan oldin birini o'chiring", SHARED_MAX);
+    qzOut(full, true);
+    toast(full, true);
+    return;
+  }
   const src = area()?.value ?? '';
   let name = DEFAULT_NAME;
   try {
@@ -282,6 +307,33 @@ export function qzDel() {
   rerender();
 }
 
+// The picker's choice shown last, and the saved list as the open menu showed it (another window's
+// write may change the list meanwhile).
+let CHOSEN = '';
+let LISTED = [];
+// A saved script's row height in the menu until one is measured.
+const SAVED_ROW_PX = 34;
+
+const savedRow = (s, i, cur) => `<button type="button" data-qzpick="${i}"${i === cur ? ' aria-current="true"' : ''}>`
+  + `<span data-notr>${esc(s.name)}</span></button>`;
+
+// The whole saved list in the shared menu under the picker, which goes back to what it showed.
+function listSaved(sel) {
+  sel.value = CHOSEN;
+  LISTED = scripts();
+  const cur = currentAt();
+  menuUnder(sel, '<div class="mh">Saqlangan skriptlar</div>'
+    + menuRows(LISTED.length, (i) => savedRow(LISTED[i], i, cur), SAVED_ROW_PX));
+}
+
+/** Opens the saved script of the menu row with that index, as listed when the menu opened. */
+export function qzPick(i) {
+  const at = findSaved(scripts(), LISTED[i], i);
+  if (at < 0) return;
+  pick(`s${at}`);
+  showPicker();
+}
+
 function pick(value) {
   const m = /^([ts])(\d+)$/.exec(value);
   if (!m) return;
@@ -321,7 +373,13 @@ export function renderScript(el) {
   ta.addEventListener('input', updLines);
   ta.addEventListener('keydown', keydown);
   ta.addEventListener('paste', paste);
-  el.querySelector('#qzTpl').addEventListener('change', (e) => pick(e.target.value));
+  const sel = el.querySelector('#qzTpl');
+  CHOSEN = sel.value;
+  sel.addEventListener('change', () => {
+    if (sel.value === ALL_SAVED) listSaved(sel);
+    else pick(sel.value);
+    CHOSEN = sel.value;
+  });
   updLines();
   qzCheck();
 }

@@ -20,9 +20,17 @@ function readScript(r) {
 // of `known`, the list as this window had it, so the same script keeps its id.
 function adoptIds(list, known) {
   const taken = new Set(list.filter((r) => r.id !== undefined).map((r) => r.id));
+  // The known records by their content, so thousands of records find their twins in one pass.
+  const content = (r) => JSON.stringify([r.name, r.src]);
+  const twins = new Map();
+  for (const k of known) {
+    const key = content(k);
+    if (!twins.has(key)) twins.set(key, []);
+    twins.get(key).push(k);
+  }
   for (const r of list) {
     if (r.id !== undefined) continue;
-    const twin = known.find((k) => !taken.has(k.id) && k.name === r.name && k.src === r.src);
+    const twin = twins.get(content(r))?.find((k) => !taken.has(k.id));
     if (twin) {
       r.id = twin.id;
       taken.add(r.id);

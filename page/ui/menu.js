@@ -3,6 +3,7 @@ import { $ } from '../core/dom.js';
 import { call } from '../core/hooks.js';
 import { tr } from '../core/i18n.js';
 import { menuPos } from './geometry.js';
+import { followRows } from './menu-window.js';
 
 const MENU_BELOW = 6;
 // A press on one of these leaves the menu open: the click that follows decides.
@@ -22,6 +23,7 @@ export function openMenu(x, y, html, cls = '') {
   const at = menuPos(x, y, width, height, window.innerWidth, window.innerHeight);
   m.style.left = `${at.left}px`;
   m.style.top = `${at.top}px`;
+  followRows();
 }
 
 /** Opens the shared menu at the element's left edge, 6 px below it. */

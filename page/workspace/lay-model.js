@@ -3,7 +3,7 @@
 import { cutName } from '../core/format.js';
 import { isId, nextFreeId, renumberIds } from '../core/ids.js';
 import { isArr, isInt, isNum, isObj, isStr } from '../core/store.js';
-import { mergeFields } from '../core/list-merge.js';
+import { copyStored, mergeFields } from '../core/list-merge.js';
 import { isSavedInd } from '../chart/ind-model.js';
 
 export const FIRST_NAME = 'Nomsiz';
@@ -34,7 +34,7 @@ export function readLayout(l, checks) {
   if (checks.tf(l.tf)) out.tf = l.tf;
   if (checks.type(l.type)) out.type = l.type;
   if (isArr(l.draw)) out.draw = checks.draws ? checks.draws(l.draw) : l.draw;
-  if (isArr(l.inds)) out.inds = structuredClone(l.inds.filter(isSavedInd));
+  if (isArr(l.inds)) out.inds = copyStored(l.inds.filter(isSavedInd));
   if (isNum(l.saved)) out.saved = l.saved;
   if (isInt(l.rev)) out.rev = l.rev;
   if (isStr(l.by)) out.by = l.by;

@@ -9,7 +9,7 @@ import { NAME_MAX, cutName, esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { fm, t } from '../core/i18n.js';
 import { keyOf, sameContent } from '../core/list-merge.js';
-import { sharedList } from '../core/shared-list.js';
+import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
 import { INST_WIN, S, bump } from '../core/state.js';
 import { isArr, isInt, store } from '../core/store.js';
 import { fT } from '../core/time.js';
@@ -25,6 +25,7 @@ import { followSet } from '../draw/style-dialog.js';
 import { FIRST_LAYOUT, freshLayout, mergeLayout, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
 import { clearHistory, rebaseHistory } from '../draw/history.js';
 import { menuUnder } from '../ui/menu.js';
+import { menuRows } from '../ui/menu-window.js';
 import { openGen } from '../ui/gen.js';
 import { showSeconds } from './switch.js';
 import { renderTop } from './top.js';
@@ -346,6 +347,13 @@ function addLayout(name) {
   setCur((sameLayout(LIST.list, added) ?? added).id);
 }
 
+// A new layout past the bound is refused before anything is asked or changed, and the trader told why.
+function refusedFull() {
+  if (!sharedFull(lays().length)) return false;
+  toast(fm("Ko'pi bilan {0} ta tartib: yangisini saqlashdan oldin birini o'chiring", SHARED_MAX), true);
+  return true;
+}
+
 const LAY_ACTS = {
   save: () => saveLay(),
   rename: () => askName("Nomini o'zgartirish", layLabel(curLay()), (name) => {
@@ -357,12 +365,13 @@ const LAY_ACTS = {
     toastSaved(saveLay(true), fm('Tartib saqlandi: {0}', name));
   }),
   // The copy takes the chart as it stands; the layout it came from keeps its last save.
-  copy: () => askName('Nusxa sifatida saqlash', `${layLabel(curLay())} 2`, (name) => {
+  copy: () => !refusedFull() && askName('Nusxa sifatida saqlash', `${layLabel(curLay())} 2`, (name) => {
+    if (refusedFull()) return;
     addLayout(() => name);
     saveLay();
   }),
   new: () => {
-    if (!keepChanges()) return;
+    if (refusedFull() || !keepChanges()) return;
     addLayout(newLayName);
     applyLay({ sym: S.sym, tf: S.tf });
     saveLay(true);
@@ -373,6 +382,9 @@ const LAY_ACTS = {
 export function layAct(a) {
   if (Object.hasOwn(LAY_ACTS, a)) LAY_ACTS[a]();
 }
+
+// A saved layout's row height in the menu until one is measured.
+const LAY_ROW_PX = 38;
 
 function listRow(l, cur) {
   const id = Number(l.id);
@@ -393,10 +405,12 @@ export function layMenu(el) {
     + `<button type="button" data-lay="save">${ic('i-floppy-disk')}<span>Tartibni saqlash</span>`
     + '<span class="rt" data-notr>Ctrl+S</span></button>'
     + act('rename', "Nomini o'zgartirish") + act('copy', 'Nusxa sifatida saqlash') + act('new', 'Yangi tartib');
-  if (lays().length > 1) {
-    html += '<hr><div class="mh">Saqlangan tartiblar</div>' + lays().map((l) => listRow(l, cur.id)).join('');
+  const list = lays();
+  if (list.length > 1) {
+    html += '<hr><div class="mh">Saqlangan tartiblar</div>'
+      + menuRows(list.length, (i) => listRow(list[i], cur.id), LAY_ROW_PX);
   }
-  LISTED = new Map(lays().map((l) => [l.id, keyOf(l)]));
+  LISTED = new Map(list.map((l) => [l.id, keyOf(l)]));
   menuUnder(el, html);
 }
 

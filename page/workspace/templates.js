@@ -7,15 +7,16 @@ import { esc, ic } from '../core/format.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
 import { keyOf } from '../core/list-merge.js';
-import { sharedList } from '../core/shared-list.js';
+import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
 import { log } from '../trading/messages.js';
 import { applyType, isType, legend } from '../chart/chart.js';
 import { clearInds, restoreInds, saveInds, showsInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
 import { CP, applyCP, saveCP, setCP } from '../chart/props.js';
-import { NAME_MAX, TPLB, freshTemplate, putTemplate, readTemplates } from './tpl-model.js';
+import { NAME_MAX, TPLB, freshTemplate, putTemplate, readTemplates, sameNameAt } from './tpl-model.js';
 import { closeMenu, openMenu } from '../ui/menu.js';
+import { menuRows } from '../ui/menu-window.js';
 import { openGen } from '../ui/gen.js';
 
 const MENU_GAP = 4;
@@ -104,10 +105,14 @@ function listedTpl(tid) {
   return key === undefined ? byId(tid) : tplAll().find((tp) => keyOf(tp) === key);
 }
 
+// A template's row height in the menu until one is measured.
+const TPL_ROW_PX = 30;
+
 function menuHtml() {
-  LISTED = new Map(tplAll().map((tp) => [tp.id, keyOf(tp)]));
+  const all = tplAll();
+  LISTED = new Map(all.map((tp) => [tp.id, keyOf(tp)]));
   const defId = defaultId();
-  return '<div class="mh">Shablonlar</div>' + tplAll().map((tp) => row(tp, defId)).join('')
+  return '<div class="mh">Shablonlar</div>' + menuRows(all.length, (i) => row(all[i], defId), TPL_ROW_PX)
     + `<hr><button type="button" data-cm="tplsave">${ic('i-floppy-disk')}<span>Shablonni saqlash…</span></button>`
     + "<div class=\"tplhint\">☆ — yangi ochilgan grafiklarga avtomatik qo'llanadi</div>";
 }
@@ -131,6 +136,11 @@ function saveFromDialog() {
   const name = $('#tplName').value.trim().slice(0, NAME_MAX);
   if (!name) {
     toast(t('Shablon nomini kiriting'), true);
+    return;
+  }
+  // A template that replaces one of its name adds none.
+  if (sameNameAt(tpls(), name) < 0 && sharedFull(tpls().length)) {
+    toast(fm("Ko'pi bilan {0} ta shablon: yangisini saqlashdan oldin birini o'chiring", SHARED_MAX), true);
     return;
   }
   let id = null;

@@ -1,6 +1,7 @@
 // Chart templates as records: the built-in ones, a stored list read with its checks, and a saved
 // template put into a list by its name. No DOM and no storage here.
 import { isArr, isInt, isObj, isStr } from '../core/store.js';
+import { copyStored } from '../core/list-merge.js';
 import { isSavedInd } from '../chart/ind-model.js';
 import { readList } from './stored-list.js';
 
@@ -23,9 +24,9 @@ export const TPLB = Object.freeze([
  */
 export function readTemplate(tp, isType) {
   if (!isObj(tp) || !isStr(tp.id) || !tp.id || !isStr(tp.name) || !tp.name.trim()) return null;
-  const out = { id: tp.id, name: tp.name.slice(0, NAME_MAX), cp: isObj(tp.cp) ? structuredClone(tp.cp) : null };
+  const out = { id: tp.id, name: tp.name.slice(0, NAME_MAX), cp: isObj(tp.cp) ? copyStored(tp.cp) : null };
   if (isType(tp.type)) out.type = tp.type;
-  out.inds = isArr(tp.inds) ? structuredClone(tp.inds.filter(isSavedInd)) : [];
+  out.inds = isArr(tp.inds) ? copyStored(tp.inds.filter(isSavedInd)) : [];
   if (isInt(tp.rev)) out.rev = tp.rev;
   if (isStr(tp.by)) out.by = tp.by;
   if (isStr(tp.uid)) out.uid = tp.uid;
@@ -50,6 +51,12 @@ function freeId(ids, id) {
   return `${id}-${n}`;
 }
 
+/** The index of the saved template that a template named `name` replaces (same name, whatever its letter case), or -1. */
+export function sameNameAt(list, name) {
+  const key = name.toLowerCase();
+  return list.findIndex((x) => x.name.toLowerCase() === key);
+}
+
 /**
  * Puts a saved template into the list: one of the same name, whatever its letter case, is replaced
  * in its place and lends its id (and the uid it is merged by); otherwise it is appended, under an
@@ -57,8 +64,7 @@ function freeId(ids, id) {
  * Answers the id it was stored under.
  */
 export function putTemplate(list, tp) {
-  const key = tp.name.toLowerCase();
-  const at = list.findIndex((x) => x.name.toLowerCase() === key);
+  const at = sameNameAt(list, tp.name);
   if (at < 0) {
     const added = { ...tp, id: freeId(list.map((x) => x.id), tp.id) };
     list.push(added);

@@ -21,7 +21,7 @@ import { ALERTS, LOG, NEWS, OT } from '../trading/records.js';
 import { entryText } from '../trading/messages.js';
 import { indTitle } from '../chart/ind-instances.js';
 import { TOOLS } from '../draw/catalogue.js';
-import { LONG_TABLE, overDrawn, rowsInView, runsOut } from '../desk/rows-window.js';
+import { LONG_TABLE, overDrawn, rowsInView, runsOut } from '../core/rows-window.js';
 import { sightOf } from '../ui/sight.js';
 import { LIVE_WIDS, WID, calendar, countdown, domBook, hotLists } from './wid-model.js';
 

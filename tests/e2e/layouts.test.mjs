@@ -5,7 +5,7 @@ import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
 import { clickAt, frames } from './lib/draw.mjs';
-import { fillStorage, freeStorage, heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
+import { fillStorage, freeStorage, heldWindow, newWindowContext, scrollMenuTo, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -514,6 +514,58 @@ test('a start with 50 stored layouts reads the current one alone; the menu and a
   assert.equal(await page.$$eval('#menu [data-layload]', (b) => b.length), 50);
   await page.click('#menu [data-layload="7"]');
   assert.equal(await page.evaluate(() => window.__t.S.draw.length), 200, 'another layout is read when it is loaded');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a menu of 5,000 stored layouts draws the rows in view; a far one scrolled to opens, and one deleted there is the one that goes', async () => {
+  const lays = Array.from({ length: 5000 }, (_, i) => ({ id: i + 1, name: `L${i + 1}`, sym: 'XAUUSD', tf: '1h', draw: [],
+    inds: [], saved: T - i * 60000 }));
+  lays[4320] = { ...lays[4320], name: 'Far', sym: 'EURUSD', draw: [hline(1, 2345)] };
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  await page.click('#layBtn');
+  const drawn = await page.$$eval('#menu [data-layload]', (b) => b.map((x) => Number(x.dataset.layload)));
+  assert.ok(drawn.length < 300, `rows drawn at the top: ${drawn.length}`);
+  assert.deepEqual(drawn.slice(0, 3), [1, 2, 3]);
+  const far = await scrollMenuTo(page, '[data-layload]', 4320, '[data-layload="4321"]');
+  assert.equal(far.rows, 5000, 'the scroll range holds every layout');
+  assert.ok(far.drawn < 300, `rows drawn far down: ${far.drawn}`);
+  assert.equal(await page.textContent('#menu [data-layload="4321"] span'), 'Far');
+  await page.click('#menu [data-layload="4321"]');
+  assert.equal(await layName(page), 'Far');
+  assert.deepEqual(await page.evaluate(() => [window.__t.S.sym, window.__t.S.draw.map((d) => d.pts[0].p)]), ['EURUSD', [2345]]);
+  assert.equal((await stored(page)).cur, 4321);
+
+  await page.click('#layBtn');
+  await scrollMenuTo(page, '[data-layload]', 4990, '[data-laydel="4999"]');
+  await page.click('#menu [data-laydel="4999"]');
+  const st = await stored(page);
+  assert.equal(st.list.length, 4999);
+  assert.deepEqual(st.list.filter((l) => l.id >= 4998).map((l) => l.id), [4998, 5000]);
+  assert.equal(st.list[4320].name, 'Far');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('at 1,000 stored layouts a copy or a new layout is refused and says why; a save and a delete still work', async () => {
+  const lays = Array.from({ length: 1000 }, (_, i) => ({ id: i + 1, name: `L${i + 1}`, draw: [], inds: [] }));
+  const page = await openHeld({ qzt_clean1: 'true', qzlang: 'en', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  for (const act of ['copy', 'new']) {
+    await menuAct(page, `[data-lay="${act}"]`);
+    assert.equal(await toastText(page), 'At most 1000 layouts: delete one before saving a new one', act);
+    assert.equal(await page.isHidden('#genM'), true, `${act}: no name is asked`);
+    assert.equal((await stored(page)).list.length, 1000, act);
+    assert.equal(await layName(page), 'L1', act);
+  }
+  await page.evaluate((d) => window.__t.S.draw.push(d), hline(9, 2345));
+  await menuAct(page, '[data-lay="save"]');
+  assert.deepEqual((await stored(page)).list[0].draw.map((d) => d.pts[0].p).slice(-1), [2345], 'the current layout saves over itself');
+  await page.click('#layBtn');
+  await page.click('#menu [data-laydel="2"]');
+  await menuAct(page, '[data-lay="new"]');
+  const st = await stored(page);
+  assert.equal(st.list.length, 1000, 'one deleted makes room for one new');
+  assert.equal(await layName(page), 'Untitled 1001');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

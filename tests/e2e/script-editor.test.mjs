@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session, settle } from './lib/page.mjs';
-import { fillStorage, freeStorage } from './lib/workspace.mjs';
+import { fillStorage, freeStorage, scrollMenuTo } from './lib/workspace.mjs';
 
 let s;
 before(async () => { s = await session(); });
@@ -113,6 +113,57 @@ test('save adds, saves again update the same entry, delete removes it; a broken 
     assert.deepEqual((await stored(page)).map((r) => r.name), left);
   }
   assert.equal(await page.locator('#qzTpl optgroup').count(), 0, 'no group once the list is empty');
+  assert.deepEqual(page.errors, []);
+});
+
+test('5,000 saved scripts are listed in the menu by the rows in view; a far one scrolled to opens, and a save stays on it', async () => {
+  const src = (i) => `indicator("S${i}")\nplot(sma(close, ${(i % 50) + 2}))`;
+  const list = Array.from({ length: 5000 }, (_, i) => ({ id: i + 1, name: `S${i}`, src: src(i) }));
+  const page = await openEditor({ qzt_scripts: JSON.stringify(list) });
+  // The picker holds the samples and the choice that lists every saved script, not 5,000 choices.
+  assert.deepEqual(await page.$$eval('#qzTpl optgroup option', (o) => o.map((x) => [x.value, x.textContent])),
+    [['all', 'Barcha saqlangan skriptlar (5000)…']]);
+  await page.selectOption('#qzTpl', 'all');
+  await page.waitForSelector('#menu [data-qzpick]');
+  assert.equal(await page.inputValue('#qzTpl'), '', 'the picker goes back to what it showed');
+  assert.equal(await page.textContent('#menu .mh'), 'Saqlangan skriptlar');
+  const far = await scrollMenuTo(page, '[data-qzpick]', 4321, '[data-qzpick="4321"]');
+  assert.equal(far.rows, 5000, 'the scroll range holds every script');
+  assert.ok(far.drawn < 300, `rows drawn far down: ${far.drawn}`);
+  assert.equal(await page.textContent('#menu [data-qzpick="4321"]'), 'S4321');
+  await page.click('#menu [data-qzpick="4321"]');
+  assert.equal(await page.isHidden('#menu'), true);
+  assert.equal(await source(page), src(4321));
+  assert.deepEqual(await status(page), ['Xato yoʻq · S4321 · 1 ta chiziq', 'out']);
+  assert.deepEqual(await page.$$eval('#qzTpl optgroup option', (o) => o.map((x) => [x.value, x.selected])),
+    [['s4321', true], ['all', false]]);
+
+  await page.fill('#qzSrc', 'indicator("Far")\nplot(close)');
+  await page.click('#qzSave');
+  const after = await stored(page);
+  assert.equal(after.length, 5000);
+  assert.deepEqual(after[4321], { name: 'Far', src: 'indicator("Far")\nplot(close)' });
+  assert.deepEqual(after[4320], { name: 'S4320', src: src(4320) });
+  assert.equal(await page.locator('#qzDel').count(), 1);
+  assert.equal(await page.inputValue('#qzTpl'), 's4321');
+  assert.deepEqual(page.errors, []);
+});
+
+test('at 1,000 saved scripts a new one is refused and says why; the one being edited still saves over itself', async () => {
+  const list = Array.from({ length: 1000 }, (_, i) => ({ id: i + 1, name: `S${i}`, src: `indicator("S${i}")\nplot(close)` }));
+  const page = await openEditor({ qzt_scripts: JSON.stringify(list) });
+  await page.click('#qzSave');
+  const full = "Koʻpi bilan 1000 ta skript: yangisini saqlashdan oldin birini oʻchiring";
+  assert.deepEqual(await status(page), [full, 'out bad']);
+  assert.equal(await toastText(page), full);
+  assert.equal((await stored(page)).length, 1000);
+  await page.selectOption('#qzTpl', 'all');
+  await page.click('#menu [data-qzpick="3"]');
+  await page.fill('#qzSrc', 'indicator("Three")\nplot(open)');
+  await page.click('#qzSave');
+  const after = await stored(page);
+  assert.equal(after.length, 1000);
+  assert.deepEqual(after[3], { name: 'Three', src: 'indicator("Three")\nplot(open)' });
   assert.deepEqual(page.errors, []);
 });
 

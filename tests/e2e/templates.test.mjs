@@ -4,7 +4,7 @@
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { session } from './lib/page.mjs';
-import { fillStorage, freeStorage, heldWindow, newWindowContext, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
+import { fillStorage, freeStorage, heldWindow, newWindowContext, scrollMenuTo, sees, openHeld as openWorkspace } from './lib/workspace.mjs';
 
 const T = Date.UTC(2026, 2, 11, 9, 30, 12);
 let s;
@@ -68,6 +68,53 @@ test('built-in templates set the indicators and reset every property and colour,
   await page.click('#menu [data-tid="b1"].tpln');
   assert.deepEqual(await kinds(page), []);
   assert.equal(await kept(), before, 'drawings, instrument and timeframe untouched');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a menu of 5,000 saved templates draws the rows in view; a far one scrolled to is starred in place, applied and deleted', async () => {
+  const list = Array.from({ length: 5000 }, (_, i) => ({ id: `u${T + i}`, name: `T${i}`, cp: null, type: 'candle',
+    inds: i === 4321 ? [{ k: 'rsi' }] : [] }));
+  const page = await openHeld({ qzlang: 'en', qzt_tpls: JSON.stringify(list) });
+  await templateMenu(page);
+  const top = await menuRows(page);
+  assert.ok(top.length < 300, `rows drawn at the top: ${top.length}`);
+  assert.deepEqual(top.slice(0, 4).map(([id]) => id), ['b1', 'b2', 'b3', `u${T}`]);
+  const far = `[data-tid="u${T + 4321}"]`;
+  const at = await scrollMenuTo(page, '.tplrow', 3 + 4321, `${far}.tpln`);
+  assert.equal(at.rows, 5003, 'the scroll range holds every template');
+  // The star rebuilds the menu where it stands: the far row is still drawn, now the default.
+  await page.click(`#menu ${far}[data-cm="tpls"]`);
+  assert.equal(await toastText(page), 'Default template: T4321');
+  await page.waitForSelector(`#menu ${far}[data-cm="tpls"].on`);
+  await page.click(`#menu ${far}.tpln`);
+  assert.deepEqual(await kinds(page), ['rsi']);
+  assert.equal(await toastText(page), 'Template applied: T4321');
+  await templateMenu(page);
+  await scrollMenuTo(page, '.tplrow', 3 + 4321, `${far}[data-cm="tpld"]`);
+  await page.click(`#menu ${far}[data-cm="tpld"]`);
+  const st = await storedTpls(page);
+  assert.equal(st.list.length, 4999);
+  assert.ok(!st.list.some((tp) => tp.name === 'T4321') && st.list[4321].name === 'T4322', 'only that template went');
+  assert.equal(st.def, null, 'the deleted default is no default');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('at 1,000 saved templates a new name is refused and says why; a save under a name kept replaces it', async () => {
+  const list = Array.from({ length: 1000 }, (_, i) => ({ id: `u${T + i}`, name: `T${i}`, cp: null, type: 'candle', inds: [] }));
+  const page = await openHeld({ qzlang: 'en', qzt_tpls: JSON.stringify(list) });
+  await saveAs(page, 'One more', true);
+  assert.equal(await toastText(page), 'At most 1000 templates: delete one before saving a new one');
+  let st = await storedTpls(page);
+  assert.equal(st.list.length, 1000);
+  assert.equal(st.def, null, 'no default is set for a template not saved');
+  await page.evaluate(() => window.__t.addInd('rsi'));
+  await saveAs(page, 't7');
+  assert.equal(await toastText(page), 'Template saved: t7');
+  st = await storedTpls(page);
+  assert.equal(st.list.length, 1000);
+  assert.deepEqual([st.list[7].id, st.list[7].name, st.list[7].inds.at(-1).k], [`u${T + 7}`, 't7', 'rsi']);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -20,7 +20,7 @@ const ROOMS = {
   desk: ['core', 'ui', 'market', 'trading'],
   draw: ['core', 'ui', 'market', 'trading', 'chart', 'desk'],
   workspace: ['core', 'ui', 'market', 'trading', 'chart', 'draw', 'desk'],
-  script: ['core', 'chart'],
+  script: ['core', 'ui', 'chart'],
   app: ['core', 'ui', 'market', 'trading', 'chart', 'desk', 'draw', 'workspace', 'script'],
   desktop: ['core'],
 };
@@ -33,7 +33,7 @@ const specifier = (from, to) => {
   return rel.startsWith('.') ? rel : `./${rel}`;
 };
 const coreDict = readdirSync(path.join(PAGE, 'core/dict')).filter((f) => f.endsWith('.js')).map((f) => `dict/${f}`);
-const CORE_PURE = ['format.js', 'time.js', 'hash.js', 'lang.js', 'ids.js', 'num.js', 'list-merge.js', ...coreDict];
+const CORE_PURE = ['format.js', 'time.js', 'hash.js', 'lang.js', 'ids.js', 'num.js', 'list-merge.js', 'rows-window.js', ...coreDict];
 const PURE = {
   core: Object.fromEntries(CORE_PURE.map((f) => [f, CORE_PURE.map((g) => specifier(f, g))])),
   market: {

@@ -21,6 +21,7 @@ export default {
   "Saqlanadi: grafik turi, ranglar, ko'rsatish sozlamalari va indikatorlar (parametrlari bilan). Chizmalar saqlanmaydi.": { ru: "Сохраняются: тип графика, цвета, настройки отображения и индикаторы (с параметрами). Рисунки не сохраняются.", en: "Saved: chart type, colors, display settings and indicators (with their parameters). Drawings are not saved." },
   "Shablon nomini kiriting": { ru: "Введите название шаблона", en: "Enter a template name" },
   "Shablon saqlandi: {0}": { ru: "Шаблон сохранён: {0}", en: "Template saved: {0}" },
+  "Ko'pi bilan {0} ta shablon: yangisini saqlashdan oldin birini o'chiring": { ru: "Не более {0} шаблонов: удалите один, прежде чем сохранить новый", en: "At most {0} templates: delete one before saving a new one" },
   "Shablon qo'llandi: {0}": { ru: "Шаблон применён: {0}", en: "Template applied: {0}" },
   "Standart shablon: {0}": { ru: "Стандартный шаблон: {0}", en: "Default template: {0}" },
   "Standart shablon olib tashlandi": { ru: "Стандартный шаблон снят", en: "Default template cleared" },

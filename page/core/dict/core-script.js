@@ -6,6 +6,8 @@ export default {
   "Skript muharriri": { ru: "Редактор скриптов", en: "Script editor" },
   "Namunalar…": { ru: "Шаблоны…", en: "Templates…" },
   "Saqlangan skriptlar": { ru: "Сохранённые скрипты", en: "Saved scripts" },
+  "Barcha saqlangan skriptlar ({0})…": { ru: "Все сохранённые скрипты ({0})…", en: "All saved scripts ({0})…" },
+  "Ko'pi bilan {0} ta skript: yangisini saqlashdan oldin birini o'chiring": { ru: "Не более {0} скриптов: удалите один, прежде чем сохранить новый", en: "At most {0} scripts: delete one before saving a new one" },
   "Grafikka qo'shish": { ru: "Добавить на график", en: "Add to chart" },
   "Yangi": { ru: "Новый", en: "New" },
   "Namunalar": { ru: "Шаблоны", en: "Templates" },

@@ -19,6 +19,7 @@ export default {
   "Saqlangan tartiblar": { ru: "Сохранённые макеты", en: "Saved layouts" },
   "Tartib saqlandi: {0}": { ru: "Макет сохранён: {0}", en: "Layout saved: {0}" },
   "Tartib ochildi: {0}": { ru: "Макет открыт: {0}", en: "Layout opened: {0}" },
+  "Ko'pi bilan {0} ta tartib: yangisini saqlashdan oldin birini o'chiring": { ru: "Не более {0} макетов: удалите один, прежде чем сохранить новый", en: "At most {0} layouts: delete one before saving a new one" },
   "Nomsiz": { ru: "Без названия", en: "Untitled" },
   "Nomi": { ru: "Название", en: "Name" },
   "Brauzer to'liq ekranga ruxsat bermadi": { ru: "Браузер не разрешил полноэкранный режим", en: "The browser didn't allow fullscreen" },

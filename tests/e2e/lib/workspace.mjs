@@ -68,3 +68,21 @@ export const fillStorage = (page) => page.evaluate(() => {
 export const freeStorage = (page) => page.evaluate(() => {
   for (const k of Object.keys(localStorage)) if (k.startsWith('fill')) localStorage.removeItem(k);
 });
+
+/**
+ * Scrolls the open menu's long list (rows `rowSel`, of equal height) to its row `index`, and waits
+ * until the menu has drawn the row `target` there. Answers how many rows are drawn then, and the
+ * list's height in rows (its scroll range, the spacers included).
+ */
+export async function scrollMenuTo(page, rowSel, index, target) {
+  const rows = await page.evaluate(([sel, i]) => {
+    const m = document.querySelector('#menu');
+    const list = m.querySelector('.mrows');
+    const rowH = list.querySelector(sel).getBoundingClientRect().height;
+    m.scrollTop = list.offsetTop + i * rowH;
+    return Math.round(list.getBoundingClientRect().height / rowH);
+  }, [rowSel, index]);
+  await page.waitForSelector(`#menu .mrows ${target}`);
+  const drawn = await page.$$eval(`#menu .mrows ${rowSel}`, (els) => els.length);
+  return { drawn, rows };
+}

@@ -60,11 +60,11 @@ test('template order: "Order #{0} {1}" before the other "Order #" templates, "{0
   assert.equal(entries.at(-1)[0], '{0} · {1}');
 });
 
-test('the terminal\'s own texts: 615 entries, 46 templates, names unchanged only where meant', () => {
+test('the terminal\'s own texts: 619 entries, 50 templates, names unchanged only where meant', () => {
   const coreFiles = Object.entries(FILES).filter(([f]) => f.startsWith('core-')).map(([, e]) => e);
   const all = [...coreFiles, general].flatMap(Object.keys);
-  assert.equal(all.length, 615);
-  assert.equal(all.filter((k) => k.includes('{0}')).length, 46);
+  assert.equal(all.length, 619);
+  assert.equal(all.filter((k) => k.includes('{0}')).length, 50);
   const sameInEnglish = all.filter((k) => TR.get(k)[1] === k).sort();
   assert.deepEqual(sameInEnglish, ['Bollinger (20, 2)', 'Gann', 'Heikin Ashi', 'Instrument', 'Momentum',
     'Order #{0} {1}', 'Span B', 'Supertrend', 'Trend', '{0} · {1}']);

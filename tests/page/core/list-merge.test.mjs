@@ -1,7 +1,7 @@
 // The three-way merge of stored lists that several windows write, and reading them within depth.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { STORED_DEPTH_MAX, entryWithId, jsonDepth, knows, mergeFields, mergeList, readStoredList, sameContent } from '../../../page/core/list-merge.js';
+import { STORED_DEPTH_MAX, copyStored, entryWithId, jsonDepth, knows, mergeFields, mergeList, readStoredList, sameContent } from '../../../page/core/list-merge.js';
 
 const r = (id, v, extra = {}) => ({ id, v, ...extra });
 const fresh = (rec, taken) => ({ ...rec, id: Math.max(...taken) + 1 });
@@ -141,4 +141,13 @@ test('two records hold the same content whatever their revisions, key order and 
     assert.equal(sameContent(a, b), want, name);
     assert.equal(sameContent(b, a), want, `${name}, the other way round`);
   }
+});
+
+test('a stored value copied deep shares nothing with it, and a __proto__ key in its text leaves the prototype alone', () => {
+  const stored = JSON.parse('{"inds":[{"k":"ema","p":{"len":9}}],"__proto__":{"polluted":true}}');
+  const copied = copyStored(stored);
+  copied.inds[0].p.len = 50;
+  assert.equal(stored.inds[0].p.len, 9);
+  assert.equal(Object.getPrototypeOf(copied), Object.prototype);
+  assert.equal(copied.polluted, undefined);
 });

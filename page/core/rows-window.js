@@ -1,5 +1,6 @@
-// Which rows of a long table are drawn: those in view and a margin around them. The rows outside
-// stand in as two empty spacers of their height, so every record stays reachable by scrolling.
+// Which rows of a long list (a table, a widget's list, a menu's list) are drawn: those in view and
+// a margin around them. The rows outside stand in as two empty spacers of their height, so every
+// record stays reachable by scrolling.
 
 /** Tables with more rows than this draw only the rows in view. */
 export const LONG_TABLE = 150;

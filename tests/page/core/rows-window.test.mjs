@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { LONG_TABLE, SPARE_ROWS, SPARE_VIEWS, overDrawn, rowsInView, rowsLive, runsOut } from '../../../page/desk/rows-window.js';
+import { LONG_TABLE, SPARE_ROWS, SPARE_VIEWS, overDrawn, rowsInView, rowsLive, runsOut } from '../../../page/core/rows-window.js';
 
 // A view of 10 rows of 40 px has SPARE_VIEWS views of rows drawn on each side; a view of 2 rows
 // has SPARE_ROWS, the fewest.
