@@ -4,6 +4,7 @@ import './time.js';
 import './hash.js';
 import './colors.js';
 import './store.js';
+import './import-stamp.js';
 import './dom.js';
 import './first-paint.js';
 import './lang.js';

@@ -12,12 +12,6 @@ export const NO_SETTINGS = 'Faylda sozlama topilmadi';
 /** Whether a storage key is written to the file and taken back from one. */
 export const OK_KEY = (key) => key.startsWith('qzt_') || key === 'qzlang' || key === 'qzd_notif';
 
-/**
- * The importer's last write, a new time at each import: the other windows then reload on the
- * imported settings. Never in the file (OK_KEY refuses it).
- */
-export const IMPORTED_KEY = 'qzd_imported';
-
 /** The file's text: `entries` as [key, stored text] pairs, `now` in ms, one-space indent. */
 export function settingsText(entries, now, version) {
   const data = Object.fromEntries(entries);

@@ -1,7 +1,8 @@
 // Export and import of the settings file through the native save and open dialogs.
+import { IMPORTED_KEY, importedSinceStart } from '../core/import-stamp.js';
 import { inv, tt, VERSION } from './bridge.js';
 import { say } from './toast.js';
-import { IMPORTED_KEY, OK_KEY, settingsText, proposedName, readSettings } from './settings-file.js';
+import { OK_KEY, settingsText, proposedName, readSettings } from './settings-file.js';
 
 export const RELOAD_MS = 700;
 
@@ -79,7 +80,8 @@ function reloadOnImport(e) {
   location.reload();
 }
 
-/** Follows the imports made in the other windows. */
+/** Follows the imports made in the other windows, one made while this window was starting too. */
 export function startImportFollow() {
   window.addEventListener('storage', reloadOnImport);
+  if (importedSinceStart()) location.reload();
 }

@@ -7,6 +7,7 @@ import { toast } from '../core/dom.js';
 import { call } from '../core/hooks.js';
 import { bump } from '../core/state.js';
 import { PREFIX, isNum, store } from '../core/store.js';
+import { importedSinceStart } from '../core/import-stamp.js';
 import { CLOCK } from './clock.js';
 import { ACC, CNT, POS, ORD, HIST, ALERTS, LOG, REV, SINOV, accountChanged } from './records.js';
 import { readSaved, toSaved } from './saved.js';
@@ -49,6 +50,8 @@ const onUnload = () => saveState();
 export function saveState() {
   // A balance that is no number would be stored as null and read back as a fresh account.
   if (!ST_KEY || !loaded || !isNum(ACC.balance) || !isNum(ACC.dayStart)) return;
+  // The account in memory is older than an imported one: the window reloads on that instead.
+  if (importedSinceStart()) return;
   const rev = REV.n;
   if (store.set(ST_KEY, toSaved(CLOCK.now()))) {
     savedRev = rev;

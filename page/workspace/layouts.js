@@ -7,6 +7,7 @@
 import { $, focusSoon, toast, toastRefused, toastSaved, writeText } from '../core/dom.js';
 import { NAME_MAX, cutName, esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
+import { importedSinceStart } from '../core/import-stamp.js';
 import { fm, t } from '../core/i18n.js';
 import { keyOf, sameContent } from '../core/list-merge.js';
 import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
@@ -415,6 +416,8 @@ export function layMenu(el) {
 }
 
 function saveIfDirty() {
+  // The layouts in memory are older than imported ones: the window reloads on those instead.
+  if (importedSinceStart()) return;
   if (DIRTY || LIST.unconfirmed) saveLay(true);
 }
 

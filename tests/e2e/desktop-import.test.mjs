@@ -58,12 +58,13 @@ async function importIn(page, file) {
   await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('Yuklandi'));
 }
 
-// [window that imports, the other window]: an instrument window is opened with "#s=".
-const CASES = [['#s=EURUSD', ''], ['', '#s=EURUSD'], ['', '']];
+// [window that imports, the other window, whether the other is still starting when the signal comes
+// (its outside hook not set yet)]: an instrument window is opened with "#s=".
+const CASES = [['#s=EURUSD', '', false], ['', '#s=EURUSD', false], ['', '', false], ['', '', true]];
 
 test('after an import in one window the other reloads on the imported settings and never writes its own over them', async () => {
-  for (const [importerHash, otherHash] of CASES) {
-    const what = `import in "${importerHash}", other "${otherHash}"`;
+  for (const [importerHash, otherHash, starting] of CASES) {
+    const what = `import in "${importerHash}", other "${otherHash}"${starting ? ', still starting' : ''}`;
     const context = await newContext(s.browser);
     await setClock(context, START, { held: true });
     // An earlier run stored an account and a layout, which both windows start from.
@@ -83,6 +84,7 @@ test('after an import in one window the other reloads on the imported settings a
     });
     await mark(other);
     await mark(importer);
+    if (starting) await other.evaluate(() => { delete window.__t; });
     await importIn(importer, file);
     await context.clock.runFor(700);
     await reloaded(importer);

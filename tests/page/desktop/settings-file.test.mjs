@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { OK_KEY, IMPORTED_KEY, settingsText, proposedName, readSettings, NOT_JSON, NOT_OURS, NO_SETTINGS }
+import { IMPORTED_KEY } from '../../../page/core/import-stamp.js';
+import { OK_KEY, settingsText, proposedName, readSettings, NOT_JSON, NOT_OURS, NO_SETTINGS }
   from '../../../page/desktop/settings-file.js';
 
 const SAVED = Date.UTC(2024, 2, 9, 21, 5, 7, 42);
