@@ -539,6 +539,14 @@ test('a menu of 5,000 stored layouts draws the rows in view; a far one scrolled 
   await page.click('#layBtn');
   await scrollMenuTo(page, '[data-layload]', 4990, '[data-laydel="4999"]');
   await page.click('#menu [data-laydel="4999"]');
+  // The menu stays at the deleted row's place, its neighbours drawn and in view.
+  assert.deepEqual(await page.evaluate(() => {
+    const m = document.getElementById('menu').getBoundingClientRect();
+    return [4998, 4999, 5000].map((id) => {
+      const row = document.querySelector(`#menu [data-layload="${id}"]`)?.getBoundingClientRect();
+      return Boolean(row && row.top >= m.top && row.bottom <= m.bottom);
+    });
+  }), [true, false, true]);
   const st = await stored(page);
   assert.equal(st.list.length, 4999);
   assert.deepEqual(st.list.filter((l) => l.id >= 4998).map((l) => l.id), [4998, 5000]);
