@@ -24,16 +24,17 @@ export function shownLayName(name, translate) {
  * A checked copy of one stored layout, or null when it has no whole-number id. A missing name
  * takes the first layout's, and a long one is cut to the length a name keeps; a field that fails
  * its check (`checks.sym`, `checks.tf`, `checks.type`) is left out; `checks.draws`, when given,
- * reads the drawing list (without it the list is kept as stored, to be read when the layout is
- * loaded). The revision a window wrote it with is kept.
+ * reads the drawing list (without it the list keeps its records as stored, to be read when the
+ * layout is loaded, and loses what is no record at all, each reported to
+ * `report(field, index, why)`). The revision a window wrote it with is kept.
  */
-export function readLayout(l, checks) {
+export function readLayout(l, checks, report = () => {}) {
   if (!isObj(l) || !isInt(l.id)) return null;
   const out = { id: l.id, name: isStr(l.name) && l.name.trim() ? cutName(l.name) : FIRST_NAME };
   if (checks.sym(l.sym)) out.sym = l.sym;
   if (checks.tf(l.tf)) out.tf = l.tf;
   if (checks.type(l.type)) out.type = l.type;
-  if (isArr(l.draw)) out.draw = checks.draws ? checks.draws(l.draw) : l.draw;
+  if (isArr(l.draw)) out.draw = checks.draws ? checks.draws(l.draw) : records(l.draw, (j) => report('draw', j, 'not an object'));
   if (isArr(l.inds)) out.inds = copyStored(l.inds.filter(isSavedInd));
   if (isNum(l.saved)) out.saved = l.saved;
   if (isInt(l.rev)) out.rev = l.rev;
@@ -42,17 +43,28 @@ export function readLayout(l, checks) {
   return out;
 }
 
+// The items of a stored list that are records, each other one reported by its index: a record is
+// merged by its id, which nothing else has.
+function records(list, drop) {
+  if (list.every(isObj)) return list;
+  return list.filter((item, j) => {
+    if (!isObj(item)) drop(j);
+    return isObj(item);
+  });
+}
+
 /**
  * The layouts of a stored value: the good entries in order, a repeated id kept once, an id below 1
  * or beyond the largest believed renumbered to a free one, so no id can stand for two layouts.
  * Null when the value is no list or holds no good entry, so the caller can fall back to what it has.
- * `dropped(index)` hears of each entry left out as unreadable.
+ * `dropped(index)` hears of each entry left out as unreadable, `dropped(index, field, itemIndex, why)`
+ * of each item of its list `field` left out.
  */
 export function readLayouts(value, checks, dropped = () => {}) {
   if (!isArr(value)) return null;
   const seen = new Set();
   const out = [];
-  for (const [i, l] of value.map((raw) => readLayout(raw, checks)).entries()) {
+  for (const [i, l] of value.map((raw, n) => readLayout(raw, checks, (...at) => dropped(n, ...at))).entries()) {
     if (!l) {
       dropped(i);
       continue;

@@ -690,3 +690,25 @@ test('a template star the full storage refuses says so, and the stored default s
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+test('drawings one layout holds unshown stay once, unchanged, through both windows\' saves of it', async () => {
+  const t = Math.floor(T / 1000) - 3600;
+  const later = { id: 7, sym: 'XAUUSD', type: 'laser', pts: [{ t, p: 2300 }], st: {}, uid: 'later.1' };
+  const far = { id: 8, sym: 'XAUUSD', type: 'hline', pts: [{ t, p: -1 }] };
+  const { context, a, b } = await twoWindows([s.url, s.url], { ...START,
+    qzt_layouts: JSON.stringify([{ id: 1, name: 'Nomsiz', sym: 'XAUUSD', tf: '1h', draw: [later, far], inds: [] }]) });
+  await drawLine(a, 2300);
+  await a.evaluate(() => window.__t.saveLay(true));
+  await sees(b, 'qzt_layouts', (v) => v[0].draw.length === 3);
+  await drawLine(b, 2400);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v[0].draw.length === 4);
+  await drawLine(a, 2350);
+  await a.evaluate(() => window.__t.saveLay(true));
+  const lay = (await stored(a, 'qzt_layouts'))[0];
+  assert.deepEqual(lay.draw.filter((d) => d.id === 7 || d.id === 8), [later, far]);
+  assert.deepEqual(prices(lay.draw.filter((d) => d.type === 'hline' && d.id !== 8)), [2300, 2350, 2400]);
+  assert.deepEqual(await shownPrices(a), [2300, 2350, 2400]);
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});
