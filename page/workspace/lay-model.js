@@ -1,9 +1,9 @@
 // Saved chart layouts as records: reading a stored list with its checks, and the next free id.
 // No DOM and no storage here; the layouts room hands in the checks of the tables it knows.
 import { cutName } from '../core/format.js';
-import { isId, nextFreeId, renumberIds } from '../core/ids.js';
+import { nextFreeId, renumberIds } from '../core/ids.js';
 import { isArr, isInt, isNum, isObj, isStr } from '../core/store.js';
-import { copyStored, mergeFields } from '../core/list-merge.js';
+import { copyStored, mergeFields, ownUids } from '../core/list-merge.js';
 import { isSavedInd } from '../chart/ind-model.js';
 
 export const FIRST_NAME = 'Nomsiz';
@@ -54,27 +54,22 @@ function records(list, drop) {
 }
 
 /**
- * The layouts of a stored value: the good entries in order, a repeated id kept once, an id below 1
- * or beyond the largest believed renumbered to a free one, so no id can stand for two layouts.
+ * The layouts of a stored value: the good entries in order, each under an id of its own (a
+ * repeated id, one below 1 or beyond the largest believed renumbered to a free one, a repeated uid
+ * left off), so no id can stand for two layouts and each is written back as itself.
  * Null when the value is no list or holds no good entry, so the caller can fall back to what it has.
  * `dropped(index)` hears of each entry left out as unreadable, `dropped(index, field, itemIndex, why)`
  * of each item of its list `field` left out.
  */
 export function readLayouts(value, checks, dropped = () => {}) {
   if (!isArr(value)) return null;
-  const seen = new Set();
   const out = [];
-  for (const [i, l] of value.map((raw, n) => readLayout(raw, checks, (...at) => dropped(n, ...at))).entries()) {
-    if (!l) {
-      dropped(i);
-      continue;
-    }
-    // Ids past the exact integers may read as one number: such entries are all kept and renumbered.
-    if (isId(l.id) && seen.has(l.id)) continue;
-    seen.add(l.id);
-    out.push(l);
-  }
-  renumberIds(out);
+  value.forEach((raw, i) => {
+    const l = readLayout(raw, checks, (...at) => dropped(i, ...at));
+    if (l) out.push(l);
+    else dropped(i);
+  });
+  renumberIds(ownUids(out));
   return out.length ? out : null;
 }
 

@@ -34,11 +34,11 @@ export function readTemplate(tp, isType) {
 }
 
 /**
- * The saved templates of a stored value: the good ones in order, a repeated or built-in id dropped;
- * `dropped(index)` hears of each unreadable one.
+ * The saved templates of a stored value: the good ones in order, a repeated or built-in id given
+ * a free one; `dropped(index)` hears of each unreadable one.
  */
 export function readTemplates(value, isType, dropped) {
-  return readList(value, (raw) => readTemplate(raw, isType), TPLB.map((tp) => tp.id), dropped);
+  return readList(value, (raw) => readTemplate(raw, isType), { taken: TPLB.map((tp) => tp.id), fresh: freshTemplate, dropped });
 }
 
 // The id itself when no template holds it, else the id with the first free suffix ("-2", "-3", …):

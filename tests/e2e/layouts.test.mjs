@@ -346,7 +346,7 @@ test('a save the full storage refuses says so and keeps the mark; the next save 
   await page.context().close();
 });
 
-test('stored layouts are checked when read: bad entries go, bad fields are ignored', async () => {
+test('stored layouts are checked when read: bad entries go, bad fields are ignored, a repeated id takes a free one', async () => {
   const lays = [null, { id: 'x', name: 'bad' },
     { id: 3, name: 'Good', sym: 'NOPE', tf: '9x', type: 'pie', draw: [hline(4), 'junk', { id: 'q' }],
       inds: [{ k: 'macd' }, 5, { k: 'nosuch' }, { k: 'script', src: 'this is not a script(' }] },
@@ -357,7 +357,7 @@ test('stored layouts are checked when read: bad entries go, bad fields are ignor
   assert.deepEqual(got, { sym: 'XAUUSD', tf: '1h', type: 'candle', draw: [4], inds: ['macd'] });
   assert.equal(await layName(page), 'Good', 'an unknown current id falls back to the first layout');
   await page.click('#layBtn');
-  assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.dataset.layload)), ['3', '4']);
+  assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.dataset.layload)), ['3', '5', '4']);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -679,6 +679,25 @@ test('a drawing list item that is no record at all is kept in the layout\'s stor
     assert.ok(lines.includes(line), `${line} in ${lines.join(' | ')}`);
   }
   assert.ok(lines.some((m) => m.startsWith('Stored layouts could not be read whole')), lines.join(' | '));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('two stored layouts under one id are both listed, loaded and saved, each under an id of its own', async () => {
+  // The second a copy of the first's record, uid and all, that another writer changed.
+  const lays = [{ id: 1, name: 'A', uid: 'w.1', draw: [hline(1)], inds: [] }, { id: 1, name: 'B', uid: 'w.1', draw: [hline(1, 2400)], inds: [] }];
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  assert.equal(await layName(page), 'A');
+  await page.click('#layBtn');
+  assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.textContent)), ['A', 'B']);
+  await page.click('#menu [data-layload="2"]');
+  assert.equal(await layName(page), 'B');
+  assert.deepEqual(await page.evaluate(() => window.__t.S.draw.map((d) => d.pts[0].p)), [2400]);
+  await page.evaluate(() => window.__t.saveLay(true));
+  const st = await stored(page);
+  assert.deepEqual(st.list.map((l) => [l.id, l.name, l.draw.map((d) => d.pts[0].p)]), [[1, 'A', [2300]], [2, 'B', [2400]]]);
+  assert.notEqual(st.list[1].uid, 'w.1', 'the second is merged as itself');
+  assert.equal(st.cur, 2);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
