@@ -5,6 +5,7 @@ import { nextFreeId, renumberIds } from '../core/ids.js';
 import { isArr, isInt, isNum, isObj, isStr } from '../core/store.js';
 import { copyStored, mergeFields, ownUids } from '../core/list-merge.js';
 import { isSavedInd } from '../chart/ind-model.js';
+import { itemsThat } from './stored-list.js';
 
 export const FIRST_NAME = 'Nomsiz';
 export const FIRST_LAYOUT = Object.freeze({ id: 1, name: FIRST_NAME });
@@ -25,32 +26,24 @@ export function shownLayName(name, translate) {
  * takes the first layout's, and a long one is cut to the length a name keeps; a field that fails
  * its check (`checks.sym`, `checks.tf`, `checks.type`) is left out; `checks.draws`, when given,
  * reads the drawing list (without it the list keeps its records as stored, to be read when the
- * layout is loaded, and loses what is no record at all, each reported to
- * `report(field, index, why)`). The revision a window wrote it with is kept.
+ * layout is loaded, and loses what is no record at all). What the stored text holds that the
+ * record leaves out (an item of the drawing or indicator list, the tail of a name) is reported to
+ * `report(field, index, why)`. The revision a window wrote it with is kept.
  */
 export function readLayout(l, checks, report = () => {}) {
   if (!isObj(l) || !isInt(l.id)) return null;
   const out = { id: l.id, name: isStr(l.name) && l.name.trim() ? cutName(l.name) : FIRST_NAME };
+  if (isStr(l.name) && out.name.length < l.name.length) report('name');
   if (checks.sym(l.sym)) out.sym = l.sym;
   if (checks.tf(l.tf)) out.tf = l.tf;
   if (checks.type(l.type)) out.type = l.type;
-  if (isArr(l.draw)) out.draw = checks.draws ? checks.draws(l.draw) : records(l.draw, (j) => report('draw', j, 'not an object'));
-  if (isArr(l.inds)) out.inds = copyStored(l.inds.filter(isSavedInd));
+  if (isArr(l.draw)) out.draw = checks.draws ? checks.draws(l.draw) : itemsThat(l.draw, isObj, (j) => report('draw', j, 'not an object'));
+  if (isArr(l.inds)) out.inds = copyStored(itemsThat(l.inds, isSavedInd, (j) => report('inds', j)));
   if (isNum(l.saved)) out.saved = l.saved;
   if (isInt(l.rev)) out.rev = l.rev;
   if (isStr(l.by)) out.by = l.by;
   if (isStr(l.uid)) out.uid = l.uid;
   return out;
-}
-
-// The items of a stored list that are records, each other one reported by its index: a record is
-// merged by its id, which nothing else has.
-function records(list, drop) {
-  if (list.every(isObj)) return list;
-  return list.filter((item, j) => {
-    if (!isObj(item)) drop(j);
-    return isObj(item);
-  });
 }
 
 /**

@@ -4,6 +4,18 @@ import { isArr } from '../core/store.js';
 import { ownUids } from '../core/list-merge.js';
 
 /**
+ * The items of a stored list that pass `check`, in order; `drop(index)` hears of each other one.
+ * The list itself when every item passes.
+ */
+export function itemsThat(list, check, drop) {
+  if (list.every(check)) return list;
+  return list.filter((item, j) => {
+    if (!check(item)) drop(j);
+    return check(item);
+  });
+}
+
+/**
  * The records of a stored value that `readOne(raw, report)` accepts, in order; a repeated id, or
  * one of `taken`, is replaced by the one `fresh(rec, ids)` gives (`ids`: every id in use), and a
  * repeated uid left off, so the next write stores every record as itself. `dropped(index)` hears

@@ -528,13 +528,18 @@ const MINE = { id: 1, name: 'Mine', sym: 'XAUUSD', tf: '1h', draw: [], inds: [] 
 const partlyRead = (what, key) => `Stored ${what} could not be read whole; their original text is kept under the key qzt_unread_${key} and goes into a settings export`;
 const unreadCopies = (page, key) => page.evaluate((k) => [1, 2].map((n) => localStorage.getItem(`qzt_unread_${k}${n > 1 ? `.${n}` : ''}`)), key);
 
-test('a stored list read apart from the entries it drops is kept whole under a key of its own before its first save writes over it', async () => {
-  // [stored list, its text with one good entry and one dropped at the read, what the save must have kept of the good one]
+test('a stored list read apart from the entries, items and name tails it drops is kept whole under a key of its own before its first save writes over it', async () => {
+  const myTpl = { id: 'u1', name: 'Mine', cp: null, type: 'candle', inds: [] };
+  // [stored list, its text with one good entry and one dropped at the read or read in part]
   const cases = [
     ['qzt_layouts', JSON.stringify([MINE, { name: 'No id' }])],
     ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Deep', note: nested(20) }])],
     ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Two', draw: [{ id: 1, t: 'hline', deep: nested(20) }] }])],
-    ['qzt_tpls', JSON.stringify([{ id: 'u1', name: 'Mine', cp: null, type: 'candle', inds: [] }, { id: 'u2', name: '' }])],
+    ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'L'.repeat(100) }])],
+    ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Two', inds: [{ k: 'rsi' }, 5, { p: {} }] }])],
+    ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: '' }])],
+    ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'T'.repeat(60) }])],
+    ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'Two', inds: [{ k: 'rsi' }, 7] }])],
     ['qzt_scripts', JSON.stringify([{ id: 1, name: 'Mine', src: 'indicator("Mine")\nplot(close)' }, { id: 2, name: 'No text' }])],
   ];
   const WHAT = { qzt_layouts: 'layouts', qzt_tpls: 'templates', qzt_scripts: 'scripts' };

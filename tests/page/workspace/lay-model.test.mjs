@@ -84,3 +84,19 @@ test('a name the terminal gave reads in the language of the moment; a trader\'s 
   ];
   for (const [name, shown] of cases) assert.equal(shownLayName(name, ru), shown, name);
 });
+
+test('what a read layout leaves out of its stored text is reported, so the text can be kept whole', () => {
+  const cases = [
+    // stored entry → reports
+    [{ id: 1, name: 'A', draw: [{ id: 1 }], inds: [{ k: 'ema' }] }, []],
+    [{ id: 1, name: 'L'.repeat(65) }, [['name']]],
+    [{ id: 1, name: 'A', inds: [{ k: 'ema' }, 3, { p: {} }] }, [['inds', 1], ['inds', 2]]],
+    [{ id: 1, name: 'A', draw: [null, { id: 2 }, 'junk'] }, [['draw', 0, 'not an object'], ['draw', 2, 'not an object']]],
+  ];
+  const lazy = { ...CHECKS, draws: undefined };
+  for (const [stored, want] of cases) {
+    const got = [];
+    readLayout(stored, lazy, (...at) => got.push(at));
+    assert.deepEqual(got, want, JSON.stringify(stored));
+  }
+});

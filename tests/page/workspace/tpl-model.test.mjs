@@ -49,3 +49,20 @@ test('templates saved under one time-based id each keep an id of their own, and 
   assert.deepEqual(read.map((tp) => [tp.id, tp.name]),
     [['u7', 'A'], ['u7-2', 'B'], ['u7-3', 'C'], ['u8', 'D'], ['u8-2', 'E'], ['b1-2', 'F']]);
 });
+
+test('what a read template leaves out of its stored text is reported, so the text can be kept whole', () => {
+  const cases = [
+    // stored entry → reports
+    [{ id: 'u1', name: 'A', inds: [{ k: 'ema' }] }, []],
+    [{ id: 'u1', name: 'x'.repeat(41) }, [['name']]],
+    [{ id: 'u1', name: 'A', inds: [{ k: 'ema' }, 3, { p: {} }] }, [['inds', 1], ['inds', 2]]],
+  ];
+  for (const [stored, want] of cases) {
+    const got = [];
+    readTemplate(stored, isType, (...at) => got.push(at));
+    assert.deepEqual(got, want, JSON.stringify(stored));
+  }
+  const dropped = [];
+  readTemplates([{ id: 'u1', name: 'A' }, { id: 'u2', name: 'B', inds: [5] }], isType, (...at) => dropped.push(at));
+  assert.deepEqual(dropped, [[1, 'inds', 0]]);
+});
