@@ -30,25 +30,15 @@ export const heldDraws = () => held;
 export const drawsFull = (count = S.draw.length + held.length) => (count < DRAWS_MAX ? null
   : fm("Tartibda ko'pi bilan {0} ta chizma", DRAWS_MAX));
 
-/**
- * Puts a stored layout's drawing list on the chart: the drawings `readDrawList` reads into
- * `S.draw`, the records it refuses held as stored (see `heldDraws`) in the room DRAWS_MAX leaves
- * them. With `tell`, says in the journal which ones were not shown and whose texts were cut, one
- * line each, how many were left out past the bound, and shows how many are held.
- */
-export function putStoredDraws(list, tell = true) {
-  const read = readDrawList(list);
-  const room = DRAWS_MAX - read.draws.length;
-  S.draw = read.draws;
-  held = read.refused.slice(0, room);
-  CNT.DID = drawCounter(CNT.DID, [...S.draw, ...held]);
-  if (!tell) return;
+// Says in the journal which drawings of a stored list `read` were not shown and whose texts were
+// cut, one line each, and how many were left out past the bound; shows how many are held.
+function tellStoredRead(list, read) {
   const over = read.over + read.refused.length - held.length;
   if (over) log(fm('{0} ta chizma tashlab ketildi: {1}', over, drawsFull(DRAWS_MAX)), true);
   const kept = new Set(held);
   for (const [i, fault] of read.bad) {
-    const line = kept.has(list[i]) ? "Chizma ko'rsatilmadi: #{0} ({1})" : "Chizma o'qilmadi va tashlab ketildi: #{0} ({1})";
-    log(fm(line, i + 1, fault), true);
+    log(kept.has(list[i]) ? fm("Chizma ko'rsatilmadi: #{0} ({1})", i + 1, fault)
+      : fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", i + 1, fault), true);
   }
   for (const i of read.cut) log(fm('Chizma matni qisqartirildi: #{0}', i + 1), true);
   if (held.length) {
@@ -56,6 +46,19 @@ export function putStoredDraws(list, tell = true) {
     log(message, true);
     toast(message, true);
   }
+}
+
+/**
+ * Puts a stored layout's drawing list on the chart: the drawings `readDrawList` reads into
+ * `S.draw`, the records it refuses held as stored (see `heldDraws`) in the room DRAWS_MAX leaves
+ * them; `tell` says what was left out and held, once, when the layout is loaded.
+ */
+export function putStoredDraws(list, tell = true) {
+  const read = readDrawList(list);
+  S.draw = read.draws;
+  held = read.refused.slice(0, DRAWS_MAX - read.draws.length);
+  CNT.DID = drawCounter(CNT.DID, [...S.draw, ...held]);
+  if (tell) tellStoredRead(list, read);
 }
 
 /**

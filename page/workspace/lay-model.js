@@ -37,7 +37,9 @@ export function readLayout(l, checks, report = () => {}) {
   if (checks.sym(l.sym)) out.sym = l.sym;
   if (checks.tf(l.tf)) out.tf = l.tf;
   if (checks.type(l.type)) out.type = l.type;
-  if (isArr(l.draw)) out.draw = checks.draws ? checks.draws(l.draw) : itemsThat(l.draw, isObj, (j) => report('draw', j, 'not an object'));
+  if (isArr(l.draw)) {
+    out.draw = checks.draws ? checks.draws(l.draw) : itemsThat(l.draw, isObj, (j) => report('draw', j, 'not an object'));
+  }
   if (isArr(l.inds)) out.inds = copyStored(itemsThat(l.inds, isSavedInd, (j) => report('inds', j)));
   if (isNum(l.saved)) out.saved = l.saved;
   if (isInt(l.rev)) out.rev = l.rev;

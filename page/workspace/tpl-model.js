@@ -41,7 +41,8 @@ export function readTemplate(tp, isType, report = () => {}) {
  * a free one; `dropped(index)` hears of each unreadable one.
  */
 export function readTemplates(value, isType, dropped) {
-  return readList(value, (raw, report) => readTemplate(raw, isType, report), { taken: TPLB.map((tp) => tp.id), fresh: freshTemplate, dropped });
+  const taken = TPLB.map((tp) => tp.id);
+  return readList(value, (raw, report) => readTemplate(raw, isType, report), { taken, fresh: freshTemplate, dropped });
 }
 
 // The id itself when no template holds it, else the id with the first free suffix ("-2", "-3", …):
