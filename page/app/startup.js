@@ -11,7 +11,7 @@ import { afterFirstPaint, regionsHeld, releaseRegions, showSprite } from '../cor
 import { startFitting } from '../ui/fit.js';
 import { isSym, isTF } from '../market/instruments.js';
 import { feedLabelRefresh, feedListen, feedStart } from '../market/feed.js';
-import { CNT, SINOV } from '../trading/records.js';
+import { SINOV } from '../trading/records.js';
 import { dropUnloadHook, loadState, startSaving } from '../trading/persist.js';
 import { engine } from '../trading/tick.js';
 import { genBars } from '../chart/bars.js';
@@ -22,8 +22,7 @@ import { renderPType, setMode } from '../desk/ticket.js';
 import { renderWatch } from '../desk/watch.js';
 import { renderTable } from '../desk/tables.js';
 import { updAcct } from '../desk/acct.js';
-import { drawCounter } from '../draw/records.js';
-import { readStoredDraws } from '../draw/style.js';
+import { putStoredDraws } from '../draw/style.js';
 import { placeFbar, renderFbar, renderTools } from '../draw/strip.js';
 import { loop } from '../draw/loop.js';
 import { updUR } from '../draw/history.js';
@@ -57,11 +56,8 @@ function showLanguage() {
 /** The current layout's drawings, instrument, timeframe and chart type, where each is valid. */
 function applyCurrentLayout(lay) {
   if (!isObj(lay)) return;
-  const draw = isArr(lay.draw) ? readStoredDraws(lay.draw).draws : [];
-  if (draw.length) {
-    S.draw = draw;
-    CNT.DID = drawCounter(CNT.DID, draw);
-  }
+  // A layout without drawings leaves the chart its seeded ones.
+  if (isArr(lay.draw) && lay.draw.length) putStoredDraws(lay.draw);
   if (isSym(lay.sym)) S.sym = lay.sym;
   if (isTF(lay.tf)) S.tf = lay.tf;
   if (isType(lay.type)) S.type = lay.type;

@@ -26,11 +26,11 @@ export function nextFreeId(ids) {
 
 /**
  * Gives every record an id of its own, in place and in order: the first record with a good id
- * keeps it; a repeated or bad id is renumbered above the kept ones (into the smallest free ids
- * once that passes `MAX_ID`), so no id can stand for two records.
+ * keeps it; a repeated or bad id, or one of `reserved`, is renumbered above the kept ones (into
+ * the smallest free ids once that passes `MAX_ID`), so no id can stand for two records.
  */
-export function renumberIds(records) {
-  const taken = new Set();
+export function renumberIds(records, reserved = []) {
+  const taken = new Set(reserved.filter(isId));
   const renumber = [];
   for (const r of records) {
     if (isId(r.id) && !taken.has(r.id)) taken.add(r.id);

@@ -98,6 +98,20 @@ export function tagNew(base, mine, tag) {
 }
 
 /**
+ * Leaves off, in place, the `uid` of each record whose uid an earlier one of `list` carries (a
+ * copied entry): each is then merged as a record of its own.
+ */
+export function ownUids(list) {
+  const seen = new Set();
+  for (const rec of list) {
+    if (typeof rec.uid !== 'string') continue;
+    if (seen.has(rec.uid)) delete rec.uid;
+    else seen.add(rec.uid);
+  }
+  return list;
+}
+
+/**
  * Records without a `uid` (written by an older release, which drops it) take the one of the record
  * of `known` under the same id, in place, so they are merged as the records they were.
  */

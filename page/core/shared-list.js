@@ -61,7 +61,7 @@ function keepUnread(key, text) {
  * read or wrote); `opts.both` and `opts.fresh` are the merge's (see
  * `mergeList`); `opts.before(list)` puts changes this window holds elsewhere into its list before
  * another window's write is merged; `opts.after(list, moved)` shows a list changed by another
- * window's write; `opts.dropped(index, field, itemIndex)` reports, at the first read, each stored entry
+ * window's write; `opts.dropped(index, field, itemIndex, why)` reports, at the first read, each stored entry
  * (or item of its list `field`) that could not be read; `opts.dropRefused` see `write`;
  * `opts.lists` names the fields whose records are merged one by one, and so get uids too;
  * `opts.unreadable(where)` is the message shown and put in the journal when the stored text is no

@@ -109,20 +109,23 @@ export function readDrawing(d, defaults) {
 
 /**
  * Reads a list of drawings: `draws` holds the good ones in order, each with an id of its own (a
- * repeated id, or one that is no whole number from 1 to the largest believed, gets a new one
- * above the kept ones), `bad` the [index, fault] of each dropped one, `cut` the index of each
- * whose text was cut, `over` how many good ones past DRAWS_MAX were left out (the first ones are
- * kept). Anything but a list reads as an empty list.
+ * repeated id, one a refused record carries, or one that is no whole number from 1 to the largest
+ * believed, gets a new one above the kept ones; a uid a refused record carries is left off),
+ * `bad` the [index, fault] of each dropped one, `refused` each dropped record that is an object,
+ * as given, `cut` the index of each whose text was cut, `over` how many good ones past DRAWS_MAX
+ * were left out (the first ones are kept). Anything but a list reads as an empty list.
  */
 export function readDraws(list, defaults) {
   const draws = [];
   const bad = [];
+  const refused = [];
   const cut = [];
-  if (!isArr(list)) return { draws, bad, cut, over: 0 };
+  if (!isArr(list)) return { draws, bad, refused, cut, over: 0 };
   list.forEach((d, i) => {
     const fault = drawingFault(d);
     if (fault) {
       bad.push([i, fault]);
+      if (isObj(d)) refused.push(d);
       return;
     }
     const read = readDrawing(d, defaults);
@@ -131,8 +134,11 @@ export function readDraws(list, defaults) {
   });
   const over = Math.max(0, draws.length - DRAWS_MAX);
   draws.length -= over;
-  renumberIds(draws);
-  return { draws, bad, cut, over };
+  // A refused record kept beside the drawings is merged by its id and uid: none may stand for two.
+  const refusedUids = new Set(refused.map((d) => d.uid).filter(isStr));
+  for (const d of draws) if (refusedUids.has(d.uid)) delete d.uid;
+  renumberIds(draws, refused.map((d) => d.id));
+  return { draws, bad, refused, cut, over };
 }
 
 const placeOf = (d) => `${d.type}|${d.sym}|${JSON.stringify(d.pts)}`;

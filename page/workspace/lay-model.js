@@ -1,10 +1,11 @@
 // Saved chart layouts as records: reading a stored list with its checks, and the next free id.
 // No DOM and no storage here; the layouts room hands in the checks of the tables it knows.
 import { cutName } from '../core/format.js';
-import { isId, nextFreeId, renumberIds } from '../core/ids.js';
+import { nextFreeId, renumberIds } from '../core/ids.js';
 import { isArr, isInt, isNum, isObj, isStr } from '../core/store.js';
-import { copyStored, mergeFields } from '../core/list-merge.js';
+import { copyStored, mergeFields, ownUids } from '../core/list-merge.js';
 import { isSavedInd } from '../chart/ind-model.js';
+import { itemsThat } from './stored-list.js';
 
 export const FIRST_NAME = 'Nomsiz';
 export const FIRST_LAYOUT = Object.freeze({ id: 1, name: FIRST_NAME });
@@ -24,17 +25,22 @@ export function shownLayName(name, translate) {
  * A checked copy of one stored layout, or null when it has no whole-number id. A missing name
  * takes the first layout's, and a long one is cut to the length a name keeps; a field that fails
  * its check (`checks.sym`, `checks.tf`, `checks.type`) is left out; `checks.draws`, when given,
- * reads the drawing list (without it the list is kept as stored, to be read when the layout is
- * loaded). The revision a window wrote it with is kept.
+ * reads the drawing list (without it the list keeps its records as stored, to be read when the
+ * layout is loaded, and loses what is no record at all). What the stored text holds that the
+ * record leaves out (an item of the drawing or indicator list, the tail of a name) is reported to
+ * `report(field, index, why)`. The revision a window wrote it with is kept.
  */
-export function readLayout(l, checks) {
+export function readLayout(l, checks, report = () => {}) {
   if (!isObj(l) || !isInt(l.id)) return null;
   const out = { id: l.id, name: isStr(l.name) && l.name.trim() ? cutName(l.name) : FIRST_NAME };
+  if (isStr(l.name) && out.name.length < l.name.length) report('name');
   if (checks.sym(l.sym)) out.sym = l.sym;
   if (checks.tf(l.tf)) out.tf = l.tf;
   if (checks.type(l.type)) out.type = l.type;
-  if (isArr(l.draw)) out.draw = checks.draws ? checks.draws(l.draw) : l.draw;
-  if (isArr(l.inds)) out.inds = copyStored(l.inds.filter(isSavedInd));
+  if (isArr(l.draw)) {
+    out.draw = checks.draws ? checks.draws(l.draw) : itemsThat(l.draw, isObj, (j) => report('draw', j, 'not an object'));
+  }
+  if (isArr(l.inds)) out.inds = copyStored(itemsThat(l.inds, isSavedInd, (j) => report('inds', j)));
   if (isNum(l.saved)) out.saved = l.saved;
   if (isInt(l.rev)) out.rev = l.rev;
   if (isStr(l.by)) out.by = l.by;
@@ -43,26 +49,22 @@ export function readLayout(l, checks) {
 }
 
 /**
- * The layouts of a stored value: the good entries in order, a repeated id kept once, an id below 1
- * or beyond the largest believed renumbered to a free one, so no id can stand for two layouts.
+ * The layouts of a stored value: the good entries in order, each under an id of its own (a
+ * repeated id, one below 1 or beyond the largest believed renumbered to a free one, a repeated uid
+ * left off), so no id can stand for two layouts and each is written back as itself.
  * Null when the value is no list or holds no good entry, so the caller can fall back to what it has.
- * `dropped(index)` hears of each entry left out as unreadable.
+ * `dropped(index)` hears of each entry left out as unreadable, `dropped(index, field, itemIndex, why)`
+ * of each item of its list `field` left out.
  */
 export function readLayouts(value, checks, dropped = () => {}) {
   if (!isArr(value)) return null;
-  const seen = new Set();
   const out = [];
-  for (const [i, l] of value.map((raw) => readLayout(raw, checks)).entries()) {
-    if (!l) {
-      dropped(i);
-      continue;
-    }
-    // Ids past the exact integers may read as one number: such entries are all kept and renumbered.
-    if (isId(l.id) && seen.has(l.id)) continue;
-    seen.add(l.id);
-    out.push(l);
-  }
-  renumberIds(out);
+  value.forEach((raw, i) => {
+    const l = readLayout(raw, checks, (...at) => dropped(i, ...at));
+    if (l) out.push(l);
+    else dropped(i);
+  });
+  renumberIds(ownUids(out));
   return out.length ? out : null;
 }
 

@@ -9,18 +9,17 @@ import { NAME_MAX, cutName, esc, ic } from '../core/format.js';
 import { provide } from '../core/hooks.js';
 import { importedSinceStart } from '../core/import-stamp.js';
 import { fm, t } from '../core/i18n.js';
-import { keyOf, sameContent } from '../core/list-merge.js';
+import { copyStored, keyOf, sameContent } from '../core/list-merge.js';
 import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
 import { INST_WIN, S, bump } from '../core/state.js';
 import { isArr, isInt, store } from '../core/store.js';
 import { fT } from '../core/time.js';
 import { isSym, isTF } from '../market/instruments.js';
-import { CNT } from '../trading/records.js';
 import { log } from '../trading/messages.js';
 import { isType, loadChart } from '../chart/chart.js';
 import { clearInds, layoutPanes, restoreInds, saveInds } from '../chart/ind-instances.js';
 import { savedOf } from '../chart/ind-model.js';
-import { drawCounter, mergedIds } from '../draw/records.js';
+import { mergedIds } from '../draw/records.js';
 import { followDrag } from '../draw/pointer.js';
 import { followSet } from '../draw/style-dialog.js';
 import { FIRST_LAYOUT, freshLayout, mergeLayout, newLayName, nextId, readLayouts, shownLayName } from './lay-model.js';
@@ -31,14 +30,11 @@ import { openGen } from '../ui/gen.js';
 import { showSeconds } from './switch.js';
 import { renderTop } from './top.js';
 import { renderWatch } from '../desk/watch.js';
-import { readStoredDraws } from '../draw/style.js';
+import { heldDraws, putStoredDraws } from '../draw/style.js';
 
 export const AUTOSAVE_MS = 4000;
 // A layout stored without an indicator list (a new one) opens with these; an empty list stays empty.
 const DEFAULT_INDS = Object.freeze([{ k: 'vol' }, { k: 'ema' }]);
-
-/** A stored drawing list, read by the drawing room's reader (the bad ones dropped and named in the journal). */
-const layoutDraws = (list) => readStoredDraws(list).draws;
 
 // A layout's drawings are read when it is loaded, so start-up never reads the other layouts' ones.
 const CHECKS = { sym: isSym, tf: isTF, type: isType };
@@ -52,10 +48,11 @@ let KEPT = null;
 
 const entry = (list, id) => list.find((l) => l.id === id);
 
-// The journal line of a stored layout, or of one of its drawings or indicators, that could not be read.
-function droppedText(i, field, j) {
-  if (field === 'draw') return fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", j + 1, 'depth');
+// The journal line of what a read of the stored layouts left out: a layout, a drawing, an indicator, a name's tail.
+function droppedText(i, field, j, why = 'depth') {
+  if (field === 'draw') return fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", j + 1, why);
   if (field === 'inds') return fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1);
+  if (field === 'name') return fm('Saqlangan tartib nomi qisqartirildi: #{0}', i + 1);
   return fm("Saqlangan tartib o'qilmadi va tashlab ketildi: #{0}", i + 1);
 }
 
@@ -64,7 +61,7 @@ const LIST = sharedList('layouts', {
   both: mergeLayout,
   lists: ['draw'],
   fresh: freshLayout,
-  dropped: (i, field, j) => log(droppedText(i, field, j), true),
+  dropped: (...at) => log(droppedText(...at), true),
   unreadable: (where) => fm("Saqlangan tartiblar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   partlyRead: (where) => fm("Saqlangan tartiblar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   // Unsaved changes of the chart take part in the merge.
@@ -120,14 +117,17 @@ export function layState() {
 // The JSON text each drawing of the layout list was copied from: the chart changes its drawings in
 // place, so a save copies each one that changed since its last copy and keeps the others' copies.
 const COPIED_FROM = new WeakMap();
-// The copies of the save or merge under way, and of which drawing list: while the merged layout
-// holds them, it holds `S.draw`. Each save or merge forgets the ones before it.
-const NONE = Object.freeze({ of: null, draw: null });
+// The copies of the save or merge under way, and of which drawing lists: while the merged layout
+// holds them, it holds `S.draw` and the records held beside it. Each save or merge forgets the
+// ones before it.
+const NONE = Object.freeze({ of: null, held: null, draw: null });
 let copied = NONE;
 
-function drawCopies(held) {
-  const prev = new Map((isArr(held) ? held : []).map((c) => [keyOf(c), c]));
-  const draw = S.draw.map((d) => {
+// The layout's drawing list as the chart holds it: its drawings, then the records it cannot show,
+// written back as they were stored (copied, as a write tags the records a layout gets new).
+function drawCopies(stored) {
+  const prev = new Map((isArr(stored) ? stored : []).map((c) => [keyOf(c), c]));
+  const shown = S.draw.map((d) => {
     const text = JSON.stringify(d);
     const key = keyOf(d);
     const c = prev.get(key);
@@ -138,17 +138,19 @@ function drawCopies(held) {
     COPIED_FROM.set(copy, text);
     return copy;
   });
-  copied = { of: S.draw, draw };
+  const draw = [...shown, ...heldDraws().map(copyStored)];
+  copied = { of: S.draw, held: heldDraws(), draw };
   return draw;
 }
 
-// Whether the merged layout's drawing list is the copies of `S.draw` this save or merge made, none
-// of them tagged with a uid since (the text each was copied from still answers for it).
+// Whether the merged layout's drawing list is the copies of `S.draw` and of the held records this
+// save or merge made, none of the drawings' copies tagged with a uid since (the text each was
+// copied from still answers for it).
 function holdsShown(draw) {
   const own = copied;
   copied = NONE;
-  return draw === own.draw && own.of === S.draw && draw.length === S.draw.length
-    && draw.every((c, i) => c.uid === S.draw[i].uid);
+  return draw === own.draw && own.of === S.draw && own.held === heldDraws()
+    && draw.length === S.draw.length + own.held.length && S.draw.every((d, i) => draw[i].uid === d.uid);
 }
 
 // The drawings this window holds by id (selected, dragged, open in the style dialog) keep being the
@@ -163,10 +165,10 @@ function followHeld(follow) {
 function showStored(l) {
   let changed = false;
   const draw = isArr(l.draw) ? l.draw : [];
-  if (!holdsShown(draw) && !sameContent(draw, S.draw)) {
+  if (!holdsShown(draw) && !sameContent(draw, [...S.draw, ...heldDraws()])) {
     const was = S.draw;
-    S.draw = layoutDraws(draw);
-    CNT.DID = drawCounter(CNT.DID, S.draw);
+    // Told once, when the layout was loaded.
+    putStoredDraws(draw, false);
     const ids = mergedIds(was, S.draw);
     followHeld((id) => ids.get(id) ?? null);
     rebaseHistory(was, S.draw, ids);
@@ -258,8 +260,7 @@ function keepChanges() {
 /** Loads a layout into the main chart: drawings, indicators, chart type, instrument and timeframe. */
 export function applyLay(l) {
   clearInds(false);
-  S.draw = isArr(l.draw) ? layoutDraws(l.draw) : [];
-  CNT.DID = drawCounter(CNT.DID, S.draw);
+  putStoredDraws(isArr(l.draw) ? l.draw : []);
   S.sel = null;
   S.tmp = null;
   if (isType(l.type)) S.type = l.type;

@@ -21,12 +21,18 @@ import { openGen } from '../ui/gen.js';
 
 const MENU_GAP = 4;
 
+// The journal line of a stored template, or of the tail of its name or one of its indicators, left out when read.
+function droppedText(i, field, j) {
+  if (field === 'inds') return fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1);
+  if (field === 'name') return fm('Saqlangan shablon nomi qisqartirildi: #{0}', i + 1);
+  return fm("Saqlangan shablon o'qilmadi va tashlab ketildi: #{0}", i + 1);
+}
+
 const LIST = sharedList('tpls', {
   read: (value, dropped) => readTemplates(value, isType, dropped),
   fresh: freshTemplate,
   dropRefused: true,
-  dropped: (i, field, j) => log(field === undefined ? fm("Saqlangan shablon o'qilmadi va tashlab ketildi: #{0}", i + 1)
-    : fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1), true),
+  dropped: (i, field, j) => log(droppedText(i, field, j), true),
   unreadable: (where) => fm("Saqlangan shablonlar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   partlyRead: (where) => fm("Saqlangan shablonlar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
 });

@@ -3,7 +3,7 @@
 import { isArr, isInt, isObj, isStr } from '../core/store.js';
 import { copyStored } from '../core/list-merge.js';
 import { isSavedInd } from '../chart/ind-model.js';
-import { readList } from './stored-list.js';
+import { itemsThat, readList } from './stored-list.js';
 
 export const NAME_MAX = 40;
 
@@ -20,13 +20,16 @@ export const TPLB = Object.freeze([
 
 /**
  * A checked copy of one stored template, or null without a text id and a name of 1 to 40
- * characters. `isType` checks the chart type; a bad one, like bad properties, is left out.
+ * characters. `isType` checks the chart type; a bad one, like bad properties, is left out. An
+ * indicator that is no saved indicator, and the tail of a long name, are left out and reported to
+ * `report(field, index)`.
  */
-export function readTemplate(tp, isType) {
+export function readTemplate(tp, isType, report = () => {}) {
   if (!isObj(tp) || !isStr(tp.id) || !tp.id || !isStr(tp.name) || !tp.name.trim()) return null;
   const out = { id: tp.id, name: tp.name.slice(0, NAME_MAX), cp: isObj(tp.cp) ? copyStored(tp.cp) : null };
+  if (out.name.length < tp.name.length) report('name');
   if (isType(tp.type)) out.type = tp.type;
-  out.inds = isArr(tp.inds) ? copyStored(tp.inds.filter(isSavedInd)) : [];
+  out.inds = isArr(tp.inds) ? copyStored(itemsThat(tp.inds, isSavedInd, (j) => report('inds', j))) : [];
   if (isInt(tp.rev)) out.rev = tp.rev;
   if (isStr(tp.by)) out.by = tp.by;
   if (isStr(tp.uid)) out.uid = tp.uid;
@@ -34,11 +37,12 @@ export function readTemplate(tp, isType) {
 }
 
 /**
- * The saved templates of a stored value: the good ones in order, a repeated or built-in id dropped;
- * `dropped(index)` hears of each unreadable one.
+ * The saved templates of a stored value: the good ones in order, a repeated or built-in id given
+ * a free one; `dropped(index)` hears of each unreadable one.
  */
 export function readTemplates(value, isType, dropped) {
-  return readList(value, (raw) => readTemplate(raw, isType), TPLB.map((tp) => tp.id), dropped);
+  const taken = TPLB.map((tp) => tp.id);
+  return readList(value, (raw, report) => readTemplate(raw, isType, report), { taken, fresh: freshTemplate, dropped });
 }
 
 // The id itself when no template holds it, else the id with the first free suffix ("-2", "-3", …):

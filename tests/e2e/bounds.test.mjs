@@ -226,7 +226,7 @@ test('names of layouts and scripts are cut to 64 characters when read and when t
   await page.context().close();
 });
 
-test('a drawing stored at 1e308 is dropped with the reader\'s journal line and nothing draws "Infinity"', async () => {
+test('a drawing stored at 1e308 is not shown, with the reader\'s journal line, and nothing draws "Infinity"', async () => {
   const draw = [
     { id: 1, sym: 'XAUUSD', type: 'hline', pts: [{ t: T0, p: 1e308 }] },
     { id: 2, sym: 'XAUUSD', type: 'trend', pts: [{ t: T0, p: 4012 }, { t: T0 + 7200, p: -1e308 }] },
@@ -236,8 +236,8 @@ test('a drawing stored at 1e308 is dropped with the reader\'s journal line and n
   const page = await s.openFrozen(START, { ...clean, qzt_layouts: layout({ draw }), qzt_curLay: '1' });
   await frames(page);
   assert.deepEqual(await page.evaluate(() => window.__t.S.draw.map((d) => d.id)), [4]);
-  const dropped = (await journal(page)).filter((m) => m.startsWith('Chizma oʻqilmadi'));
-  assert.deepEqual(dropped.reverse(), [1, 2, 3].map((i) => `Chizma oʻqilmadi va tashlab ketildi: #${i} (pts)`));
+  const unshown = (await journal(page)).filter((m) => m.startsWith('Chizma koʻrsatilmadi'));
+  assert.deepEqual(unshown.reverse(), [1, 2, 3].map((i) => `Chizma koʻrsatilmadi: #${i} (pts)`));
   // A drawing put in place past the reader has no pixel position and draws nothing.
   await page.evaluate((t0) => {
     window.__t.S.draw.push({ id: 9, sym: 'XAUUSD', type: 'trend', pts: [{ t: t0, p: 1e308 }, { t: t0, p: 4012 }], st: {} });

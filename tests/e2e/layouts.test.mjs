@@ -346,7 +346,7 @@ test('a save the full storage refuses says so and keeps the mark; the next save 
   await page.context().close();
 });
 
-test('stored layouts are checked when read: bad entries go, bad fields are ignored', async () => {
+test('stored layouts are checked when read: bad entries go, bad fields are ignored, a repeated id takes a free one', async () => {
   const lays = [null, { id: 'x', name: 'bad' },
     { id: 3, name: 'Good', sym: 'NOPE', tf: '9x', type: 'pie', draw: [hline(4), 'junk', { id: 'q' }],
       inds: [{ k: 'macd' }, 5, { k: 'nosuch' }, { k: 'script', src: 'this is not a script(' }] },
@@ -357,7 +357,7 @@ test('stored layouts are checked when read: bad entries go, bad fields are ignor
   assert.deepEqual(got, { sym: 'XAUUSD', tf: '1h', type: 'candle', draw: [4], inds: ['macd'] });
   assert.equal(await layName(page), 'Good', 'an unknown current id falls back to the first layout');
   await page.click('#layBtn');
-  assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.dataset.layload)), ['3', '4']);
+  assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.dataset.layload)), ['3', '5', '4']);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -619,4 +619,93 @@ test('a long stored list damaged past the current layout starts on that layout, 
     assert.deepEqual(page.errors, []);
     await page.context().close();
   }
+});
+
+// Drawing records this release cannot show: a tool it does not know, a point out of range.
+const laser = { id: 2, sym: 'XAUUSD', type: 'laser', pts: [{ t: Math.floor(T / 1000) - 3600, p: 2300 }], st: { beam: [1, 2] }, uid: 'later.1' };
+const farPoint = { id: 3, sym: 'XAUUSD', type: 'hline', pts: [{ t: Math.floor(T / 1000) - 3600, p: 1e308 }], st: {} };
+const HELD_LINE = '2 drawings could not be shown; the layout keeps them unchanged';
+const layJournal = (page) => page.evaluate(() => window.__t.LOG.map((l) => l.m).filter((m) => /drawings? (could not|not shown|dropped)/i.test(m)));
+
+test('drawings a layout holds that the chart cannot show are kept unchanged through saves and loads, and the trader is told once per load', async () => {
+  // The line after them repeats the id of one: it is the one renumbered.
+  const lays = [{ id: 1, name: 'A', draw: [hline(1), laser, farPoint, hline(3, 2310)], inds: [] }, { id: 2, name: 'B', draw: [hline(1, 2400)] }];
+  const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  const shown = () => page.evaluate(() => window.__t.S.draw.map((d) => [d.id, d.pts[0].p]));
+  const [first, next] = await shown();
+  assert.deepEqual([first, next[1]], [[1, 2300], 2310]);
+  assert.ok(![1, 2, 3].includes(next[0]), `the repeated id is given up by the shown line: ${next[0]}`);
+  assert.deepEqual(await layJournal(page), [HELD_LINE, 'Drawing not shown: #3 (pts)', 'Drawing not shown: #2 (type)']);
+  assert.equal(await toastText(page), HELD_LINE);
+  await page.evaluate(() => window.__t.newDraw('hline', [{ t: window.__t.S.bars.at(-1).time, p: 2320 }]));
+  await page.evaluate(() => window.__t.saveLay(true));
+  const heldOf = (l) => l.draw.filter((d) => d.id === 2 || d.id === 3);
+  let a = (await stored(page)).list[0];
+  assert.deepEqual(heldOf(a), [laser, farPoint], 'both records are stored as they were');
+  assert.deepEqual(a.draw.filter((d) => d.type === 'hline' && d.id !== 3).map((d) => d.pts[0].p), [2300, 2310, 2320]);
+  // Away to another layout and back: loaded again, told again, and stored again with them.
+  await menuAct(page, '[data-layload="2"]');
+  assert.deepEqual(await shown(), [[1, 2400]]);
+  await menuAct(page, '[data-layload="1"]');
+  assert.deepEqual((await shown()).map(([, p]) => p), [2300, 2310, 2320]);
+  assert.deepEqual((await layJournal(page)).filter((m) => m === HELD_LINE), [HELD_LINE, HELD_LINE]);
+  await removeByTree(page, [1]);
+  await page.evaluate(() => window.__t.saveLay(true));
+  a = (await stored(page)).list[0];
+  assert.deepEqual(heldOf(a), [laser, farPoint]);
+  assert.equal(a.draw.length, 4);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('drawings held unshown take a layout\'s room: past the bound the last go, and a new one is refused', async () => {
+  const draw = [...Array.from({ length: 999 }, (_, i) => hline(i + 10, 2300 + i / 10)), laser, farPoint];
+  const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: JSON.stringify([{ id: 1, name: 'A', draw, inds: [] }]), qzt_curLay: '1' });
+  assert.equal(await page.evaluate(() => window.__t.S.draw.length), 999);
+  const lines = await layJournal(page);
+  assert.ok(lines.includes('1 drawings could not be shown; the layout keeps them unchanged'), lines.join(' | '));
+  assert.ok(lines.includes('1 drawings dropped: At most 1000 drawings in a layout'), lines.join(' | '));
+  assert.equal(await page.evaluate(() => window.__t.newDraw('hline', [{ t: window.__t.S.bars.at(-1).time, p: 2320 }])), null);
+  await page.evaluate(() => window.__t.saveLay(true));
+  const saved = (await stored(page)).list[0].draw;
+  assert.equal(saved.length, 1000);
+  assert.deepEqual(saved.at(-1), laser);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a drawing list item that is no record at all is kept in the layout\'s stored text, and saves go on', async () => {
+  const text = JSON.stringify([{ id: 1, name: 'A', draw: [hline(1), null, 'junk'], inds: [] }, { id: 2, name: 'B', draw: [7] }]);
+  const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: text, qzt_curLay: '1' });
+  assert.deepEqual(await page.evaluate(() => window.__t.S.draw.map((d) => d.id)), [1]);
+  assert.equal(await page.evaluate(() => window.__t.saveLay(true)), true);
+  const st = await stored(page);
+  assert.deepEqual(st.list.map((l) => l.draw.length), [1, 0]);
+  assert.equal(await page.evaluate(() => localStorage.getItem('qzt_unread_layouts')), text, 'the text as it was stored is kept whole');
+  const lines = await page.evaluate(() => window.__t.LOG.map((l) => l.m));
+  for (const line of ['Drawing could not be read and was dropped: #2 (not an object)', 'Drawing could not be read and was dropped: #1 (not an object)']) {
+    assert.ok(lines.includes(line), `${line} in ${lines.join(' | ')}`);
+  }
+  assert.ok(lines.some((m) => m.startsWith('Stored layouts could not be read whole')), lines.join(' | '));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('two stored layouts under one id are both listed, loaded and saved, each under an id of its own', async () => {
+  // The second a copy of the first's record, uid and all, that another writer changed.
+  const lays = [{ id: 1, name: 'A', uid: 'w.1', draw: [hline(1)], inds: [] }, { id: 1, name: 'B', uid: 'w.1', draw: [hline(1, 2400)], inds: [] }];
+  const page = await openHeld({ qzt_clean1: 'true', qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  assert.equal(await layName(page), 'A');
+  await page.click('#layBtn');
+  assert.deepEqual(await page.$$eval('#menu [data-layload]', (bs) => bs.map((b) => b.textContent)), ['A', 'B']);
+  await page.click('#menu [data-layload="2"]');
+  assert.equal(await layName(page), 'B');
+  assert.deepEqual(await page.evaluate(() => window.__t.S.draw.map((d) => d.pts[0].p)), [2400]);
+  await page.evaluate(() => window.__t.saveLay(true));
+  const st = await stored(page);
+  assert.deepEqual(st.list.map((l) => [l.id, l.name, l.draw.map((d) => d.pts[0].p)]), [[1, 'A', [2300]], [2, 'B', [2400]]]);
+  assert.notEqual(st.list[1].uid, 'w.1', 'the second is merged as itself');
+  assert.equal(st.cur, 2);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });

@@ -528,13 +528,18 @@ const MINE = { id: 1, name: 'Mine', sym: 'XAUUSD', tf: '1h', draw: [], inds: [] 
 const partlyRead = (what, key) => `Stored ${what} could not be read whole; their original text is kept under the key qzt_unread_${key} and goes into a settings export`;
 const unreadCopies = (page, key) => page.evaluate((k) => [1, 2].map((n) => localStorage.getItem(`qzt_unread_${k}${n > 1 ? `.${n}` : ''}`)), key);
 
-test('a stored list read apart from the entries it drops is kept whole under a key of its own before its first save writes over it', async () => {
-  // [stored list, its text with one good entry and one dropped at the read, what the save must have kept of the good one]
+test('a stored list read apart from the entries, items and name tails it drops is kept whole under a key of its own before its first save writes over it', async () => {
+  const myTpl = { id: 'u1', name: 'Mine', cp: null, type: 'candle', inds: [] };
+  // [stored list, its text with one good entry and one dropped at the read or read in part]
   const cases = [
     ['qzt_layouts', JSON.stringify([MINE, { name: 'No id' }])],
     ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Deep', note: nested(20) }])],
     ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Two', draw: [{ id: 1, t: 'hline', deep: nested(20) }] }])],
-    ['qzt_tpls', JSON.stringify([{ id: 'u1', name: 'Mine', cp: null, type: 'candle', inds: [] }, { id: 'u2', name: '' }])],
+    ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'L'.repeat(100) }])],
+    ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Two', inds: [{ k: 'rsi' }, 5, { p: {} }] }])],
+    ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: '' }])],
+    ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'T'.repeat(60) }])],
+    ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'Two', inds: [{ k: 'rsi' }, 7] }])],
     ['qzt_scripts', JSON.stringify([{ id: 1, name: 'Mine', src: 'indicator("Mine")\nplot(close)' }, { id: 2, name: 'No text' }])],
   ];
   const WHAT = { qzt_layouts: 'layouts', qzt_tpls: 'templates', qzt_scripts: 'scripts' };
@@ -689,4 +694,26 @@ test('a template star the full storage refuses says so, and the stored default s
   assert.equal(await page.evaluate(() => localStorage.getItem('qzt_tplDef')), '"b2"');
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+test('drawings one layout holds unshown stay once, unchanged, through both windows\' saves of it', async () => {
+  const t = Math.floor(T / 1000) - 3600;
+  const later = { id: 7, sym: 'XAUUSD', type: 'laser', pts: [{ t, p: 2300 }], st: {}, uid: 'later.1' };
+  const far = { id: 8, sym: 'XAUUSD', type: 'hline', pts: [{ t, p: -1 }] };
+  const { context, a, b } = await twoWindows([s.url, s.url], { ...START,
+    qzt_layouts: JSON.stringify([{ id: 1, name: 'Nomsiz', sym: 'XAUUSD', tf: '1h', draw: [later, far], inds: [] }]) });
+  await drawLine(a, 2300);
+  await a.evaluate(() => window.__t.saveLay(true));
+  await sees(b, 'qzt_layouts', (v) => v[0].draw.length === 3);
+  await drawLine(b, 2400);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v[0].draw.length === 4);
+  await drawLine(a, 2350);
+  await a.evaluate(() => window.__t.saveLay(true));
+  const lay = (await stored(a, 'qzt_layouts'))[0];
+  assert.deepEqual(lay.draw.filter((d) => d.id === 7 || d.id === 8), [later, far]);
+  assert.deepEqual(prices(lay.draw.filter((d) => d.type === 'hline' && d.id !== 8)), [2300, 2350, 2400]);
+  assert.deepEqual(await shownPrices(a), [2300, 2350, 2400]);
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
 });

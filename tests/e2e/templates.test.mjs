@@ -200,7 +200,7 @@ test('the star sets and clears the default, and a new chart tab takes it', async
   await page.context().close();
 });
 
-test('stored templates are checked when read, and two windows saving in turn keep both', async () => {
+test('stored templates are checked when read, a repeated or built-in id taking a free one, and two windows saving in turn keep both', async () => {
   const junk = [null, { id: 'b1', name: 'fake built-in' }, { id: 'u1', name: '' }, { id: 5, name: 'x' },
     { id: 'u2', name: 'Kept', type: 'pie', cp: 'red', inds: [{ k: 'rsi' }, 7, { k: 'nosuch' }] }, { id: 'u2', name: 'again' }];
   const context = await newWindowContext(s);
@@ -210,17 +210,35 @@ test('stored templates are checked when read, and two windows saving in turn kee
   const open = () => heldWindow(context, s.url, T);
   const a = await open();
   await templateMenu(a);
-  assert.deepEqual((await menuRows(a)).map((r) => r[0]), ['b1', 'b2', 'b3', 'u2']);
+  assert.deepEqual((await menuRows(a)).map((r) => r[0]), ['b1', 'b2', 'b3', 'b1-2', 'u2', 'u2-2']);
   await a.click('#menu .tpln[data-tid="u2"]');
   assert.deepEqual(await kinds(a), ['rsi']);
   const b = await open();
   await templateMenu(b);
   await b.keyboard.press('Escape');
   await saveAs(a, 'From A');
-  await sees(b, 'qzt_tpls', (v) => v?.length === 2);
+  await sees(b, 'qzt_tpls', (v) => v?.length === 4);
   await saveAs(b, 'From B');
-  await sees(a, 'qzt_tpls', (v) => v?.length === 3);
-  assert.deepEqual((await storedTpls(a)).list.map((tp) => tp.name), ['Kept', 'From A', 'From B']);
+  await sees(a, 'qzt_tpls', (v) => v?.length === 5);
+  assert.deepEqual((await storedTpls(a)).list.slice(0, 3).map((tp) => [tp.id, tp.name]),
+    [['b1-2', 'fake built-in'], ['u2', 'Kept'], ['u2-2', 'again']]);
+  assert.deepEqual((await storedTpls(a)).list.map((tp) => tp.name), ['fake built-in', 'Kept', 'again', 'From A', 'From B']);
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
+});
+
+test('two stored templates under one id are both listed and applied, and a save stores both', async () => {
+  const list = [{ id: 'u5', name: 'Momentum', cp: null, type: 'candle', inds: [{ k: 'rsi' }] },
+    { id: 'u5', name: 'Trend', cp: null, type: 'candle', inds: [{ k: 'macd' }] }];
+  const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_tpls: JSON.stringify(list) });
+  await templateMenu(page);
+  assert.deepEqual((await menuRows(page)).slice(3).map((r) => r.slice(0, 2)), [['u5', 'Momentum'], ['u5-2', 'Trend']]);
+  await page.click('#menu .tpln[data-tid="u5-2"]');
+  assert.deepEqual(await kinds(page), ['macd']);
+  await saveAs(page, 'Third');
+  assert.deepEqual((await storedTpls(page)).list.map((tp) => [tp.name, tp.inds.map((i) => i.k)]),
+    [['Momentum', ['rsi']], ['Trend', ['macd']], ['Third', ['macd']]]);
+  assert.deepEqual((await storedTpls(page)).list.slice(0, 2).map((tp) => tp.id), ['u5', 'u5-2']);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });

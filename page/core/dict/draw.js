@@ -13,4 +13,9 @@ export default {
   },
   "Tartibda ko'pi bilan {0} ta chizma": { ru: "В макете не более {0} рисунков", en: "At most {0} drawings in a layout" },
   "{0} ta chizma tashlab ketildi: {1}": { ru: "Отброшено рисунков: {0}. {1}", en: "{0} drawings dropped: {1}" },
+  "Chizma ko'rsatilmadi: #{0} ({1})": { ru: "Рисунок не показан: #{0} ({1})", en: "Drawing not shown: #{0} ({1})" },
+  "{0} ta chizma ko'rsatilmadi: tartib ularni o'zgarishsiz saqlaydi": {
+    ru: "Не показано рисунков: {0}; макет хранит их без изменений",
+    en: "{0} drawings could not be shown; the layout keeps them unchanged",
+  },
 };

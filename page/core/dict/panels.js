@@ -34,6 +34,14 @@ export default {
     ru: "Сохранённые шаблоны прочитаны не полностью; их исходный текст сохранён под ключом {0} и войдёт в экспорт настроек",
     en: "Stored templates could not be read whole; their original text is kept under the key {0} and goes into a settings export",
   },
+  "Saqlangan tartib nomi qisqartirildi: #{0}": {
+    ru: "Имя сохранённой раскладки сокращено: #{0}",
+    en: "Stored layout name shortened: #{0}",
+  },
+  "Saqlangan shablon nomi qisqartirildi: #{0}": {
+    ru: "Имя сохранённого шаблона сокращено: #{0}",
+    en: "Stored template name shortened: #{0}",
+  },
   "Indikator o'qilmadi va tashlab ketildi: #{0}": {
     ru: "Индикатор не прочитан и пропущен: #{0}",
     en: "Indicator could not be read and was dropped: #{0}",

@@ -33,7 +33,7 @@ test('a list with bad drawings loads the good ones in order and reports each bad
   assert.deepEqual(draws.map((d) => d.id), [1, 4]);
   assert.deepEqual(bad, [[1, 'type'], [2, 'st.c']]);
   assert.equal(draws[1].pts.length, 3, 'a long tool keeps its three points');
-  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [], cut: [], over: 0 });
+  assert.deepEqual(readDraws('not a list', defaults), { draws: [], bad: [], refused: [], cut: [], over: 0 });
 });
 
 test('a list past the bound keeps its first good drawings up to it and counts the others', () => {

@@ -31,9 +31,12 @@ test('a stored layout keeps its good fields and loses the ones that fail their c
   for (const [stored, want] of cases) assert.deepEqual(readLayout(stored, CHECKS), want, JSON.stringify(stored));
 });
 
-test('a stored list drops bad and repeated entries, and reads as none when nothing good is left', () => {
+test('a stored list drops bad entries, keeps a repeated one under a free id, and reads as none when nothing good is left', () => {
   const list = [{ id: 1, name: 'A' }, 'x', { id: 1, name: 'again' }, { id: 2, name: 'B' }];
-  assert.deepEqual(readLayouts(list, CHECKS), [{ id: 1, name: 'A' }, { id: 2, name: 'B' }]);
+  assert.deepEqual(readLayouts(list, CHECKS), [{ id: 1, name: 'A' }, { id: 3, name: 'again' }, { id: 2, name: 'B' }]);
+  // A copied entry: the copy is merged as a layout of its own, by its new id.
+  const copied = readLayouts([{ id: 1, name: 'A', uid: 'w.1' }, { id: 1, name: 'A', uid: 'w.1' }], CHECKS);
+  assert.deepEqual(copied, [{ id: 1, name: 'A', uid: 'w.1' }, { id: 2, name: 'A' }]);
   for (const value of [null, {}, 'layouts', [], [null, { id: 'a' }]]) {
     assert.equal(readLayouts(value, CHECKS), null, JSON.stringify(value));
   }
@@ -48,7 +51,7 @@ test('a stored id below 1 or beyond the exact integers is renumbered, so no two 
     ['[{"id":9007199254740991},{"id":2}]', [3, 2]],
     ['[{"id":1e300},{"id":0},{"id":-3},{"id":7}]', [8, 9, 10, 7]],
     ['[{"id":1000000000000000},{"id":1000000000000001}]', [1e15, 1]],
-    ['[{"id":3},{"id":3},{"id":0},{"id":0}]', [3, 4, 5]],
+    ['[{"id":3},{"id":3},{"id":0},{"id":0}]', [3, 4, 5, 6]],
   ];
   for (const [text, ids] of cases) {
     const read = readLayouts(JSON.parse(text), CHECKS);
@@ -80,4 +83,20 @@ test('a name the terminal gave reads in the language of the moment; a trader\'s 
     ['Nomsiz reja', 'Nomsiz reja'], ['Oltin 2', 'Oltin 2'], ['Nomsiz 2 copy', 'Nomsiz 2 copy'],
   ];
   for (const [name, shown] of cases) assert.equal(shownLayName(name, ru), shown, name);
+});
+
+test('what a read layout leaves out of its stored text is reported, so the text can be kept whole', () => {
+  const cases = [
+    // stored entry → reports
+    [{ id: 1, name: 'A', draw: [{ id: 1 }], inds: [{ k: 'ema' }] }, []],
+    [{ id: 1, name: 'L'.repeat(65) }, [['name']]],
+    [{ id: 1, name: 'A', inds: [{ k: 'ema' }, 3, { p: {} }] }, [['inds', 1], ['inds', 2]]],
+    [{ id: 1, name: 'A', draw: [null, { id: 2 }, 'junk'] }, [['draw', 0, 'not an object'], ['draw', 2, 'not an object']]],
+  ];
+  const lazy = { ...CHECKS, draws: undefined };
+  for (const [stored, want] of cases) {
+    const got = [];
+    readLayout(stored, lazy, (...at) => got.push(at));
+    assert.deepEqual(got, want, JSON.stringify(stored));
+  }
 });

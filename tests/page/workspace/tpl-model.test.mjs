@@ -21,9 +21,11 @@ test('a stored template keeps its good fields; one without a text id or a name i
   for (const [stored, want] of cases) assert.deepEqual(readTemplate(stored, isType), want, JSON.stringify(stored));
 });
 
-test('a stored list drops repeated ids and the built-in ids', () => {
-  const list = [{ id: 'b2', name: 'fake' }, { id: 'u1', name: 'A' }, { id: 'u1', name: 'B' }, { id: 'u2', name: 'C' }];
-  assert.deepEqual(readTemplates(list, isType).map((tp) => tp.name), ['A', 'C']);
+test('a stored list gives a repeated id and a built-in id a free one, past every id it holds', () => {
+  const list = [{ id: 'b2', name: 'fake' }, { id: 'u1', name: 'A', uid: 'w.1' }, { id: 'u1', name: 'B', uid: 'w.1' },
+    { id: 'u2', name: 'C' }, { id: 'u1-2', name: 'D' }];
+  assert.deepEqual(readTemplates(list, isType).map((tp) => [tp.id, tp.name, tp.uid]),
+    [['b2-2', 'fake', undefined], ['u1', 'A', 'w.1'], ['u1-3', 'B', undefined], ['u2', 'C', undefined], ['u1-2', 'D', undefined]]);
   assert.deepEqual(readTemplates({ id: 'u1' }, isType), []);
   assert.deepEqual(TPLB.map((tp) => [tp.id, tp.b, tp.cp, tp.type]), [['b1', 1, null, 'candle'], ['b2', 1, null, 'candle'],
     ['b3', 1, null, 'candle']]);
@@ -46,4 +48,21 @@ test('templates saved under one time-based id each keep an id of their own, and 
   const read = readTemplates(JSON.parse(JSON.stringify(list)), isType);
   assert.deepEqual(read.map((tp) => [tp.id, tp.name]),
     [['u7', 'A'], ['u7-2', 'B'], ['u7-3', 'C'], ['u8', 'D'], ['u8-2', 'E'], ['b1-2', 'F']]);
+});
+
+test('what a read template leaves out of its stored text is reported, so the text can be kept whole', () => {
+  const cases = [
+    // stored entry → reports
+    [{ id: 'u1', name: 'A', inds: [{ k: 'ema' }] }, []],
+    [{ id: 'u1', name: 'x'.repeat(41) }, [['name']]],
+    [{ id: 'u1', name: 'A', inds: [{ k: 'ema' }, 3, { p: {} }] }, [['inds', 1], ['inds', 2]]],
+  ];
+  for (const [stored, want] of cases) {
+    const got = [];
+    readTemplate(stored, isType, (...at) => got.push(at));
+    assert.deepEqual(got, want, JSON.stringify(stored));
+  }
+  const dropped = [];
+  readTemplates([{ id: 'u1', name: 'A' }, { id: 'u2', name: 'B', inds: [5] }], isType, (...at) => dropped.push(at));
+  assert.deepEqual(dropped, [[1, 'inds', 0]]);
 });
