@@ -27,7 +27,8 @@ const LIST = sharedList('scripts', {
   read: (value, dropped, known) => checkScripts(value, { ids: true, dropped, known }),
   fresh: freshScript,
   // The journal belongs to the trading room, which the script room does not import.
-  dropped: (i) => call('log', fm("Saqlangan skript o'qilmadi va tashlab ketildi: #{0}", i + 1), true),
+  dropped: (i, field) => call('log', field === 'name' ? fm('Saqlangan skript nomi qisqartirildi: #{0}', i + 1)
+    : fm("Saqlangan skript o'qilmadi va tashlab ketildi: #{0}", i + 1), true),
   unreadable: (where) => fm("Saqlangan skriptlar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   partlyRead: (where) => fm("Saqlangan skriptlar to'liq o'qilmadi; ularning asl matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi", where),
   after: () => showPicker(),

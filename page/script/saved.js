@@ -43,15 +43,20 @@ function adoptIds(list, known) {
  * The saved scripts of a stored value: records with a text; a missing name is the default one, a
  * long one is cut to the length a name keeps. With
  * `ids`, every record has an id of its own: one without takes that of an equal record of `known`,
- * else (like one with a repeated id) a number in order above the others. `dropped(index)` hears of
- * each record left out.
+ * else (like one with a repeated id) a number in order above the others. `dropped(index, field)`
+ * hears of each record left out, and (with `field` "name") of each name cut.
  */
 export function checkScripts(value, { ids = false, known = [], dropped = () => {} } = {}) {
   if (!isArr(value)) return [];
   const out = [];
   value.forEach((r, i) => {
-    if (isObj(r) && isStr(r.src)) out.push(ids ? readScript(r) : { name: isStr(r.name) ? cutName(r.name) : DEFAULT_NAME, src: r.src });
-    else dropped(i);
+    if (!isObj(r) || !isStr(r.src)) {
+      dropped(i);
+      return;
+    }
+    const read = ids ? readScript(r) : { name: isStr(r.name) ? cutName(r.name) : DEFAULT_NAME, src: r.src };
+    if (isStr(r.name) && read.name.length < r.name.length) dropped(i, 'name');
+    out.push(read);
   });
   return ids ? renumberIds(adoptIds(out, known)) : out;
 }

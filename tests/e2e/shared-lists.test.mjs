@@ -541,6 +541,7 @@ test('a stored list read apart from the entries, items and name tails it drops i
     ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'T'.repeat(60) }])],
     ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'Two', inds: [{ k: 'rsi' }, 7] }])],
     ['qzt_scripts', JSON.stringify([{ id: 1, name: 'Mine', src: 'indicator("Mine")\nplot(close)' }, { id: 2, name: 'No text' }])],
+    ['qzt_scripts', JSON.stringify([{ id: 1, name: 'Mine', src: 'indicator("Mine")\nplot(close)' }, { id: 2, name: 'S'.repeat(90), src: 'plot(close)' }])],
   ];
   const WHAT = { qzt_layouts: 'layouts', qzt_tpls: 'templates', qzt_scripts: 'scripts' };
   for (const [key, text] of cases) {

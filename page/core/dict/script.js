@@ -19,6 +19,10 @@ export default {
     ru: "Сохранённый скрипт не прочитан и пропущен: #{0}",
     en: "Stored script could not be read and was dropped: #{0}",
   },
+  "Saqlangan skript nomi qisqartirildi: #{0}": {
+    ru: "Имя сохранённого скрипта сокращено: #{0}",
+    en: "Stored script name shortened: #{0}",
+  },
   "Saqlangan skriptlar o'qilmadi; ularning matni {0} kalitida saqlab qo'yildi va sozlamalar eksportiga kiradi": {
     ru: "Сохранённые скрипты не прочитаны; их текст сохранён под ключом {0} и войдёт в экспорт настроек",
     en: "Stored scripts could not be read; their text is kept under the key {0} and goes into a settings export",

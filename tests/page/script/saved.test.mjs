@@ -43,6 +43,6 @@ test('read with ids, every script has one of its own: its stored one, an equal k
   ];
   for (const [label, value, k, want] of cases) assert.deepEqual(checkScripts(value, { ids: true, known: k }), want, label);
   const dropped = [];
-  checkScripts([{ src: 'a' }, 7, { name: 'x' }], { ids: true, dropped: (i) => dropped.push(i) });
-  assert.deepEqual(dropped, [1, 2], 'each record left out is reported');
+  checkScripts([{ src: 'a' }, 7, { name: 'x' }, { name: 'n'.repeat(65), src: 'b' }], { ids: true, dropped: (...at) => dropped.push(at) });
+  assert.deepEqual(dropped, [[1], [2], [3, 'name']], 'each record left out and each name cut is reported');
 });
