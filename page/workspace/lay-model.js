@@ -27,16 +27,17 @@ export function shownLayName(name, translate) {
  * its check (`checks.sym`, `checks.tf`, `checks.type`) is left out; `checks.draws`, when given,
  * reads the drawing list (without it the list keeps its records as stored, to be read when the
  * layout is loaded, and loses what is no record at all). What the stored text holds that the
- * record leaves out (an item of the drawing or indicator list, the tail of a name) is reported to
- * `report(field, index, why)`. The revision a window wrote it with is kept.
+ * record leaves out (an item of the drawing or indicator list, the tail of a name, a field's value
+ * that fails its check) is reported to `report(field, index, why)`. The revision a window wrote it with is kept.
  */
 export function readLayout(l, checks, report = () => {}) {
   if (!isObj(l) || !isInt(l.id)) return null;
   const out = { id: l.id, name: isStr(l.name) && l.name.trim() ? cutName(l.name) : FIRST_NAME };
   if (isStr(l.name) && out.name.length < l.name.length) report('name');
-  if (checks.sym(l.sym)) out.sym = l.sym;
-  if (checks.tf(l.tf)) out.tf = l.tf;
-  if (checks.type(l.type)) out.type = l.type;
+  for (const field of ['sym', 'tf', 'type']) {
+    if (checks[field](l[field])) out[field] = l[field];
+    else if (l[field] !== undefined && l[field] !== null) report(field);
+  }
   if (isArr(l.draw)) {
     out.draw = checks.draws ? checks.draws(l.draw) : itemsThat(l.draw, isObj, (j) => report('draw', j, 'not an object'));
   }

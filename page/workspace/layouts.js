@@ -48,11 +48,13 @@ let KEPT = null;
 
 const entry = (list, id) => list.find((l) => l.id === id);
 
-// The journal line of what a read of the stored layouts left out: a layout, a drawing, an indicator, a name's tail.
+// The journal line of what a read of the stored layouts left out: a layout, a drawing, an indicator, a name's
+// tail, a field's value.
 function droppedText(i, field, j, why = 'depth') {
   if (field === 'draw') return fm("Chizma o'qilmadi va tashlab ketildi: #{0} ({1})", j + 1, why);
   if (field === 'inds') return fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1);
   if (field === 'name') return fm('Saqlangan tartib nomi qisqartirildi: #{0}', i + 1);
+  if (field) return fm("Saqlangan tartib maydoni o'qilmadi: #{0} ({1})", i + 1, field);
   return fm("Saqlangan tartib o'qilmadi va tashlab ketildi: #{0}", i + 1);
 }
 

@@ -21,10 +21,12 @@ import { openGen } from '../ui/gen.js';
 
 const MENU_GAP = 4;
 
-// The journal line of a stored template, or of the tail of its name or one of its indicators, left out when read.
+// The journal line of a stored template, or of the tail of its name, one of its indicators or a field's value,
+// left out when read.
 function droppedText(i, field, j) {
   if (field === 'inds') return fm("Indikator o'qilmadi va tashlab ketildi: #{0}", j + 1);
   if (field === 'name') return fm('Saqlangan shablon nomi qisqartirildi: #{0}', i + 1);
+  if (field) return fm("Saqlangan shablon maydoni o'qilmadi: #{0} ({1})", i + 1, field);
   return fm("Saqlangan shablon o'qilmadi va tashlab ketildi: #{0}", i + 1);
 }
 

@@ -28,7 +28,9 @@ export function readTemplate(tp, isType, report = () => {}) {
   if (!isObj(tp) || !isStr(tp.id) || !tp.id || !isStr(tp.name) || !tp.name.trim()) return null;
   const out = { id: tp.id, name: tp.name.slice(0, NAME_MAX), cp: isObj(tp.cp) ? copyStored(tp.cp) : null };
   if (out.name.length < tp.name.length) report('name');
+  if (out.cp === null && tp.cp !== undefined && tp.cp !== null) report('cp');
   if (isType(tp.type)) out.type = tp.type;
+  else if (tp.type !== undefined && tp.type !== null) report('type');
   out.inds = isArr(tp.inds) ? copyStored(itemsThat(tp.inds, isSavedInd, (j) => report('inds', j))) : [];
   if (isInt(tp.rev)) out.rev = tp.rev;
   if (isStr(tp.by)) out.by = tp.by;

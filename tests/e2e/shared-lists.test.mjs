@@ -537,9 +537,11 @@ test('a stored list read apart from the entries, items and name tails it drops i
     ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Two', draw: [{ id: 1, t: 'hline', deep: nested(20) }] }])],
     ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'L'.repeat(100) }])],
     ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Two', inds: [{ k: 'rsi' }, 5, { p: {} }] }])],
+    ['qzt_layouts', JSON.stringify([MINE, { id: 2, name: 'Two', sym: 'NOSUCH', tf: '1h' }])],
     ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: '' }])],
     ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'T'.repeat(60) }])],
     ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'Two', inds: [{ k: 'rsi' }, 7] }])],
+    ['qzt_tpls', JSON.stringify([myTpl, { id: 'u2', name: 'Two', cp: null, type: 'nosuch', inds: [] }])],
     ['qzt_scripts', JSON.stringify([{ id: 1, name: 'Mine', src: 'indicator("Mine")\nplot(close)' }, { id: 2, name: 'No text' }])],
     ['qzt_scripts', JSON.stringify([{ id: 1, name: 'Mine', src: 'indicator("Mine")\nplot(close)' }, { id: 2, name: 'S'.repeat(90), src: 'plot(close)' }])],
   ];

@@ -42,6 +42,14 @@ export default {
     ru: "Имя сохранённого шаблона сокращено: #{0}",
     en: "Stored template name shortened: #{0}",
   },
+  "Saqlangan tartib maydoni o'qilmadi: #{0} ({1})": {
+    ru: "Поле сохранённой раскладки не прочитано: #{0} ({1})",
+    en: "A field of a stored layout could not be read: #{0} ({1})",
+  },
+  "Saqlangan shablon maydoni o'qilmadi: #{0} ({1})": {
+    ru: "Поле сохранённого шаблона не прочитано: #{0} ({1})",
+    en: "A field of a stored template could not be read: #{0} ({1})",
+  },
   "Indikator o'qilmadi va tashlab ketildi: #{0}": {
     ru: "Индикатор не прочитан и пропущен: #{0}",
     en: "Indicator could not be read and was dropped: #{0}",

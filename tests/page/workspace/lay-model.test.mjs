@@ -92,6 +92,8 @@ test('what a read layout leaves out of its stored text is reported, so the text 
     [{ id: 1, name: 'L'.repeat(65) }, [['name']]],
     [{ id: 1, name: 'A', inds: [{ k: 'ema' }, 3, { p: {} }] }, [['inds', 1], ['inds', 2]]],
     [{ id: 1, name: 'A', draw: [null, { id: 2 }, 'junk'] }, [['draw', 0, 'not an object'], ['draw', 2, 'not an object']]],
+    [{ id: 1, name: 'A', sym: 'NOSUCH', tf: '7m', type: 'kagi' }, [['sym'], ['tf'], ['type']]],
+    [{ id: 1, name: 'A', sym: null, tf: null }, []],
   ];
   const lazy = { ...CHECKS, draws: undefined };
   for (const [stored, want] of cases) {

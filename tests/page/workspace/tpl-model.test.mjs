@@ -56,6 +56,8 @@ test('what a read template leaves out of its stored text is reported, so the tex
     [{ id: 'u1', name: 'A', inds: [{ k: 'ema' }] }, []],
     [{ id: 'u1', name: 'x'.repeat(41) }, [['name']]],
     [{ id: 'u1', name: 'A', inds: [{ k: 'ema' }, 3, { p: {} }] }, [['inds', 1], ['inds', 2]]],
+    [{ id: 'u1', name: 'A', cp: 'bars', type: 'kagi' }, [['cp'], ['type']]],
+    [{ id: 'u1', name: 'A', cp: null, type: null }, []],
   ];
   for (const [stored, want] of cases) {
     const got = [];
