@@ -5,7 +5,7 @@ import { FIG, FIG_BOX, figsAdded } from '../core/figure.js';
 import { setHtml } from '../core/markup.js';
 import { esc } from '../core/format.js';
 import { call } from '../core/hooks.js';
-import { t } from '../core/i18n.js';
+import { LANG, t } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { nowS } from '../core/time.js';
 import { SY, TFM, tick, fx } from '../market/instruments.js';
@@ -265,14 +265,28 @@ function writeOhlc(lgO, k, bar) {
   writeCells(ohlcCells(lgO), ohlcTexts(k, bar), Array(5).fill(look), setClass);
 }
 
+// The name line as written last: its element, the first node written into it, and what it names.
+let nameLine = { el: null, first: null, names: '' };
+
+// The instrument's name line, written when it names another instrument, timeframe or language, or
+// when other code has rewritten it since: a tick leaves it alone.
+function writeName(lg1, k) {
+  if (!lg1) return;
+  const names = `${k}|${S.tf}|${LANG}`;
+  if (lg1 === nameLine.el && names === nameLine.names && lg1.firstChild === nameLine.first && nameLine.first?.isConnected) {
+    return;
+  }
+  setHtml(lg1, `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`);
+  nameLine = { el: lg1, first: lg1.firstChild, names };
+}
+
 /** Renders the OHLC legend for the bar under the crosshair, or the live bar. */
 export function legend() {
   const bar = S.bars[hoverI ?? S.bars.length - 1];
   if (!bar) return;
   const k = S.sym;
-  const lg1 = $('#lg1');
   const lgO = $('#lgO');
-  setHtml(lg1, `<b>${esc(k)}</b> <span>${esc(t(SY[k].d))}</span> <span>· ${esc(t(TFM[S.tf].n))}</span>`);
+  writeName($('#lg1'), k);
   if (lgO) writeOhlc(lgO, k, bar);
   updILegend();
 }

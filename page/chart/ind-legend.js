@@ -61,9 +61,14 @@ export function renderILegend() {
 // The value line of each row as built: the spans holding its figures, and what each was given last.
 const valueLines = new WeakMap();
 
+// Whether other code has rewritten the row since its cells were built: a rewrite takes them all out,
+// so its first and last cells and its count tell, with no walk over every cell at each tick.
+const rewritten = (el, cells) => cells.length > 0
+  && (cells[0].parentNode !== el || cells[cells.length - 1].parentNode !== el || el.childElementCount !== cells.length);
+
 function valueCells(el, count) {
   let line = valueLines.get(el);
-  if (!line || line.cells.length !== count || line.cells.some((cell) => cell.parentNode !== el)) {
+  if (!line || line.cells.length !== count || rewritten(el, line.cells)) {
     el.innerHTML = `<span>${FIG_BOX}</span>`.repeat(count);
     figsAdded(el.querySelectorAll(FIG));
     line = { cells: [...el.children], texts: [], looks: [] };

@@ -15,9 +15,10 @@ import { plain } from './ticket-calc.js';
 // The top-bar summary's figures: balance, equity, floating result and free margin.
 const TOP_IDS = ['aBal', 'aEq', 'aPl', 'aFree'];
 
-// The summary for floating result f and equity eq, in the order of TOP_IDS: [figure, rising or not].
-const topFigures = (f, eq) => [[money(ACC.balance)], [money(eq)], [money(f, true), f >= 0],
-  [money(eq - usedMargin())]];
+// Each figure of the summary for floating result f and equity eq, in the order of TOP_IDS:
+// [figure, rising or not], made only for a figure in sight.
+const TOP_FIGURES = [() => [money(ACC.balance)], (f, eq) => [money(eq)], (f) => [money(f, true), f >= 0],
+  (f, eq) => [money(eq - usedMargin())]];
 
 // The summary's figures that a narrower window or the top bar's fit hides are written as they show.
 const topSight = sightOf($('.top'), () => writeTop(true));
@@ -25,12 +26,13 @@ topSight.follow(TOP_IDS.map((id) => document.getElementById(id)).filter(Boolean)
 
 // Writes the summary's figures in sight, or all of them.
 function writeTop(all, f = floating(), eq = equity()) {
-  for (const [i, [text, up]] of topFigures(f, eq).entries()) {
-    const el = document.getElementById(TOP_IDS[i]);
-    if (!el || !(all || topSight.seen(el))) continue;
+  TOP_IDS.forEach((id, i) => {
+    const el = document.getElementById(id);
+    if (!el || !(all || topSight.seen(el))) return;
+    const [text, up] = TOP_FIGURES[i](f, eq);
     writeText(el, text);
     if (up !== undefined) setRise(el, up);
-  }
+  });
 }
 
 /** Writes the top-bar summary and the floating result, then the account bar. */

@@ -116,18 +116,21 @@ function figures(k, lots) {
 // Whether the trading buttons were last set disabled, and the strip; the tick sets them only when that changes.
 let buttonsClosed = null;
 
+function placeButton(ty, closed) {
+  const place = field('placeBtn');
+  if (!place) return;
+  const cls = `place ${ty.d > 0 ? 'b' : 's'}`;
+  if (place.className !== cls) place.className = cls;
+  setOwnText(place, `${t('Joylashtirish')} · ${t(ty.n)}`);
+  place.disabled = closed;
+}
+
 // While the account is closed the trading buttons stay disabled; the fields stay editable. The
 // chart's strip stays off during a bar replay too: it trades at, and shows, the live price that the
 // replay keeps hidden (the ticket's own buttons answer with the replay's refusal).
-function tradeButtons(ty) {
+function tradeButtons(ty, form = true) {
   const closed = Boolean(ACC.breached);
-  const place = field('placeBtn');
-  if (place) {
-    const cls = `place ${ty.d > 0 ? 'b' : 's'}`;
-    if (place.className !== cls) place.className = cls;
-    setOwnText(place, `${t('Joylashtirish')} · ${t(ty.n)}`);
-    place.disabled = closed;
-  }
+  if (form) placeButton(ty, closed);
   const state = `${closed} ${Boolean(S.rp)}`;
   if (state === buttonsClosed) return;
   buttonsClosed = state;
@@ -154,15 +157,26 @@ export function updTicket(live = false) {
   }
   const lots = lotVal();
   quotes(k);
-  show('pSLBox', pending() && ty.k === 'sl');
-  show('pAtBox', pending() && field('pExp')?.value === 'at');
-  setOwnText(field('pPriceLab'), t(ty.k === 'sl' ? 'Stop narxi' : 'Narx'));
+  // The form's parts follow the mode, the type, the expiry, the language and the account's state,
+  // never the prices: a tick that finds them as the last refresh left them leaves them alone.
+  const form = formOf(ty);
+  const formChanged = live !== true || form !== formShown;
+  formShown = form;
+  if (formChanged) {
+    show('pSLBox', pending() && ty.k === 'sl');
+    show('pAtBox', pending() && field('pExp')?.value === 'at');
+    setOwnText(field('pPriceLab'), t(ty.k === 'sl' ? 'Stop narxi' : 'Narx'));
+  }
   stopHints(k, lots, ty);
   priceHint(k, ty);
   figures(k, lots);
-  tradeButtons(ty);
+  tradeButtons(ty, formChanged);
   if (live !== true) bump();
 }
+
+// What the form's parts show, as the last full refresh wrote them.
+let formShown = null;
+const formOf = (ty) => `${S.mode}|${ty.k}|${ty.d}|${ty.n}|${field('pExp')?.value}|${LANG}|${Boolean(ACC.breached)}`;
 
 /** Copies the lot field that changed ("q": the quick-trade strip's) into the other one. */
 export function syncLot(from) {

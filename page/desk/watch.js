@@ -47,7 +47,7 @@ export function renderWatch() {
     const px = document.getElementById(`w_${k}`);
     if (!px) continue;
     rows.set(k, { row: px.parentElement, px, ch: document.getElementById(`wc_${k}`), p: NaN, move: NaN, open: NaN,
-      sp: NaN });
+      sp: NaN, pxCls: null, chCls: null });
   }
   sight ??= sightOf(list, showWatch);
   sight.follow([...rows.values()].map((cells) => cells.row));
@@ -68,12 +68,15 @@ function writeRow(k, cells) {
   cells.open = r.open;
   cells.sp = r.sp;
   writeText(cells.px, fx(k, bid(k)));
+  // The classes are the list's own: each is compared with the one written last, not read back.
   const cls = MOVE_CLASS[move] ?? 'px';
-  if (cells.px.className !== cls) cells.px.className = cls;
+  if (cells.pxCls !== cls) cells.px.className = cls;
+  cells.pxCls = cls;
   const ch = dayChange(r.p, r.open);
   writeText(cells.ch, ch.text);
   const chCls = `ch ${ch.cls}`;
-  if (cells.ch.className !== chCls) cells.ch.className = chCls;
+  if (cells.chCls !== chCls) cells.ch.className = chCls;
+  cells.chCls = chCls;
 }
 
 function writeRows(all) {

@@ -123,7 +123,7 @@ function askTag(k, H, cp) {
 // capture rectangle of an active tool.
 function axisLayer(k, W, H, cp) {
   const head = [askTag(k, H, cp), ...levelLabels(k, mainH(), cp.lvl), S.hideDraw ? '' : lineTags(k, H),
-    paneScales(W, H)];
+    ...paneScales(W, H)];
   const tail = S.tool === 'cursor' ? ''
     : `<rect class="cap" data-cap="1" x="0" y="0" width="${n2(W)}" height="${n2(H)}" fill="transparent"/>`;
   return { head, clock: cp.cd ? countdown(W) : '', tail };

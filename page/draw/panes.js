@@ -50,8 +50,11 @@ function paneTags(inst, H) {
   return out;
 }
 
-/** The pane axes, then the pane value tags. */
+/**
+ * The pane axes, then the pane value tags, as pieces of markup: one per pane's axis and one per
+ * pane's tags, so that a tick that moves one pane's last values leaves the others' pieces as written.
+ */
 export function paneScales(W, H) {
   const insts = paneInsts();
-  return insts.map((inst) => paneAxis(inst, W, H)).join('') + insts.map((inst) => paneTags(inst, H)).join('');
+  return [...insts.map((inst) => paneAxis(inst, W, H)), ...insts.map((inst) => paneTags(inst, H))];
 }

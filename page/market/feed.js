@@ -6,7 +6,7 @@ import { S } from '../core/state.js';
 import { t, fm } from '../core/i18n.js';
 import { SITE as DOMAIN } from '../core/site.js';
 import { SY, fx } from './instruments.js';
-import { P, modelNext } from './price.js';
+import { P, modelNext, pricePath } from './price.js';
 import { FEED_PATH, FRAME_MAX, feedUrl, narrowSpread, originOK, plausible, readQuote } from './feed-rules.js';
 
 const FIRST_WAIT_MS = 1000;
@@ -193,10 +193,24 @@ function watchWhileLive(live) {
   }
 }
 
+// Each instrument's path as the ticks read it, one second after another: a path keeps the lattice
+// values its last time lay between, so a tick hashes only the layers whose period turned since.
+const tickPaths = new Map();
+
+function tickPath(k) {
+  const { vol, seed } = SY[k];
+  let kept = tickPaths.get(k);
+  if (kept?.vol !== vol || kept.seed !== seed) {
+    kept = { vol, seed, at: pricePath(k) };
+    tickPaths.set(k, kept);
+  }
+  return kept.at;
+}
+
 /** The next mid for the market tick: the live quote while the feed is live, else the jittered model. */
 export function pxNext(k, n) {
   const quote = FEED.live && Object.hasOwn(FEED.q, k) ? FEED.q[k] : null;
-  return quote ? quote.mid : modelNext(k, n, gauss());
+  return quote ? quote.mid : modelNext(k, n, gauss(), tickPath(k)(n));
 }
 
 /** The status-bar text naming the price source in force. */

@@ -86,5 +86,8 @@ export function initModel(t0, now = t0) {
 /** A stored normalisation time when it is a finite time not after now, else null. */
 export const readT0 = (v, now) => (typeof v === 'number' && Number.isFinite(v) && v >= 0 && v <= now ? v : null);
 
-/** The model's next mid for the tick at time n: the path plus a jitter from the standard normal g. */
-export const modelNext = (k, n, g) => P(k, n) * (1 + SY[k].vol * Math.sqrt(4 / DAY) * g * 0.35);
+/**
+ * The model's next mid for the tick at time n: the path plus a jitter from the standard normal g.
+ * `path` is the path's mid at n when the caller has it already (from a kept `pricePath`).
+ */
+export const modelNext = (k, n, g, path = P(k, n)) => path * (1 + SY[k].vol * Math.sqrt(4 / DAY) * g * 0.35);
