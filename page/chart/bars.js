@@ -40,6 +40,44 @@ function closedBars(k, kept) {
   return new Map(kept.bars.slice(0, -1).map((b) => [b.time, b]));
 }
 
+// One bar of instrument k from t0 to t1: it opens at `open` and closes at `close`, and its high and
+// low come from the path `at`, which stands at `end` at t1, sampled across it.
+function pricedBar(k, c, t0, t1, open, end, close, at) {
+  const { seed, vol } = SY[k];
+  const nom = TFM[c].s;
+  const ext = vol * Math.sqrt(nom / SAMPLES / DAY) * 0.9;
+  const volBase = vol * Math.sqrt(nom / DAY);
+  let h = Math.max(open, end);
+  let l = Math.min(open, end);
+  for (let j = 1; j < SAMPLES; j++) {
+    const v = at(t0 + ((t1 - t0) * j) / SAMPLES);
+    if (v > h) h = v;
+    if (v < l) l = v;
+  }
+  return {
+    time: t0,
+    open,
+    high: Math.max(h, close) * (1 + ext * Math.abs(H((seed ^ t0) >>> 0))),
+    low: Math.min(l, close) * (1 - ext * Math.abs(H((seed ^ (t0 + 7)) >>> 0))),
+    close,
+    volume: (300 + 700 * Math.abs(H(seed + 3 * t0)))
+      * (1 + Math.abs(close - open) / (open * volBase)) * Math.sqrt(nom / 60),
+  };
+}
+
+// The live bar of the bucket starting at t0, opening at `open`: up to now, closing at the current mid.
+function liveBar(k, c, t0, now, open, at) {
+  const t1 = Math.min(bNext(c, t0), now);
+  return pricedBar(k, c, t0, t1, open, at(t1), SY[k].p, at);
+}
+
+// A kept history still ending in the bucket of now, under the path's anchoring now: its closed bars
+// are the new window's, so only the live bar is priced again (a chart switched to and back).
+function sameWindow(k, c, now, kept) {
+  const n = kept?.bars.length ?? 0;
+  return n === barCount(c) && kept.mark === pathMark(k) && kept.bars[n - 1].time === bStart(c, now);
+}
+
 /**
  * The history of `genBars` with the mark of the path it was built on: { mark, bars }. Given an
  * earlier history of the same instrument and timeframe (`kept`, whose bars nobody changed), its
@@ -47,14 +85,15 @@ function closedBars(k, kept) {
  * priced: the bars are the same to the last bit. The bars may be `kept`'s own objects.
  */
 export function barHistory(k, c, now, kept = null) {
-  const { seed, vol, p } = SY[k];
-  const nom = TFM[c].s;
-  const ext = vol * Math.sqrt(nom / SAMPLES / DAY) * 0.9;
-  const volBase = vol * Math.sqrt(nom / DAY);
+  const at = pricePath(k);
+  if (sameWindow(k, c, now, kept)) {
+    const closedOnes = kept.bars.slice(0, -1);
+    const live = liveBar(k, c, kept.bars.at(-1).time, now, closedOnes.at(-1).close, at);
+    return { mark: pathMark(k), bars: [...closedOnes, live] };
+  }
   const times = startTimes(c, now);
   const last = times.length - 1;
   const closed = closedBars(k, kept);
-  const at = pricePath(k);
   // A bar's close is the price at the next bar's start, that bar's open: each start is priced once.
   let open = null;
   const bars = times.map((t0, i) => {
@@ -64,25 +103,9 @@ export function barHistory(k, c, now, kept = null) {
       return old;
     }
     open ??= at(t0);
-    const t1 = i < last ? times[i + 1] : Math.min(bNext(c, t0), now);
-    const end = at(t1);
-    let h = Math.max(open, end);
-    let l = Math.min(open, end);
-    for (let j = 1; j < SAMPLES; j++) {
-      const v = at(t0 + ((t1 - t0) * j) / SAMPLES);
-      if (v > h) h = v;
-      if (v < l) l = v;
-    }
-    const close = i < last ? end : p;
-    const bar = {
-      time: t0,
-      open,
-      high: Math.max(h, close) * (1 + ext * Math.abs(H((seed ^ t0) >>> 0))),
-      low: Math.min(l, close) * (1 - ext * Math.abs(H((seed ^ (t0 + 7)) >>> 0))),
-      close,
-      volume: (300 + 700 * Math.abs(H(seed + 3 * t0)))
-        * (1 + Math.abs(close - open) / (open * volBase)) * Math.sqrt(nom / 60),
-    };
+    if (i === last) return liveBar(k, c, t0, now, open, at);
+    const end = at(times[i + 1]);
+    const bar = pricedBar(k, c, t0, times[i + 1], open, end, end, at);
     open = end;
     return bar;
   });

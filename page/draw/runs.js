@@ -3,16 +3,15 @@
 // its nodes untouched; a piece of the same form as one shown takes that one's nodes with its new
 // values (a label that moved, a figure that changed); only the rest is parsed, all of it at once,
 // and stands in its order among the kept nodes. The nodes of the pieces no longer written go. A run
-// of mostly other pieces (another instrument's levels) is parsed whole.
+// of mostly other pieces (another instrument's levels) still keeps the nodes of those it shares by
+// form: taking new values costs the page less than new nodes, which the browser must style and lay
+// out afresh, and the search for them has been made by then.
 import { cut, placesIn, writeValues } from './cut.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 // How far on among the shown pieces a piece looks for one of its form to take over: far enough for
 // a few labels more or fewer before it, not so far that a long run is searched for every piece.
 const LOOK_ON = 8;
-// With more of the run's pieces new or gone than this share (another instrument's levels), the run
-// is parsed whole: one parse of it all costs less than the search and the many small writes.
-const WHOLE_SHARE = 0.25;
 
 /** A run of the nodes of `parent` before `end` (null: to its end), empty until written. */
 export const newRun = (parent, end = null) => ({ parent, end, shown: [] });
@@ -61,8 +60,7 @@ function writeWhole(run, pieces, texts) {
 
 /**
  * Matches `texts` to the shown pieces in order: each keeps the next shown piece with its text, or
- * takes the first of its form a few on (those passed over go), or is new; or, with many new or
- * gone, every piece is new.
+ * takes the first of its form a few on (those passed over go), or is new.
  */
 function match(run, texts) {
   const { shown } = run;
@@ -90,9 +88,7 @@ function match(run, texts) {
     }
   }
   plan.gone.push(...shown.slice(j));
-  if (plan.fresh.length + plan.gone.length <= WHOLE_SHARE * texts.length) return plan;
-  const fresh = texts.map((text) => piece(text, []));
-  return { next: fresh, fresh, takes: [], gone: shown };
+  return plan;
 }
 
 // Brings the run to its plan, the new pieces' nodes parsed.

@@ -6,7 +6,7 @@ import { $, focusSoon, toast, toastSaved } from '../core/dom.js';
 import { esc, ic } from '../core/format.js';
 import { fm, t } from '../core/i18n.js';
 import { S } from '../core/state.js';
-import { keyOf } from '../core/list-merge.js';
+import { copyStored, keyOf } from '../core/list-merge.js';
 import { SHARED_MAX, sharedFull, sharedList } from '../core/shared-list.js';
 import { isObj, isStr, orNull, store } from '../core/store.js';
 import { log } from '../trading/messages.js';
@@ -55,7 +55,9 @@ const shownName = (tp) => (tp.b ? t(tp.name) : tp.name);
 
 /** The current look under a new id: properties, chart type and indicators. */
 export function tplSnap(name) {
-  return { id: `u${Date.now()}`, name, cp: structuredClone(CP), type: S.type, inds: S.inds.map(savedOf) };
+  // A chart tab takes a snapshot on every switch: the properties are plain stored values, and a plain
+  // copy of them costs a fraction of a structured clone.
+  return { id: `u${Date.now()}`, name, cp: copyStored(CP), type: S.type, inds: S.inds.map(savedOf) };
 }
 
 /**

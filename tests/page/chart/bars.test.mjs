@@ -76,6 +76,8 @@ test('a history built on an earlier one is the same to the last bit as one built
     ['XAUUSD', '1h', 30], ['XAUUSD', '1h', 3600], ['XAUUSD', '1h', 5 * 3600 + 17], ['XAUUSD', '1h', -2 * 3600],
     ['EURUSD', '1m', 61], ['EURUSD', '1m', 1000 * 60], ['US30', '1W', 8 * DAY], ['AAPL', '1M', 40 * DAY],
     ['USDJPY', '1s', 1], ['USDJPY', '1s', 0],
+    // Still in the live bucket of the earlier history, later or earlier in it: only the live bar moves.
+    ['EURUSD', '15m', 120], ['XAUUSD', '1h', -20], ['US30', '1W', DAY],
   ];
   for (const [k, c, dt] of cases) {
     const kept = barHistory(k, c, NOW);
