@@ -1,22 +1,12 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import { uniform } from '../../lib/uniform.mjs';
 import { gauss } from '../../../page/core/hash.js';
 import { KEYS, SY } from '../../../page/market/instruments.js';
 import { P, initModel, modelNext } from '../../../page/market/price.js';
 import { pxNext } from '../../../page/market/feed.js';
 
 const LOAD = 1760000000.25;
-
-// A repeatable uniform source standing in for Math.random, so both sides draw the same jitter.
-function uniform(seed) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s + 0x6d2b79f5) >>> 0;
-    let r = Math.imul(s ^ (s >>> 15), 1 | s);
-    r ^= r + Math.imul(r ^ (r >>> 7), 61 | r);
-    return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 function withRandom(rand, fn) {
   const saved = Math.random;

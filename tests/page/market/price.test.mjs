@@ -1,5 +1,6 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import { uniform } from '../../lib/uniform.mjs';
 import { gauss, vn } from '../../../page/core/hash.js';
 import { KEYS, SY } from '../../../page/market/instruments.js';
 import { PER, lp, P, bid, ask, initModel, modelNext, pricePath, readT0 } from '../../../page/market/price.js';
@@ -7,17 +8,6 @@ import { PER, lp, P, bid, ask, initModel, modelNext, pricePath, readT0 } from '.
 const LOAD_A = 1760000000.25;
 const LOAD_B = 1760050000.5;
 const TIMES = [0, 1500000000, LOAD_A - 86400 * 40, LOAD_A + 3.7, LOAD_B + 1e6];
-
-// A repeatable uniform source so the statistics below are the same on every run.
-function uniform(seed) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s + 0x6d2b79f5) >>> 0;
-    let r = Math.imul(s ^ (s >>> 15), 1 | s);
-    r ^= r + Math.imul(r ^ (r >>> 7), 61 | r);
-    return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 function withRef(k, ref, fn) {
   const saved = SY[k].ref;
