@@ -39,7 +39,9 @@ test('twelve tabs leave no add button, one tab no close mark', async () => {
 });
 
 test('a tab opened or switched to that the full storage refuses says so once, and the next switch with room stores the tabs', async () => {
-  const page = await open({ storage: { qzlang: 'en' } });
+  // Held, so no save of the layout or the account on its own timer refuses a write in between.
+  const page = await open({ held: T0, storage: { qzlang: 'en' } });
+  await settle(page);
   const toastNow = () => page.$eval('#toast', (e) => e.textContent);
   const clear = () => page.evaluate(() => { document.querySelector('#toast').textContent = ''; });
   assert.equal(await fillStorage(page), true, 'the storage is full');
