@@ -624,7 +624,7 @@ test('a long stored list damaged past the current layout starts on that layout, 
 // Drawing records this release cannot show: a tool it does not know, a point out of range.
 const laser = { id: 2, sym: 'XAUUSD', type: 'laser', pts: [{ t: Math.floor(T / 1000) - 3600, p: 2300 }], st: { beam: [1, 2] }, uid: 'later.1' };
 const farPoint = { id: 3, sym: 'XAUUSD', type: 'hline', pts: [{ t: Math.floor(T / 1000) - 3600, p: 1e308 }], st: {} };
-const HELD_LINE = '2 drawings could not be shown; the layout keeps them unchanged';
+const HELD_LINE = 'Drawings not shown: 2; the layout keeps them unchanged';
 const layJournal = (page) => page.evaluate(() => window.__t.LOG.map((l) => l.m).filter((m) => /drawings? (could not|not shown|dropped)/i.test(m)));
 
 test('drawings a layout holds that the chart cannot show are kept unchanged through saves and loads, and the trader is told once per load', async () => {
@@ -663,7 +663,7 @@ test('drawings held unshown take a layout\'s room: past the bound the last go, a
   const page = await openHeld({ qzlang: 'en', qzt_clean1: 'true', qzt_layouts: JSON.stringify([{ id: 1, name: 'A', draw, inds: [] }]), qzt_curLay: '1' });
   assert.equal(await page.evaluate(() => window.__t.S.draw.length), 999);
   const lines = await layJournal(page);
-  assert.ok(lines.includes('1 drawings could not be shown; the layout keeps them unchanged'), lines.join(' | '));
+  assert.ok(lines.includes('Drawings not shown: 1; the layout keeps them unchanged'), lines.join(' | '));
   assert.ok(lines.includes('1 drawings dropped: At most 1000 drawings in a layout'), lines.join(' | '));
   assert.equal(await page.evaluate(() => window.__t.newDraw('hline', [{ t: window.__t.S.bars.at(-1).time, p: 2320 }])), null);
   await page.evaluate(() => window.__t.saveLay(true));

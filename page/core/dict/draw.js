@@ -16,6 +16,6 @@ export default {
   "Chizma ko'rsatilmadi: #{0} ({1})": { ru: "Рисунок не показан: #{0} ({1})", en: "Drawing not shown: #{0} ({1})" },
   "{0} ta chizma ko'rsatilmadi: tartib ularni o'zgarishsiz saqlaydi": {
     ru: "Не показано рисунков: {0}; макет хранит их без изменений",
-    en: "{0} drawings could not be shown; the layout keeps them unchanged",
+    en: "Drawings not shown: {0}; the layout keeps them unchanged",
   },
 };
