@@ -123,13 +123,14 @@ function volume(bars, { ma }, R = new Run()) {
   return { v, m: R.sma('m', v, ma) };
 }
 
-function rsiOf(bars, { len }, R = new Run()) {
-  const c = R.src('c', bars);
+/** The relative strength index of a value series c over len values, in the lists of run R. */
+export function rsiLine(R, c, len) {
   const g = R.each('g', c.length, (i) => (i === 0 ? null : Math.max(0, c[i] - c[i - 1])));
   const l = R.each('l', c.length, (i) => (i === 0 ? null : Math.max(0, c[i - 1] - c[i])));
-  const v = R.zip('v', (ag, al) => (al === 0 ? 100 : 100 - 100 / (1 + ag / al)), R.rma('rg', g, len), R.rma('rl', l, len));
-  return { v };
+  return R.zip('v', (ag, al) => (al === 0 ? 100 : 100 - 100 / (1 + ag / al)), R.rma('rg', g, len), R.rma('rl', l, len));
 }
+
+const rsiOf = (bars, { len }, R = new Run()) => ({ v: rsiLine(R, R.src('c', bars), len) });
 
 function macd(bars, p, R = new Run()) {
   const c = R.src('c', bars);

@@ -38,19 +38,11 @@ function ringBefore(a, end, len, count) {
   return ring;
 }
 
-/**
- * A simple moving average with its running state: `out`, and per index the running sum and the
- * count of values present so far, so that a later call continues the sums exactly where they
- * stood (a sum computed afresh would round differently).
- */
-export function smaState(a, n, prev, from) {
-  const len = winLen(n);
-  const go = resumes(prev?.out, from);
-  const st = go ? prev : { out: nulls(a.length), sum: new Array(a.length), cnt: new Array(a.length) };
-  for (const list of [st.out, st.sum, st.cnt]) list.length = a.length;
-  const start = go ? from : 0;
-  let sum = go ? st.sum[from - 1] : 0;
-  let count = go ? st.cnt[from - 1] : 0;
+// The running average of the last len present values from index `start` on, into `st.out`,
+// continuing the running sum and count `st` holds before `start`; `keep` records them per index.
+function smaFrom(a, len, st, start, keep) {
+  let sum = start ? st.sum[start - 1] : 0;
+  let count = start ? st.cnt[start - 1] : 0;
   const ring = len ? ringBefore(a, start, len, count) : [];
   for (let i = start; i < a.length; i++) {
     const v = a[i];
@@ -63,10 +55,25 @@ export function smaState(a, n, prev, from) {
       count++;
       if (count >= len) st.out[i] = sum / len;
     }
-    st.sum[i] = sum;
-    st.cnt[i] = count;
+    if (keep) {
+      st.sum[i] = sum;
+      st.cnt[i] = count;
+    }
   }
   return st;
+}
+
+/**
+ * A simple moving average with its running state: `out`, and per index the running sum and the
+ * count of values present so far, so that a later call continues the sums exactly where they
+ * stood (a sum computed afresh would round differently).
+ */
+export function smaState(a, n, prev, from) {
+  const len = winLen(n);
+  const go = resumes(prev?.out, from);
+  const st = go ? prev : { out: nulls(a.length), sum: new Array(a.length), cnt: new Array(a.length) };
+  for (const list of [st.out, st.sum, st.cnt]) list.length = a.length;
+  return smaFrom(a, len, st, go ? from : 0, true);
 }
 
 /**
@@ -74,7 +81,7 @@ export function smaState(a, n, prev, from) {
  * counted, so a series whose missing entries lead starts at its n-th value.
  */
 export function sma(a, n) {
-  return smaState(a, n).out;
+  return smaFrom(a, winLen(n), { out: nulls(a.length) }, 0, false).out;
 }
 
 // The state of a seeded recursion before index i, read back from an earlier run: the last value

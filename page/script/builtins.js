@@ -1,8 +1,8 @@
 // The built-in variables and the 30 built-in functions of the script language. A function gets
 // its positional argument values and the call's context { bars, n, line } and answers a value.
 import { fm, t } from '../core/i18n.js';
-import { ema, rma, sma, stdev, trs, wma } from '../chart/ta.js';
-import { IND } from '../chart/indicators.js';
+import { Run, ema, rma, sma, src, stdev, trs, wma } from '../chart/ta.js';
+import { rsiLine } from '../chart/indicators.js';
 import { QZErr } from './lex.js';
 import { entry, fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
@@ -65,8 +65,16 @@ function fromFirst(x, fn) {
   return [...fill(start, null), ...fn(x.slice(start))];
 }
 
-// The relative strength index of the catalogue, with x in place of the closing prices.
-const rsiOf = (x, n) => IND.rsi.f(x.map((close) => ({ close })), { len: n }).v;
+// True when the series has a gap (bars with gaps leave them), not merely a missing entry.
+function hasGap(x) {
+  if (!x.includes(undefined)) return false;
+  for (let i = 0; i < x.length; i++) if (!Object.hasOwn(x, i)) return true;
+  return false;
+}
+
+// The relative strength index of the catalogue, with x in place of the closing prices; a series
+// with gaps is read as the catalogue reads bars, and fails as it does.
+const rsiOf = (x, n) => rsiLine(new Run(), hasGap(x) ? src(x.map((close) => ({ close }))) : x, n);
 
 // A shifted difference: x[i] − x[i − k], missing where bar i − k does not exist.
 function shifted(x, k, fn) {

@@ -8,7 +8,7 @@ import { isColor } from '../core/store.js';
 import { stepBudget } from './bounds.js';
 import { FUNCS, PASSES, VAR_PASSES, VARS } from './builtins.js';
 import { QZErr, asQZErr } from './lex.js';
-import { fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
+import { fill, isNum, isSeries, last, one, perBar, roundHalfUp, toNum, truthy } from './values.js';
 
 /** The name of a script that gives none. */
 export const DEFAULT_NAME = 'QZ Skript';
@@ -68,12 +68,19 @@ function offset(v, k) {
   return out;
 }
 
-// Both parts are always evaluated; a series condition chooses per bar.
-function conditional(c, a, b, n) {
+// Both parts are always evaluated; a series condition chooses per bar, where a single part stands
+// for every bar as the number it is taken as.
+function conditional(c, a, b) {
   if (!isSeries(c)) return truthy(c) ? a : b;
-  const yes = ser(a, n);
-  const no = ser(b, n);
-  return c.map((v, i) => (isNum(v) ? (truthy(v) ? yes[i] : no[i]) : null));
+  const yes = isSeries(a) ? a : null;
+  const no = isSeries(b) ? b : null;
+  const yesOne = yes ? null : toNum(a);
+  const noOne = no ? null : toNum(b);
+  return c.map((v, i) => {
+    if (!isNum(v)) return null;
+    if (truthy(v)) return yes ? yes[i] : yesOne;
+    return no ? no[i] : noOne;
+  });
 }
 
 function lookup(node, env) {
@@ -88,6 +95,18 @@ const text = (v) => String(last(v) ?? '');
 function titleOf(args, named, fallback) {
   if (args.length > 1) return cutName(text(args[1]));
   return named.has('title') ? cutName(text(named.get('title'))) : fallback;
+}
+
+// A series as a plot keeps it: entries that are not numbers become missing. A series no variable
+// holds was made for this plot alone and is mended in place, so no second list is built.
+function plotted(v, env) {
+  if (env.held.has(v)) return v.map((x) => (isNum(x) ? x : null));
+  for (let i = 0; i < v.length; i++) {
+    const x = v[i];
+    // A gap stays a gap, as a copy would leave it.
+    if (x !== null && !isNum(x) && i in v) v[i] = null;
+  }
+  return v;
 }
 
 // The four statements of the language: (positional values, named values, run, line) → value.
@@ -118,7 +137,7 @@ const STATEMENTS = {
     const style = named.has('style') ? text(named.get('style')) : DEFAULT_STYLE;
     const single = toNum(value);
     env.res.plots.push({
-      v: isSeries(value) ? value.map((x) => (isNum(x) ? x : null)) : fill(env.n, isNum(single) ? single : null),
+      v: isSeries(value) ? plotted(value, env) : fill(env.n, isNum(single) ? single : null),
       title,
       // Only the colour forms the chart uses reach it; anything else takes the plot's default.
       c: isColor(colour) ? colour : PALETTE[(3 * k + 6) % PALETTE.length],
@@ -152,7 +171,7 @@ const EVAL = {
   id: lookup,
   un: (node, env) => unary(node.op, ev(node.a, env)),
   bin: (node, env) => binary(node.op, ev(node.a, env), ev(node.b, env), env.n),
-  tern: (node, env) => conditional(ev(node.c, env), ev(node.a, env), ev(node.b, env), env.n),
+  tern: (node, env) => conditional(ev(node.c, env), ev(node.a, env), ev(node.b, env)),
   idx: (node, env) => offset(ev(node.a, env), ev(node.k, env)),
   call: callNode,
 };
@@ -182,7 +201,10 @@ function runStatement(st, env) {
   env.line = st.l;
   try {
     const v = ev(st.e, env);
-    if (st.t === 'set') env.vars.set(st.n, v);
+    if (st.t === 'set') {
+      env.vars.set(st.n, v);
+      if (isSeries(v)) env.held.add(v);
+    }
   } catch (err) {
     throw asQZErr(err, st.l);
   }
@@ -200,6 +222,8 @@ export function qzRun(prog, bars, params) {
     n: list.length,
     params: params !== null && typeof params === 'object' ? params : null,
     vars: new Map(),
+    // Every series a variable was given, whose entries later statements may still read.
+    held: new Set(),
     inputs: 0,
     // A pass over no bars is still a step.
     unit: Math.max(1, list.length),
