@@ -5,7 +5,7 @@ import { fm, t } from '../core/i18n.js';
 import { PALETTE } from '../core/colors.js';
 import { cutName } from '../core/format.js';
 import { isColor } from '../core/store.js';
-import { stepBudget } from './bounds.js';
+import { parts, stepBudget } from './bounds.js';
 import { FUNCS, PASSES, VAR_PASSES, VARS } from './builtins.js';
 import { QZErr, asQZErr } from './lex.js';
 import { fill, isNum, isSeries, last, one, perBar, roundHalfUp, toNum, truthy } from './values.js';
@@ -97,10 +97,20 @@ function titleOf(args, named, fallback) {
   return named.has('title') ? cutName(text(named.get('title'))) : fallback;
 }
 
-// A series as a plot keeps it: entries that are not numbers become missing. A series no variable
-// holds was made for this plot alone and is mended in place, so no second list is built.
-function plotted(v, env) {
-  if (env.held.has(v)) return v.map((x) => (isNum(x) ? x : null));
+// True when a variable holding the series may be read once the plot has it: by a later statement,
+// or, for a plot inside a larger expression, by the rest of its own statement.
+function readOnAfter(v, env, alone) {
+  for (const [name, held] of env.vars) {
+    if (held === v && env.lastRead.get(name) >= env.at + (alone ? 1 : 0)) return true;
+  }
+  return false;
+}
+
+// A series as a plot keeps it: entries that are not numbers become missing. A series nothing reads
+// after the plot (made for it, or held only by variables read no more) is mended in place, so no
+// second list is built.
+function plotted(v, env, alone) {
+  if (readOnAfter(v, env, alone)) return v.map((x) => (isNum(x) ? x : null));
   for (let i = 0; i < v.length; i++) {
     const x = v[i];
     // A gap stays a gap, as a copy would leave it.
@@ -109,7 +119,7 @@ function plotted(v, env) {
   return v;
 }
 
-// The four statements of the language: (positional values, named values, run, line) → value.
+// The four statements of the language: (positional values, named values, run, call node) → value.
 const STATEMENTS = {
   indicator(args, named, env) {
     const title = last(args[0]);
@@ -127,9 +137,9 @@ const STATEMENTS = {
     const p = env.params?.[key];
     return isNum(p) ? p : def;
   },
-  plot(args, named, env, line) {
+  plot(args, named, env, node) {
     const value = args[0];
-    if (value === undefined || value === null) throw new QZErr(t('plot() uchun qiymat kerak'), line);
+    if (value === undefined || value === null) throw new QZErr(t('plot() uchun qiymat kerak'), node.l);
     const k = env.res.plots.length;
     const title = titleOf(args, named, `Plot ${k + 1}`);
     const colour = last(named.get('color'));
@@ -137,7 +147,7 @@ const STATEMENTS = {
     const style = named.has('style') ? text(named.get('style')) : DEFAULT_STYLE;
     const single = toNum(value);
     env.res.plots.push({
-      v: isSeries(value) ? plotted(value, env) : fill(env.n, isNum(single) ? single : null),
+      v: isSeries(value) ? plotted(value, env, node === env.top) : fill(env.n, isNum(single) ? single : null),
       title,
       // Only the colour forms the chart uses reach it; anything else takes the plot's default.
       c: isColor(colour) ? colour : PALETTE[(3 * k + 6) % PALETTE.length],
@@ -158,7 +168,7 @@ function callNode(node, env) {
   const args = node.args.map((a) => ev(a, env));
   const named = new Map();
   for (const [key, e] of node.named) named.set(key, ev(e, env));
-  if (Object.hasOwn(STATEMENTS, node.f)) return STATEMENTS[node.f](args, named, env, node.l);
+  if (Object.hasOwn(STATEMENTS, node.f)) return STATEMENTS[node.f](args, named, env, node);
   if (!Object.hasOwn(FUNCS, node.f)) throw new QZErr(fm("Noma'lum funksiya: {0}", `${node.f}()`), node.l);
   return FUNCS[node.f](args, { bars: env.bars, n: env.n, line: node.l, steps: (k) => env.steps.take(k, env.line) });
 }
@@ -197,14 +207,27 @@ function ev(node, env) {
   return EVAL[node.t](node, env);
 }
 
-function runStatement(st, env) {
+// Each variable's last reading: the index of the last statement that names it.
+function lastReads(statements) {
+  const last = new Map();
+  statements.forEach((st, k) => {
+    const stack = [st.e];
+    while (stack.length) {
+      const node = stack.pop();
+      if (node.t === 'id') last.set(node.n, k);
+      for (const part of parts(node)) stack.push(part);
+    }
+  });
+  return last;
+}
+
+function runStatement(st, k, env) {
   env.line = st.l;
+  env.at = k;
+  env.top = st.e;
   try {
     const v = ev(st.e, env);
-    if (st.t === 'set') {
-      env.vars.set(st.n, v);
-      if (isSeries(v)) env.held.add(v);
-    }
+    if (st.t === 'set') env.vars.set(st.n, v);
   } catch (err) {
     throw asQZErr(err, st.l);
   }
@@ -222,8 +245,6 @@ export function qzRun(prog, bars, params) {
     n: list.length,
     params: params !== null && typeof params === 'object' ? params : null,
     vars: new Map(),
-    // Every series a variable was given, whose entries later statements may still read.
-    held: new Set(),
     inputs: 0,
     // A pass over no bars is still a step.
     unit: Math.max(1, list.length),
@@ -232,7 +253,8 @@ export function qzRun(prog, bars, params) {
     res: { name: DEFAULT_NAME, pane: false, inputs: [], plots: [], hl: [] },
   };
   const statements = Array.isArray(prog) ? prog : [];
-  for (const st of statements) runStatement(st, env);
+  env.lastRead = lastReads(statements);
+  statements.forEach((st, k) => runStatement(st, k, env));
   if (!env.res.plots.length) {
     throw new QZErr(t("Skriptda kamida bitta plot() bo'lishi kerak"), statements.at(-1)?.l ?? 1);
   }

@@ -2,7 +2,7 @@
 // missing values, variables, every built-in with values worked out by hand, and the statements.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { BARS, run, sameSeries, values } from './fixture.mjs';
+import { BARS, failure, run, sameSeries, values } from './fixture.mjs';
 
 const _ = null;
 const n5 = (v) => [v, v, v, v, v];
@@ -55,6 +55,8 @@ test('series per bar, single values standing for every bar', () => {
     ['-close[1]', [_, -2, -4, -3, -7]],
     ['not (close > 3)', [1, 0, 1, 0, 0]],
     ['close > 3 ? high : 0', [0, 5, 0, 8, 9]],
+    ['close > 3 ? "2" : na', [_, 2, _, 2, 2]],
+    ['close > 3 ? "" : "1"', [1, _, 1, _, _]],
     ['close[1] > 3 ? 1 : 0', [_, 0, 1, 0, 1]],
     ['1 ? close : open', [2, 4, 3, 7, 6]],
     ['close == "7"', [0, 0, 0, 0, 0]],
@@ -290,4 +292,32 @@ test('a run keeps nothing from the run before', () => {
   assert.deepEqual(run(src).plots[0].v, [_, 3, 3.5, 5, 6.5]);
   assert.deepEqual(run('plot(close)', undefined, []).plots[0].v, [], 'no bars, empty series');
   assert.deepEqual(run('plot(sma(close, 1000000000000))', undefined, BARS).plots[0].v, n5(_), 'a huge length gives nothing');
+});
+
+test('a plot leaves the series it takes as every later reader sees it', () => {
+  // log(close - 6) is [NaN, NaN, NaN, 0, -Infinity]: a plot shows only 0, a title reads "-Infinity".
+  const a = 'a = log(close - 6)';
+  const cases = [
+    [`${a}\nplot(a)\nplot(close, a)`, 1],
+    [`${a}\nb = a\nplot(a)\nplot(close, b)`, 1],
+    [`${a}\nplot(max(a))\nplot(close, a)`, 1],
+    [`${a}\nplot(1 ? a : 0)\nplot(close, a)`, 1],
+    [`${a}\nplot(close, nz(plot(a), a))`, 1],
+    [`${a}\nplot(a, a)`, 0],
+    [`${a}\nplot(a)\na = close\nplot(close, a)`, -1],
+    ['plot(log(close - 6))\nplot(close, log(close - 6))', 1],
+  ];
+  for (const [src, titled] of cases) {
+    const res = run(src);
+    assert.deepEqual(res.plots[0].v, [_, _, _, 0, _], src);
+    if (titled >= 0) assert.equal(res.plots[titled].title, '-Infinity', src);
+    else assert.equal(res.plots[1].title, '6', src);
+  }
+});
+
+test('rsi over bars with a gap fails as the catalogue reading them does', () => {
+  const gappy = [...BARS];
+  delete gappy[2];
+  assert.deepEqual(failure('plot(rsi(close, 2))', gappy)?.line, 1);
+  assert.deepEqual(values('rsi(close[1], 2)', gappy).length, 5, 'a missing entry is no gap');
 });
