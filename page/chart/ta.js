@@ -10,6 +10,10 @@ const winLen = (n) => (Number.isFinite(n) && n >= 1 ? Math.floor(n) : 0);
 
 const nulls = (len) => new Array(len).fill(null);
 
+// A list of plain numbers, NaN where a calculation gives no value: every reader takes NaN, as null,
+// for missing, and the list costs no collected object per entry. For lists no caller is handed.
+const noNumbers = (len) => new Float64Array(len).fill(NaN);
+
 /** True when a call continues an earlier run rather than starting a new list. */
 const resumes = (out, from) => Array.isArray(out) && from > 0;
 
@@ -38,15 +42,16 @@ function ringBefore(a, end, len, count) {
   return ring;
 }
 
-// The running average of the last len present values from index `start` on, into `st.out`,
-// continuing the running sum and count `st` holds before `start`; `keep` records them per index.
-function smaFrom(a, len, st, start, keep) {
+// The running average of the last len present values from index `start` on, into `st.out` (`none`
+// where it has no value), continuing the running sum and count `st` holds before `start`; `keep`
+// records them per index.
+function smaFrom(a, len, st, start, keep, none = null) {
   let sum = start ? st.sum[start - 1] : 0;
   let count = start ? st.cnt[start - 1] : 0;
   const ring = len ? ringBefore(a, start, len, count) : [];
   for (let i = start; i < a.length; i++) {
     const v = a[i];
-    st.out[i] = null;
+    st.out[i] = none;
     if (len && isNum(v)) {
       const slot = count % len;
       if (count >= len) sum -= ring[slot];
@@ -84,6 +89,9 @@ export function sma(a, n) {
   return smaFrom(a, winLen(n), { out: nulls(a.length) }, 0, false).out;
 }
 
+/** `sma` as plain numbers, NaN where `sma` gives null: for a list only a further calculation reads. */
+export const smaNumbers = (a, n) => smaFrom(a, winLen(n), { out: noNumbers(a.length) }, 0, false, NaN).out;
+
 // The state of a seeded recursion before index i, read back from an earlier run: the last value
 // it gave, or, while it is still seeding, the value that index i completes (null before that).
 function seededAt(a, out, i, len, step) {
@@ -105,7 +113,11 @@ function seededAt(a, out, i, len, step) {
 function seeded(a, n, step, prev, from) {
   const len = winLen(n);
   if (resumes(prev, from)) return fillFrom(a.length, prev, from, (i) => (len ? seededAt(a, prev, i, len, step) : null));
-  const out = nulls(a.length);
+  return seedInto(nulls(a.length), a, len, step);
+}
+
+// The seeded recursion into `out`, whose entries stay as they are where it gives no value.
+function seedInto(out, a, len, step) {
   if (!len) return out;
   let count = 0;
   let e = 0;
@@ -140,6 +152,9 @@ export function ema(a, n, prev, from) {
 export function rma(a, n, prev, from) {
   return seeded(a, n, rmaStep, prev, from);
 }
+
+/** `rma` as plain numbers, NaN where `rma` gives null: for a list only a further calculation reads. */
+export const rmaNumbers = (a, n) => seedInto(noNumbers(a.length), a, winLen(n), rmaStep);
 
 /** Linearly weighted moving average; a missing entry inside the window counts as 0. */
 export function wma(a, n, prev, from) {

@@ -1,8 +1,8 @@
 // The built-in variables and the 30 built-in functions of the script language. A function gets
 // its positional argument values and the call's context { bars, n, line } and answers a value.
 import { fm, t } from '../core/i18n.js';
-import { Run, ema, rma, sma, src, stdev, trs, wma } from '../chart/ta.js';
-import { rsiLine } from '../chart/indicators.js';
+import { Run, ema, rma, rmaNumbers, sma, smaNumbers, src, stdev, trs, wma } from '../chart/ta.js';
+import { RSI_PARTS } from '../chart/indicators.js';
 import { QZErr } from './lex.js';
 import { entry, fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
@@ -72,9 +72,20 @@ function hasGap(x) {
   return false;
 }
 
+// A value per entry of x, NaN where fn gives none (read as missing, like null), in a list of plain
+// numbers: no list of the run's length is built for what only this call reads.
+function numbers(x, fn) {
+  const out = new Float64Array(x.length);
+  for (let i = 0; i < x.length; i++) out[i] = fn(x, i) ?? NaN;
+  return out;
+}
+
 // The relative strength index of the catalogue, with x in place of the closing prices; a series
 // with gaps is read as the catalogue reads bars, and fails as it does.
-const rsiOf = (x, n) => rsiLine(new Run(), hasGap(x) ? src(x.map((close) => ({ close }))) : x, n);
+function rsiOf(x, n) {
+  const c = hasGap(x) ? src(x.map((close) => ({ close }))) : x;
+  return new Run().zip('v', RSI_PARTS.index, rmaNumbers(numbers(c, RSI_PARTS.gain), n), rmaNumbers(numbers(c, RSI_PARTS.loss), n));
+}
 
 // A shifted difference: x[i] − x[i − k], missing where bar i − k does not exist.
 function shifted(x, k, fn) {
@@ -222,7 +233,7 @@ export const FUNCS = {
   stdev: ([x, n], ctx) => {
     const L = len(n, ctx);
     scan(ctx, L);
-    return fromFirst(ser(x, ctx.n), (s) => stdev(s, L, sma(s, L)));
+    return fromFirst(ser(x, ctx.n), (s) => stdev(s, L, smaNumbers(s, L)));
   },
   highest: extremeCall(1, 'high'),
   lowest: extremeCall(-1, 'low'),
