@@ -4,7 +4,7 @@ import { fm, t } from '../core/i18n.js';
 import { Run, ema, rma, rmaNumbers, sma, smaNumbers, src, stdev, trs, wma } from '../chart/ta.js';
 import { RSI_PARTS } from '../chart/indicators.js';
 import { QZErr } from './lex.js';
-import { entry, fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
+import { entry, fill, isNum, isSeries, last, mapSeries, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
 const field = (key) => (bars) => bars.map((b) => b[key]);
 
@@ -138,12 +138,12 @@ function cross(dir) {
 
 // fn of each value; a single value gives a single value; results pass on as computed.
 function perValue(fn) {
-  return ([x]) => {
+  return ([x], ctx) => {
     if (!isSeries(x)) {
       const v = toNum(x);
       return v === null ? null : fn(v);
     }
-    return x.map((v) => (isNum(v) ? fn(v) : null));
+    return mapSeries(x, (v) => (isNum(v) ? fn(v) : null), ctx.spare(x));
   };
 }
 
@@ -179,33 +179,33 @@ function roc([x, n], ctx) {
 
 function cum([x], ctx) {
   let sum = 0;
-  return ser(x, ctx.n).map((v) => {
+  return mapSeries(ser(x, ctx.n), (v) => {
     if (!isNum(v)) return null;
     sum += v;
     return sum;
-  });
+  }, ctx.spare(x));
 }
 
 function iff([c, a, b], ctx) {
   const cond = ser(c, ctx.n);
   const yes = ser(a, ctx.n);
   const no = ser(b, ctx.n);
-  return cond.map((v, i) => {
+  return mapSeries(cond, (v, i) => {
     if (!isNum(v)) return null;
     return truthy(v) ? entry(yes[i]) : entry(no[i]);
-  });
+  }, ctx.spare(c));
 }
 
 // Missing values replaced by r; in a series the values that are not finite too.
-function nz([x, r]) {
+function nz([x, r], ctx) {
   const fallback = r === undefined ? 0 : toNum(last(r));
   if (!isSeries(x)) return x === null || x === undefined ? fallback : x;
-  return x.map((v) => (isNum(v) ? v : fallback));
+  return mapSeries(x, (v) => (isNum(v) ? v : fallback), ctx.spare(x));
 }
 
-function na([x]) {
+function na([x], ctx) {
   if (!isSeries(x)) return x === null || x === undefined ? 1 : 0;
-  return x.map((v) => (isNum(v) ? 0 : 1));
+  return mapSeries(x, (v) => (isNum(v) ? 0 : 1), ctx.spare(x));
 }
 
 function pow([a, b], ctx) {

@@ -8,7 +8,7 @@ import { isColor } from '../core/store.js';
 import { parts, stepBudget } from './bounds.js';
 import { FUNCS, PASSES, VAR_PASSES, VARS } from './builtins.js';
 import { QZErr, asQZErr } from './lex.js';
-import { fill, isNum, isSeries, last, one, perBar, roundHalfUp, toNum, truthy } from './values.js';
+import { fill, isNum, isSeries, last, mapSeries, one, perBar, roundHalfUp, toNum, truthy } from './values.js';
 
 /** The name of a script that gives none. */
 export const DEFAULT_NAME = 'QZ Skript';
@@ -51,10 +51,10 @@ const UNARY_OPS = {
   '!': (v) => bit(!truthy(v)),
 };
 
-function unary(op, v) {
+function unary(op, v, env) {
   const fn = UNARY_OPS[op];
   if (!isSeries(v)) return v === null ? null : fn(v);
-  return v.map((x) => (isNum(x) ? fn(x) : null));
+  return mapSeries(v, (x) => (isNum(x) ? fn(x) : null), spare(v, env));
 }
 
 // x[k]: the value k bars back (a negative k looks ahead); single values pass unchanged.
@@ -70,17 +70,17 @@ function offset(v, k) {
 
 // Both parts are always evaluated; a series condition chooses per bar, where a single part stands
 // for every bar as the number it is taken as.
-function conditional(c, a, b) {
+function conditional(c, a, b, env) {
   if (!isSeries(c)) return truthy(c) ? a : b;
   const yes = isSeries(a) ? a : null;
   const no = isSeries(b) ? b : null;
   const yesOne = yes ? null : toNum(a);
   const noOne = no ? null : toNum(b);
-  return c.map((v, i) => {
+  return mapSeries(c, (v, i) => {
     if (!isNum(v)) return null;
     if (truthy(v)) return yes ? yes[i] : yesOne;
     return no ? no[i] : noOne;
-  });
+  }, spare(c, env));
 }
 
 function lookup(node, env) {
@@ -97,6 +97,10 @@ function titleOf(args, named, fallback) {
   return named.has('title') ? cutName(text(named.get('title'))) : fallback;
 }
 
+// True for a series no variable holds: made by the operation that hands it on and read by nothing
+// else, so the operation it is handed to may build its result in it.
+const spare = (v, env) => isSeries(v) && !env.held.has(v);
+
 // True when a variable holding the series may be read once the plot has it: by a later statement,
 // or, for a plot inside a larger expression, by the rest of its own statement.
 function readOnAfter(v, env, alone) {
@@ -110,13 +114,7 @@ function readOnAfter(v, env, alone) {
 // after the plot (made for it, or held only by variables read no more) is mended in place, so no
 // second list is built.
 function plotted(v, env, alone) {
-  if (readOnAfter(v, env, alone)) return v.map((x) => (isNum(x) ? x : null));
-  for (let i = 0; i < v.length; i++) {
-    const x = v[i];
-    // A gap stays a gap, as a copy would leave it.
-    if (x !== null && !isNum(x) && i in v) v[i] = null;
-  }
-  return v;
+  return mapSeries(v, (x) => (isNum(x) ? x : null), spare(v, env) || !readOnAfter(v, env, alone));
 }
 
 // The four statements of the language: (positional values, named values, run, call node) → value.
@@ -170,7 +168,8 @@ function callNode(node, env) {
   for (const [key, e] of node.named) named.set(key, ev(e, env));
   if (Object.hasOwn(STATEMENTS, node.f)) return STATEMENTS[node.f](args, named, env, node);
   if (!Object.hasOwn(FUNCS, node.f)) throw new QZErr(fm("Noma'lum funksiya: {0}", `${node.f}()`), node.l);
-  return FUNCS[node.f](args, { bars: env.bars, n: env.n, line: node.l, steps: (k) => env.steps.take(k, env.line) });
+  const ctx = { bars: env.bars, n: env.n, line: node.l, steps: (k) => env.steps.take(k, env.line), spare: (v) => spare(v, env) };
+  return FUNCS[node.f](args, ctx);
 }
 
 // Evaluation of each node kind.
@@ -179,9 +178,9 @@ const EVAL = {
   str: (node) => node.v,
   col: (node) => node.v,
   id: lookup,
-  un: (node, env) => unary(node.op, ev(node.a, env)),
+  un: (node, env) => unary(node.op, ev(node.a, env), env),
   bin: (node, env) => binary(node.op, ev(node.a, env), ev(node.b, env), env.n),
-  tern: (node, env) => conditional(ev(node.c, env), ev(node.a, env), ev(node.b, env)),
+  tern: (node, env) => conditional(ev(node.c, env), ev(node.a, env), ev(node.b, env), env),
   idx: (node, env) => offset(ev(node.a, env), ev(node.k, env)),
   call: callNode,
 };
@@ -227,7 +226,10 @@ function runStatement(st, k, env) {
   env.top = st.e;
   try {
     const v = ev(st.e, env);
-    if (st.t === 'set') env.vars.set(st.n, v);
+    if (st.t === 'set') {
+      env.vars.set(st.n, v);
+      if (isSeries(v)) env.held.add(v);
+    }
   } catch (err) {
     throw asQZErr(err, st.l);
   }
@@ -245,6 +247,8 @@ export function qzRun(prog, bars, params) {
     n: list.length,
     params: params !== null && typeof params === 'object' ? params : null,
     vars: new Map(),
+    // Every series a variable was given (none is built over again in place).
+    held: new WeakSet(),
     inputs: 0,
     // A pass over no bars is still a step.
     unit: Math.max(1, list.length),

@@ -43,6 +43,19 @@ export function ser(v, n) {
   return isSeries(v) ? v : fill(n, toNum(v));
 }
 
+/**
+ * fn(entry, index) for every entry of a series, as `map` gives it; into the series itself when
+ * `reuse` (a series nothing else reads), so no second list is built. A gap stays a gap, as with map.
+ */
+export function mapSeries(x, fn, reuse) {
+  if (!reuse) return x.map(fn);
+  for (let i = 0; i < x.length; i++) {
+    const v = x[i];
+    if (v !== undefined || i in x) x[i] = fn(v, i);
+  }
+  return x;
+}
+
 /** An entry of a series as a value: not finite means missing. */
 export const entry = (v) => (isNum(v) ? v : null);
 

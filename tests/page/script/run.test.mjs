@@ -321,3 +321,31 @@ test('rsi over bars with a gap fails as the catalogue reading them does', () => 
   assert.deepEqual(failure('plot(rsi(close, 2))', gappy)?.line, 1);
   assert.deepEqual(values('rsi(close[1], 2)', gappy).length, 5, 'a missing entry is no gap');
 });
+
+test('an operation on a variable leaves its series as every later reader sees it', () => {
+  const cases = [
+    ['t = close > 3\nplot(t ? high : 0)', 't', [0, 1, 0, 1, 1]],
+    ['t = close > 3\nplot(iff(t, high, low))', 't', [0, 1, 0, 1, 1]],
+    ['t = close > 3\nplot(not t)', 't', [0, 1, 0, 1, 1]],
+    ['d = close - open\nplot(abs(d))', 'd', [1, 2, -1, 4, -1]],
+    ['d = close - open\nplot(-d)', 'd', [1, 2, -1, 4, -1]],
+    ['d = close - open\nplot(cum(d))', 'd', [1, 2, -1, 4, -1]],
+    ['d = close[1]\nplot(na(d))\nplot(nz(d, 9))', 'd', [_, 2, 4, 3, 7]],
+  ];
+  for (const [src, name, want] of cases) {
+    const res = run(`${src}\nplot(${name})`);
+    assert.deepEqual(res.plots.at(-1).v, want, src);
+  }
+  assert.deepEqual(run('t = close > 3\nplot(t ? high : 0)\nplot(iff(t, 1, 2))').plots.map((p) => p.v),
+    [[0, 5, 0, 8, 9], [2, 1, 2, 1, 1]]);
+});
+
+test('a gap in the bars stays a gap through operations on the series', () => {
+  const gappy = [...BARS];
+  delete gappy[2];
+  for (const expr of ['close ? 1 : 2', '-close', 'abs(close)', 'close']) {
+    const v = values(expr, gappy);
+    assert.equal(v.length, 5, expr);
+    assert.ok(!(2 in v) && 3 in v, `${expr}: a gap at 2 only`);
+  }
+});
