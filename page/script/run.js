@@ -18,6 +18,16 @@ const DEFAULT_STYLE = 'line';
 const bit = (ok) => (ok ? 1 : 0);
 const same = (v) => v;
 
+// True for a series no variable holds: made by the operation that hands it on and read by nothing
+// else, so the operation it is handed to may build its result in it.
+const spare = (v, env) => isSeries(v) && !env.held.has(v);
+
+// The spare one of two values, else nothing.
+function spareOf(x, y, env) {
+  if (spare(x, env)) return x;
+  return spare(y, env) ? y : undefined;
+}
+
 // Two-operand operators: [operation on two entries, how a single value is taken]. Arithmetic and
 // comparisons read texts as the numbers they spell; equality and logic take values as they are.
 const BINARY_OPS = {
@@ -38,11 +48,11 @@ const BINARY_OPS = {
   or: [(x, y) => bit(truthy(x) || truthy(y)), same],
 };
 
-function binary(op, a, b, n) {
+function binary(op, a, b, env) {
   const [fn, single] = BINARY_OPS[op];
   const x = isSeries(a) ? a : single(a);
   const y = isSeries(b) ? b : single(b);
-  if (isSeries(x) || isSeries(y)) return perBar(x, y, n, fn);
+  if (isSeries(x) || isSeries(y)) return perBar(x, y, env.n, fn, spareOf(x, y, env));
   return x === null || y === null ? null : fn(x, y);
 }
 
@@ -96,10 +106,6 @@ function titleOf(args, named, fallback) {
   if (args.length > 1) return cutName(text(args[1]));
   return named.has('title') ? cutName(text(named.get('title'))) : fallback;
 }
-
-// True for a series no variable holds: made by the operation that hands it on and read by nothing
-// else, so the operation it is handed to may build its result in it.
-const spare = (v, env) => isSeries(v) && !env.held.has(v);
 
 // True when a variable holding the series may be read once the plot has it: by a later statement,
 // or, for a plot inside a larger expression, by the rest of its own statement.
@@ -179,7 +185,7 @@ const EVAL = {
   col: (node) => node.v,
   id: lookup,
   un: (node, env) => unary(node.op, ev(node.a, env), env),
-  bin: (node, env) => binary(node.op, ev(node.a, env), ev(node.b, env), env.n),
+  bin: (node, env) => binary(node.op, ev(node.a, env), ev(node.b, env), env),
   tern: (node, env) => conditional(ev(node.c, env), ev(node.a, env), ev(node.b, env), env),
   idx: (node, env) => offset(ev(node.a, env), ev(node.k, env)),
   call: callNode,

@@ -64,10 +64,11 @@ export const roundHalfUp = (x) => Math.round(x);
 
 /**
  * fn per bar over two values, each a series or a single value standing for every bar: missing
- * where either side is missing; a result that is not finite becomes missing.
+ * where either side is missing; a result that is not finite becomes missing. The result goes into
+ * `into` when given (one of the two series, which nothing else reads), else into a new list.
  */
-export function perBar(a, b, n, fn) {
-  const out = new Array(n);
+export function perBar(a, b, n, fn, into = new Array(n)) {
+  const out = into;
   if (isSeries(a) && isSeries(b)) {
     for (let i = 0; i < n; i++) {
       const x = a[i];

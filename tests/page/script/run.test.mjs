@@ -327,6 +327,8 @@ test('an operation on a variable leaves its series as every later reader sees it
     ['t = close > 3\nplot(t ? high : 0)', 't', [0, 1, 0, 1, 1]],
     ['t = close > 3\nplot(iff(t, high, low))', 't', [0, 1, 0, 1, 1]],
     ['t = close > 3\nplot(not t)', 't', [0, 1, 0, 1, 1]],
+    ['d = close - open\nplot(d + 1)', 'd', [1, 2, -1, 4, -1]],
+    ['d = close - open\nplot(1 - d)\nplot(d * d)', 'd', [1, 2, -1, 4, -1]],
     ['d = close - open\nplot(abs(d))', 'd', [1, 2, -1, 4, -1]],
     ['d = close - open\nplot(-d)', 'd', [1, 2, -1, 4, -1]],
     ['d = close - open\nplot(cum(d))', 'd', [1, 2, -1, 4, -1]],
@@ -338,6 +340,7 @@ test('an operation on a variable leaves its series as every later reader sees it
   }
   assert.deepEqual(run('t = close > 3\nplot(t ? high : 0)\nplot(iff(t, 1, 2))').plots.map((p) => p.v),
     [[0, 5, 0, 8, 9], [2, 1, 2, 1, 1]]);
+  assert.deepEqual(values('-((close - open) * 2 + 1) / (close - open)'), [-3, -2.5, -1, -2.25, -1]);
 });
 
 test('a gap in the bars stays a gap through operations on the series', () => {
