@@ -6,7 +6,7 @@ import { RSI_PARTS } from '../chart/indicators.js';
 import { QZErr } from './lex.js';
 import { entry, fill, isNum, isSeries, last, mapSeries, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
-const field = (key) => (bars) => bars.map((b) => b[key]);
+const field = (key) => (bars) => mapSeries(bars, (b) => b[key]);
 
 /** Built-in variables; each use builds a fresh series over the run's bars. */
 export const VARS = {
@@ -15,10 +15,10 @@ export const VARS = {
   low: field('low'),
   close: field('close'),
   volume: field('volume'),
-  hl2: (bars) => bars.map((b) => (b.high + b.low) / 2),
-  hlc3: (bars) => bars.map((b) => (b.high + b.low + b.close) / 3),
-  ohlc4: (bars) => bars.map((b) => (b.open + b.high + b.low + b.close) / 4),
-  bar_index: (bars) => bars.map((_, i) => i),
+  hl2: (bars) => mapSeries(bars, (b) => (b.high + b.low) / 2),
+  hlc3: (bars) => mapSeries(bars, (b) => (b.high + b.low + b.close) / 3),
+  ohlc4: (bars) => mapSeries(bars, (b) => (b.open + b.high + b.low + b.close) / 4),
+  bar_index: (bars) => mapSeries(bars, (_, i) => i),
   na: () => null,
   true: () => 1,
   false: () => 0,
@@ -118,7 +118,7 @@ function extremeCall(dir, key) {
     const alone = args.length < 2;
     const n = len(alone ? args[0] : args[1], ctx);
     scan(ctx, n);
-    return extreme(alone ? ctx.bars.map((b) => b[key]) : ser(args[0], ctx.n), n, dir);
+    return extreme(alone ? field(key)(ctx.bars) : ser(args[0], ctx.n), n, dir);
   };
 }
 
@@ -167,7 +167,7 @@ function across(name, fold, finish, keepSingle) {
 
 function vwma([x, n], ctx) {
   const L = len(n, ctx);
-  const vol = ctx.bars.map((b) => b.volume);
+  const vol = VARS.volume(ctx.bars);
   const up = sma(perBar(ser(x, ctx.n), vol, ctx.n, (a, v) => a * v), L);
   return perBar(up, sma(vol, L), ctx.n, (a, b) => (b === 0 ? null : a / b));
 }

@@ -44,16 +44,16 @@ export function ser(v, n) {
 }
 
 /**
- * fn(entry, index) for every entry of a series, as `map` gives it; into the series itself when
- * `reuse` (a series nothing else reads), so no second list is built. A gap stays a gap, as with map.
+ * fn(entry, index) for every entry of a list, as `map` gives it (a gap stays a gap); into the list
+ * itself when `reuse` (a series nothing else reads), so no second list is built.
  */
-export function mapSeries(x, fn, reuse) {
-  if (!reuse) return x.map(fn);
+export function mapSeries(x, fn, reuse = false) {
+  const out = reuse ? x : new Array(x.length);
   for (let i = 0; i < x.length; i++) {
     const v = x[i];
-    if (v !== undefined || i in x) x[i] = fn(v, i);
+    if (v !== undefined || i in x) out[i] = fn(v, i);
   }
-  return x;
+  return out;
 }
 
 /** An entry of a series as a value: not finite means missing. */
