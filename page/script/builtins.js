@@ -99,16 +99,23 @@ function shifted(x, k, fn) {
   return out;
 }
 
-// The largest (dir 1) or smallest (dir −1) present value of the last n entries, from entry n − 1 on.
+// The largest (dir 1) or smallest (dir −1) present value of the last n entries, from entry n − 1 on:
+// the first of equal ones, and minus (plus) infinity where none is present. The entries that may
+// still be the extreme of a later window wait in order, each beyond all after it, so every entry
+// is taken in and let go once instead of being read in n windows.
 function extreme(x, n, dir) {
   const out = fill(x.length, null);
-  for (let i = n - 1; i < x.length; i++) {
-    let best = dir * -Infinity;
-    for (let j = i - n + 1; j <= i; j++) {
-      const v = x[j];
-      if (v !== null && dir * v > dir * best) best = v;
+  const waiting = new Int32Array(x.length);
+  let head = 0;
+  let tail = 0;
+  for (let i = 0; i < x.length; i++) {
+    const v = x[i];
+    if (v !== null && dir * v > -Infinity) {
+      while (tail > head && dir * x[waiting[tail - 1]] < dir * v) tail--;
+      waiting[tail++] = i;
     }
-    out[i] = best;
+    if (head < tail && waiting[head] <= i - n) head++;
+    if (i >= n - 1) out[i] = head < tail ? x[waiting[head]] : dir * -Infinity;
   }
   return out;
 }

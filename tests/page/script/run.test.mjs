@@ -127,6 +127,13 @@ test('moving averages and window functions', () => {
     ['highest(2)', [_, 5, 6, 8, 9]],
     ['lowest(close, 3)', [_, _, 2, 3, 3]],
     ['lowest(2)', [_, 1, 2, 3, 3]],
+    ['highest(close, 5)', [_, _, _, _, 7]],
+    ['lowest(close, 1)', [2, 4, 3, 7, 6]],
+    ['highest(close > 3 ? close : na, 2)', [_, 4, 4, 7, 7]],
+    ['lowest(close > 3 ? close : na, 2)', [_, 4, 4, 7, 6]],
+    // log(close - 3) is [NaN, 0, -Infinity, log 4, log 3]: NaN is never an extreme, -Infinity plots as missing.
+    ['highest(log(close - 3), 2)', [_, 0, 0, Math.log(4), Math.log(4)]],
+    ['lowest(log(close - 3), 2)', [_, 0, _, _, Math.log(3)]],
     ['rsi(close, 2)', [_, _, 200 / 3, 1000 / 11, 200 / 3]],
     ['tr()', [2, 3, 3, 5, 4]],
     ['atr(2)', [_, 2.5, 2.75, 3.875, 3.9375]],
