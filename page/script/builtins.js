@@ -1,5 +1,6 @@
 // The built-in variables and the 30 built-in functions of the script language. A function gets
-// its positional argument values and the call's context { bars, n, line } and answers a value.
+// its positional argument values and the call's context { bars, n, line, steps, spare } and
+// answers a value; `spare(v)` tells it that it may build its result in the series v.
 import { fm, t } from '../core/i18n.js';
 import { Run, ema, rma, rmaNumbers, sma, smaNumbers, src, stdev, trs, wma } from '../chart/ta.js';
 import { RSI_PARTS } from '../chart/indicators.js';
