@@ -123,12 +123,18 @@ function volume(bars, { ma }, R = new Run()) {
   return { v, m: R.sma('m', v, ma) };
 }
 
+/** The relative strength index's parts: a value's gain and loss on the one before, and the index of their averages. */
+export const RSI_PARTS = Object.freeze({
+  gain: (c, i) => (i === 0 ? null : Math.max(0, c[i] - c[i - 1])),
+  loss: (c, i) => (i === 0 ? null : Math.max(0, c[i - 1] - c[i])),
+  index: (ag, al) => (al === 0 ? 100 : 100 - 100 / (1 + ag / al)),
+});
+
 function rsiOf(bars, { len }, R = new Run()) {
   const c = R.src('c', bars);
-  const g = R.each('g', c.length, (i) => (i === 0 ? null : Math.max(0, c[i] - c[i - 1])));
-  const l = R.each('l', c.length, (i) => (i === 0 ? null : Math.max(0, c[i - 1] - c[i])));
-  const v = R.zip('v', (ag, al) => (al === 0 ? 100 : 100 - 100 / (1 + ag / al)), R.rma('rg', g, len), R.rma('rl', l, len));
-  return { v };
+  const g = R.each('g', c.length, (i) => RSI_PARTS.gain(c, i));
+  const l = R.each('l', c.length, (i) => RSI_PARTS.loss(c, i));
+  return { v: R.zip('v', RSI_PARTS.index, R.rma('rg', g, len), R.rma('rl', l, len)) };
 }
 
 function macd(bars, p, R = new Run()) {

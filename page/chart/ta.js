@@ -10,6 +10,10 @@ const winLen = (n) => (Number.isFinite(n) && n >= 1 ? Math.floor(n) : 0);
 
 const nulls = (len) => new Array(len).fill(null);
 
+// A list of plain numbers, NaN where a calculation gives no value: every reader takes NaN, as null,
+// for missing, and the list costs no collected object per entry. For lists no caller is handed.
+const noNumbers = (len) => new Float64Array(len).fill(NaN);
+
 /** True when a call continues an earlier run rather than starting a new list. */
 const resumes = (out, from) => Array.isArray(out) && from > 0;
 
@@ -38,6 +42,32 @@ function ringBefore(a, end, len, count) {
   return ring;
 }
 
+// The running average of the last len present values from index `start` on, into `st.out` (`none`
+// where it has no value), continuing the running sum and count `st` holds before `start`; `keep`
+// records them per index.
+function smaFrom(a, len, st, start, keep, none = null) {
+  let sum = start ? st.sum[start - 1] : 0;
+  let count = start ? st.cnt[start - 1] : 0;
+  const ring = len ? ringBefore(a, start, len, count) : [];
+  for (let i = start; i < a.length; i++) {
+    const v = a[i];
+    st.out[i] = none;
+    if (len && isNum(v)) {
+      const slot = count % len;
+      if (count >= len) sum -= ring[slot];
+      ring[slot] = v;
+      sum += v;
+      count++;
+      if (count >= len) st.out[i] = sum / len;
+    }
+    if (keep) {
+      st.sum[i] = sum;
+      st.cnt[i] = count;
+    }
+  }
+  return st;
+}
+
 /**
  * A simple moving average with its running state: `out`, and per index the running sum and the
  * count of values present so far, so that a later call continues the sums exactly where they
@@ -48,25 +78,7 @@ export function smaState(a, n, prev, from) {
   const go = resumes(prev?.out, from);
   const st = go ? prev : { out: nulls(a.length), sum: new Array(a.length), cnt: new Array(a.length) };
   for (const list of [st.out, st.sum, st.cnt]) list.length = a.length;
-  const start = go ? from : 0;
-  let sum = go ? st.sum[from - 1] : 0;
-  let count = go ? st.cnt[from - 1] : 0;
-  const ring = len ? ringBefore(a, start, len, count) : [];
-  for (let i = start; i < a.length; i++) {
-    const v = a[i];
-    st.out[i] = null;
-    if (len && isNum(v)) {
-      const slot = count % len;
-      if (count >= len) sum -= ring[slot];
-      ring[slot] = v;
-      sum += v;
-      count++;
-      if (count >= len) st.out[i] = sum / len;
-    }
-    st.sum[i] = sum;
-    st.cnt[i] = count;
-  }
-  return st;
+  return smaFrom(a, len, st, go ? from : 0, true);
 }
 
 /**
@@ -74,8 +86,11 @@ export function smaState(a, n, prev, from) {
  * counted, so a series whose missing entries lead starts at its n-th value.
  */
 export function sma(a, n) {
-  return smaState(a, n).out;
+  return smaFrom(a, winLen(n), { out: nulls(a.length) }, 0, false).out;
 }
+
+/** `sma` as plain numbers, NaN where `sma` gives null: for a list only a further calculation reads. */
+export const smaNumbers = (a, n) => smaFrom(a, winLen(n), { out: noNumbers(a.length) }, 0, false, NaN).out;
 
 // The state of a seeded recursion before index i, read back from an earlier run: the last value
 // it gave, or, while it is still seeding, the value that index i completes (null before that).
@@ -98,7 +113,11 @@ function seededAt(a, out, i, len, step) {
 function seeded(a, n, step, prev, from) {
   const len = winLen(n);
   if (resumes(prev, from)) return fillFrom(a.length, prev, from, (i) => (len ? seededAt(a, prev, i, len, step) : null));
-  const out = nulls(a.length);
+  return seedInto(nulls(a.length), a, len, step);
+}
+
+// The seeded recursion into `out`, whose entries stay as they are where it gives no value.
+function seedInto(out, a, len, step) {
   if (!len) return out;
   let count = 0;
   let e = 0;
@@ -133,6 +152,9 @@ export function ema(a, n, prev, from) {
 export function rma(a, n, prev, from) {
   return seeded(a, n, rmaStep, prev, from);
 }
+
+/** `rma` as plain numbers, NaN where `rma` gives null: for a list only a further calculation reads. */
+export const rmaNumbers = (a, n) => seedInto(noNumbers(a.length), a, winLen(n), rmaStep);
 
 /** Linearly weighted moving average; a missing entry inside the window counts as 0. */
 export function wma(a, n, prev, from) {

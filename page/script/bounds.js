@@ -47,8 +47,8 @@ export function checkSize(src) {
   if (err) throw err;
 }
 
-// The expressions of a node that are evaluated, in the order of evaluation.
-function parts(node) {
+/** The expressions of a node that are evaluated, in the order of evaluation. */
+export function parts(node) {
   switch (node.t) {
     case 'un': return [node.a];
     case 'bin': return [node.a, node.b];

@@ -1,12 +1,13 @@
 // The built-in variables and the 30 built-in functions of the script language. A function gets
-// its positional argument values and the call's context { bars, n, line } and answers a value.
+// its positional argument values and the call's context { bars, n, line, steps, spare } and
+// answers a value; `spare(v)` tells it that it may build its result in the series v.
 import { fm, t } from '../core/i18n.js';
-import { ema, rma, sma, stdev, trs, wma } from '../chart/ta.js';
-import { IND } from '../chart/indicators.js';
+import { Run, ema, rma, rmaNumbers, sma, smaNumbers, src, stdev, trs, wma } from '../chart/ta.js';
+import { RSI_PARTS } from '../chart/indicators.js';
 import { QZErr } from './lex.js';
-import { entry, fill, isNum, isSeries, last, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
+import { entry, fill, isNum, isSeries, last, mapSeries, one, perBar, roundHalfUp, ser, toNum, truthy } from './values.js';
 
-const field = (key) => (bars) => bars.map((b) => b[key]);
+const field = (key) => (bars) => mapSeries(bars, (b) => b[key]);
 
 /** Built-in variables; each use builds a fresh series over the run's bars. */
 export const VARS = {
@@ -15,10 +16,10 @@ export const VARS = {
   low: field('low'),
   close: field('close'),
   volume: field('volume'),
-  hl2: (bars) => bars.map((b) => (b.high + b.low) / 2),
-  hlc3: (bars) => bars.map((b) => (b.high + b.low + b.close) / 3),
-  ohlc4: (bars) => bars.map((b) => (b.open + b.high + b.low + b.close) / 4),
-  bar_index: (bars) => bars.map((_, i) => i),
+  hl2: (bars) => mapSeries(bars, (b) => (b.high + b.low) / 2),
+  hlc3: (bars) => mapSeries(bars, (b) => (b.high + b.low + b.close) / 3),
+  ohlc4: (bars) => mapSeries(bars, (b) => (b.open + b.high + b.low + b.close) / 4),
+  bar_index: (bars) => mapSeries(bars, (_, i) => i),
   na: () => null,
   true: () => 1,
   false: () => 0,
@@ -65,8 +66,27 @@ function fromFirst(x, fn) {
   return [...fill(start, null), ...fn(x.slice(start))];
 }
 
-// The relative strength index of the catalogue, with x in place of the closing prices.
-const rsiOf = (x, n) => IND.rsi.f(x.map((close) => ({ close })), { len: n }).v;
+// True when the series has a gap (bars with gaps leave them), not merely a missing entry.
+function hasGap(x) {
+  if (!x.includes(undefined)) return false;
+  for (let i = 0; i < x.length; i++) if (!Object.hasOwn(x, i)) return true;
+  return false;
+}
+
+// A value per entry of x, NaN where fn gives none (read as missing, like null), in a list of plain
+// numbers: no list of the run's length is built for what only this call reads.
+function numbers(x, fn) {
+  const out = new Float64Array(x.length);
+  for (let i = 0; i < x.length; i++) out[i] = fn(x, i) ?? NaN;
+  return out;
+}
+
+// The relative strength index of the catalogue, with x in place of the closing prices; a series
+// with gaps is read as the catalogue reads bars, and fails as it does.
+function rsiOf(x, n) {
+  const c = hasGap(x) ? src(x.map((close) => ({ close }))) : x;
+  return new Run().zip('v', RSI_PARTS.index, rmaNumbers(numbers(c, RSI_PARTS.gain), n), rmaNumbers(numbers(c, RSI_PARTS.loss), n));
+}
 
 // A shifted difference: x[i] − x[i − k], missing where bar i − k does not exist.
 function shifted(x, k, fn) {
@@ -80,16 +100,23 @@ function shifted(x, k, fn) {
   return out;
 }
 
-// The largest (dir 1) or smallest (dir −1) present value of the last n entries, from entry n − 1 on.
+// The largest (dir 1) or smallest (dir −1) present value of the last n entries, from entry n − 1 on:
+// the first of equal ones, and minus (plus) infinity where none is present. The entries that may
+// still be the extreme of a later window wait in order, each beyond all after it, so every entry
+// is taken in and let go once instead of being read in n windows.
 function extreme(x, n, dir) {
   const out = fill(x.length, null);
-  for (let i = n - 1; i < x.length; i++) {
-    let best = dir * -Infinity;
-    for (let j = i - n + 1; j <= i; j++) {
-      const v = x[j];
-      if (v !== null && dir * v > dir * best) best = v;
+  const waiting = new Int32Array(x.length);
+  let head = 0;
+  let tail = 0;
+  for (let i = 0; i < x.length; i++) {
+    const v = x[i];
+    if (v !== null && dir * v > -Infinity) {
+      while (tail > head && dir * x[waiting[tail - 1]] < dir * v) tail--;
+      waiting[tail++] = i;
     }
-    out[i] = best;
+    if (head < tail && waiting[head] <= i - n) head++;
+    if (i >= n - 1) out[i] = head < tail ? x[waiting[head]] : dir * -Infinity;
   }
   return out;
 }
@@ -99,7 +126,7 @@ function extremeCall(dir, key) {
     const alone = args.length < 2;
     const n = len(alone ? args[0] : args[1], ctx);
     scan(ctx, n);
-    return extreme(alone ? ctx.bars.map((b) => b[key]) : ser(args[0], ctx.n), n, dir);
+    return extreme(alone ? field(key)(ctx.bars) : ser(args[0], ctx.n), n, dir);
   };
 }
 
@@ -119,12 +146,12 @@ function cross(dir) {
 
 // fn of each value; a single value gives a single value; results pass on as computed.
 function perValue(fn) {
-  return ([x]) => {
+  return ([x], ctx) => {
     if (!isSeries(x)) {
       const v = toNum(x);
       return v === null ? null : fn(v);
     }
-    return x.map((v) => (isNum(v) ? fn(v) : null));
+    return mapSeries(x, (v) => (isNum(v) ? fn(v) : null), ctx.spare(x));
   };
 }
 
@@ -148,7 +175,7 @@ function across(name, fold, finish, keepSingle) {
 
 function vwma([x, n], ctx) {
   const L = len(n, ctx);
-  const vol = ctx.bars.map((b) => b.volume);
+  const vol = VARS.volume(ctx.bars);
   const up = sma(perBar(ser(x, ctx.n), vol, ctx.n, (a, v) => a * v), L);
   return perBar(up, sma(vol, L), ctx.n, (a, b) => (b === 0 ? null : a / b));
 }
@@ -160,33 +187,33 @@ function roc([x, n], ctx) {
 
 function cum([x], ctx) {
   let sum = 0;
-  return ser(x, ctx.n).map((v) => {
+  return mapSeries(ser(x, ctx.n), (v) => {
     if (!isNum(v)) return null;
     sum += v;
     return sum;
-  });
+  }, ctx.spare(x));
 }
 
 function iff([c, a, b], ctx) {
   const cond = ser(c, ctx.n);
   const yes = ser(a, ctx.n);
   const no = ser(b, ctx.n);
-  return cond.map((v, i) => {
+  return mapSeries(cond, (v, i) => {
     if (!isNum(v)) return null;
     return truthy(v) ? entry(yes[i]) : entry(no[i]);
-  });
+  }, ctx.spare(c));
 }
 
 // Missing values replaced by r; in a series the values that are not finite too.
-function nz([x, r]) {
+function nz([x, r], ctx) {
   const fallback = r === undefined ? 0 : toNum(last(r));
   if (!isSeries(x)) return x === null || x === undefined ? fallback : x;
-  return x.map((v) => (isNum(v) ? v : fallback));
+  return mapSeries(x, (v) => (isNum(v) ? v : fallback), ctx.spare(x));
 }
 
-function na([x]) {
+function na([x], ctx) {
   if (!isSeries(x)) return x === null || x === undefined ? 1 : 0;
-  return x.map((v) => (isNum(v) ? 0 : 1));
+  return mapSeries(x, (v) => (isNum(v) ? 0 : 1), ctx.spare(x));
 }
 
 function pow([a, b], ctx) {
@@ -214,7 +241,7 @@ export const FUNCS = {
   stdev: ([x, n], ctx) => {
     const L = len(n, ctx);
     scan(ctx, L);
-    return fromFirst(ser(x, ctx.n), (s) => stdev(s, L, sma(s, L)));
+    return fromFirst(ser(x, ctx.n), (s) => stdev(s, L, smaNumbers(s, L)));
   },
   highest: extremeCall(1, 'high'),
   lowest: extremeCall(-1, 'low'),

@@ -43,6 +43,19 @@ export function ser(v, n) {
   return isSeries(v) ? v : fill(n, toNum(v));
 }
 
+/**
+ * fn(entry, index) for every entry of a list, as `map` gives it (a gap stays a gap); into the list
+ * itself when `reuse` (a series nothing else reads), so no second list is built.
+ */
+export function mapSeries(x, fn, reuse = false) {
+  const out = reuse ? x : new Array(x.length);
+  for (let i = 0; i < x.length; i++) {
+    const v = x[i];
+    if (v !== undefined || i in x) out[i] = fn(v, i);
+  }
+  return out;
+}
+
 /** An entry of a series as a value: not finite means missing. */
 export const entry = (v) => (isNum(v) ? v : null);
 
@@ -51,10 +64,11 @@ export const roundHalfUp = (x) => Math.round(x);
 
 /**
  * fn per bar over two values, each a series or a single value standing for every bar: missing
- * where either side is missing; a result that is not finite becomes missing.
+ * where either side is missing; a result that is not finite becomes missing. The result goes into
+ * `into` when given (one of the two series, which nothing else reads), else into a new list.
  */
-export function perBar(a, b, n, fn) {
-  const out = new Array(n);
+export function perBar(a, b, n, fn, into = new Array(n)) {
+  const out = into;
   if (isSeries(a) && isSeries(b)) {
     for (let i = 0; i < n; i++) {
       const x = a[i];

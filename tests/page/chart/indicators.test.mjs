@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import ti from 'technicalindicators';
 import * as tsig from 'trading-signals';
-import { sma, ema, rma, wma, hh, ll, trs, stdev, src } from '../../../page/chart/ta.js';
+import { sma, smaNumbers, ema, rma, rmaNumbers, wma, hh, ll, trs, stdev, src } from '../../../page/chart/ta.js';
 import { IND, IND_KINDS, ICAT, catKinds, defaultParams } from '../../../page/chart/indicators.js';
 import { walkBars, flatBars } from './indicators-bars.mjs';
 
@@ -33,6 +33,21 @@ test('primitives follow their missing-value rules', () => {
     ['a length beyond the series gives nothing', ema([1, 2, 3], 5), [null, null, null]],
   ];
   for (const [label, actual, expected] of cases) assertSeries(actual, expected, label);
+});
+
+test('sma and rma as plain numbers give the same values bit for bit, NaN where the lists hold null', () => {
+  const inputs = [
+    [null, 1, 2, null, 4, 8, Infinity, 3, NaN, 5, 6, -0, 0.1, 0.2, 0.3],
+    walkBars(200).map((b, i) => (i % 7 === 3 ? null : b.close)),
+    [],
+  ];
+  const asList = (numbers) => Array.from(numbers, (v) => (Number.isNaN(v) ? null : v));
+  for (const a of inputs) {
+    for (const n of [1, 2, 3, 14, 0, 500]) {
+      assert.deepEqual(asList(smaNumbers(a, n)), sma(a, n), `sma ${n} of ${a.length}`);
+      assert.deepEqual(asList(rmaNumbers(a, n)), rma(a, n), `rma ${n} of ${a.length}`);
+    }
+  }
 });
 
 test('true range, highest and lowest over bars', () => {

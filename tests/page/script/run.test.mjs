@@ -2,7 +2,7 @@
 // missing values, variables, every built-in with values worked out by hand, and the statements.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { BARS, run, sameSeries, values } from './fixture.mjs';
+import { BARS, failure, run, sameSeries, values } from './fixture.mjs';
 
 const _ = null;
 const n5 = (v) => [v, v, v, v, v];
@@ -55,6 +55,8 @@ test('series per bar, single values standing for every bar', () => {
     ['-close[1]', [_, -2, -4, -3, -7]],
     ['not (close > 3)', [1, 0, 1, 0, 0]],
     ['close > 3 ? high : 0', [0, 5, 0, 8, 9]],
+    ['close > 3 ? "2" : na', [_, 2, _, 2, 2]],
+    ['close > 3 ? "" : "1"', [1, _, 1, _, _]],
     ['close[1] > 3 ? 1 : 0', [_, 0, 1, 0, 1]],
     ['1 ? close : open', [2, 4, 3, 7, 6]],
     ['close == "7"', [0, 0, 0, 0, 0]],
@@ -125,6 +127,13 @@ test('moving averages and window functions', () => {
     ['highest(2)', [_, 5, 6, 8, 9]],
     ['lowest(close, 3)', [_, _, 2, 3, 3]],
     ['lowest(2)', [_, 1, 2, 3, 3]],
+    ['highest(close, 5)', [_, _, _, _, 7]],
+    ['lowest(close, 1)', [2, 4, 3, 7, 6]],
+    ['highest(close > 3 ? close : na, 2)', [_, 4, 4, 7, 7]],
+    ['lowest(close > 3 ? close : na, 2)', [_, 4, 4, 7, 6]],
+    // log(close - 3) is [NaN, 0, -Infinity, log 4, log 3]: NaN is never an extreme, -Infinity plots as missing.
+    ['highest(log(close - 3), 2)', [_, 0, 0, Math.log(4), Math.log(4)]],
+    ['lowest(log(close - 3), 2)', [_, 0, _, _, Math.log(3)]],
     ['rsi(close, 2)', [_, _, 200 / 3, 1000 / 11, 200 / 3]],
     ['tr()', [2, 3, 3, 5, 4]],
     ['atr(2)', [_, 2.5, 2.75, 3.875, 3.9375]],
@@ -290,4 +299,63 @@ test('a run keeps nothing from the run before', () => {
   assert.deepEqual(run(src).plots[0].v, [_, 3, 3.5, 5, 6.5]);
   assert.deepEqual(run('plot(close)', undefined, []).plots[0].v, [], 'no bars, empty series');
   assert.deepEqual(run('plot(sma(close, 1000000000000))', undefined, BARS).plots[0].v, n5(_), 'a huge length gives nothing');
+});
+
+test('a plot leaves the series it takes as every later reader sees it', () => {
+  // log(close - 6) is [NaN, NaN, NaN, 0, -Infinity]: a plot shows only 0, a title reads "-Infinity".
+  const a = 'a = log(close - 6)';
+  const cases = [
+    [`${a}\nplot(a)\nplot(close, a)`, 1],
+    [`${a}\nb = a\nplot(a)\nplot(close, b)`, 1],
+    [`${a}\nplot(max(a))\nplot(close, a)`, 1],
+    [`${a}\nplot(1 ? a : 0)\nplot(close, a)`, 1],
+    [`${a}\nplot(close, nz(plot(a), a))`, 1],
+    [`${a}\nplot(a, a)`, 0],
+    [`${a}\nplot(a)\na = close\nplot(close, a)`, -1],
+    ['plot(log(close - 6))\nplot(close, log(close - 6))', 1],
+  ];
+  for (const [src, titled] of cases) {
+    const res = run(src);
+    assert.deepEqual(res.plots[0].v, [_, _, _, 0, _], src);
+    if (titled >= 0) assert.equal(res.plots[titled].title, '-Infinity', src);
+    else assert.equal(res.plots[1].title, '6', src);
+  }
+});
+
+test('rsi over bars with a gap fails as the catalogue reading them does', () => {
+  const gappy = [...BARS];
+  delete gappy[2];
+  assert.deepEqual(failure('plot(rsi(close, 2))', gappy)?.line, 1);
+  assert.deepEqual(values('rsi(close[1], 2)', gappy).length, 5, 'a missing entry is no gap');
+});
+
+test('an operation on a variable leaves its series as every later reader sees it', () => {
+  const cases = [
+    ['t = close > 3\nplot(t ? high : 0)', 't', [0, 1, 0, 1, 1]],
+    ['t = close > 3\nplot(iff(t, high, low))', 't', [0, 1, 0, 1, 1]],
+    ['t = close > 3\nplot(not t)', 't', [0, 1, 0, 1, 1]],
+    ['d = close - open\nplot(d + 1)', 'd', [1, 2, -1, 4, -1]],
+    ['d = close - open\nplot(1 - d)\nplot(d * d)', 'd', [1, 2, -1, 4, -1]],
+    ['d = close - open\nplot(abs(d))', 'd', [1, 2, -1, 4, -1]],
+    ['d = close - open\nplot(-d)', 'd', [1, 2, -1, 4, -1]],
+    ['d = close - open\nplot(cum(d))', 'd', [1, 2, -1, 4, -1]],
+    ['d = close[1]\nplot(na(d))\nplot(nz(d, 9))', 'd', [_, 2, 4, 3, 7]],
+  ];
+  for (const [src, name, want] of cases) {
+    const res = run(`${src}\nplot(${name})`);
+    assert.deepEqual(res.plots.at(-1).v, want, src);
+  }
+  assert.deepEqual(run('t = close > 3\nplot(t ? high : 0)\nplot(iff(t, 1, 2))').plots.map((p) => p.v),
+    [[0, 5, 0, 8, 9], [2, 1, 2, 1, 1]]);
+  assert.deepEqual(values('-((close - open) * 2 + 1) / (close - open)'), [-3, -2.5, -1, -2.25, -1]);
+});
+
+test('a gap in the bars stays a gap through operations on the series', () => {
+  const gappy = [...BARS];
+  delete gappy[2];
+  for (const expr of ['close ? 1 : 2', '-close', 'abs(close)', 'close']) {
+    const v = values(expr, gappy);
+    assert.equal(v.length, 5, expr);
+    assert.ok(!(2 in v) && 3 in v, `${expr}: a gap at 2 only`);
+  }
 });
