@@ -64,14 +64,14 @@ export function lc(lg) {
 }
 
 // While a view is held (a render of the overlay, in which the view does not move), the pixel of
-// each time and of each price is found once: the drawings, their levels and the labels ask for the
-// same anchors again and again. Null when no view is held.
+// each time and of each price, and the plot's size, are found once: the drawings, their levels and
+// the labels ask for the same anchors and edges again and again. Null when no view is held.
 let held = null;
 
-/** Runs `work` with the view held: each time's and each price's pixel is asked of the kit once. */
+/** Runs `work` with the view held: each time's and each price's pixel and the plot's size are asked of the kit once. */
 export function withViewHeld(work) {
   if (held) return work();
-  held = { x: new Map(), y: new Map() };
+  held = { x: new Map(), y: new Map(), w: null, h: null };
   try {
     return work();
   } finally {
@@ -121,12 +121,15 @@ export function pOf(y) {
   return s ? s.coordinateToPrice(y) ?? null : null;
 }
 
+const plotW = () => (kit.ts ? kit.ts.width() : 0);
+// The kit keeps the plot's size from its own resize observer: reading it lays nothing out.
+const plotH = () => (kit.paneSize ? kit.paneSize().height : 0);
+
 /** Plot width in pixels. */
-export const paneW = () => (kit.ts ? kit.ts.width() : 0);
+export const paneW = () => (held ? (held.w ??= plotW()) : plotW());
 
 /** Plot height in pixels: the chart cell less the time axis. */
-// The kit keeps the plot's size from its own resize observer: reading it lays nothing out.
-export const paneH = () => (kit.paneSize ? kit.paneSize().height : 0);
+export const paneH = () => (held ? (held.h ??= plotH()) : plotH());
 
 /** Height of the price chart's own band at the plot's top, above the indicator panes. */
 export const mainH = () => paneH() * (1 - (S.paneTot ?? 0));

@@ -10,7 +10,7 @@
 // new values. A scroll of the time axis alone moves the drawings' group by one transform, and a
 // drawing whose markup was built at another place stands back by the difference in a transform of
 // its own.
-import { cut, placesIn, writeValues } from './cut.js';
+import { cut, cutAs, placesIn, writeValues } from './cut.js';
 import { n2 } from './geom.js';
 import { newRun, writeRuns } from './runs.js';
 
@@ -110,12 +110,13 @@ function writeMoves(dx, list) {
   });
 }
 
-/** Whether the group shown for `was` can take the markup cut as `next` by its values alone. */
-function takesValues(was, next) {
+/** The cut of `svg` when the group shown for `was` can take it by its values alone, else null. */
+function valuesCut(was, svg) {
   was.cut ??= cut(was.svg);
-  if (was.cut.form !== next.form) return false;
+  const next = cutAs(svg, was.cut);
+  if (!next) return null;
   if (was.places === undefined) was.places = placesIn(was.el.childNodes, was.cut.values);
-  return was.places !== null;
+  return was.places === null ? null : next;
 }
 
 function writeGroupValues(was, next, svg) {
@@ -151,8 +152,8 @@ function writeGroups(list) {
   list.forEach((m, i) => {
     const was = drawn[i];
     if (was.svg === m.svg) return;
-    const next = cut(m.svg);
-    if (takesValues(was, next)) moved.push([was, next, m.svg]);
+    const next = valuesCut(was, m.svg);
+    if (next) moved.push([was, next, m.svg]);
     else redrawn.push([was, m.svg]);
   });
   if (redrawn.length > WHOLE_SHARE * list.length) {

@@ -12,7 +12,7 @@ import { lotVal } from '../desk/ticket-fields.js';
 import { lc, yOf } from '../chart/chart.js';
 import { MF, P2, tw } from './prims.js';
 import { shapeSVG } from './shapes.js';
-import { canShow, extentOf, shiftedExtent } from './extent.js';
+import { LABEL_ROOM, canShow, extentOf, shiftedExtent } from './extent.js';
 
 /**
  * Everything outside its record that a drawing's markup reads, but the time axis's offset: the
@@ -44,7 +44,9 @@ let base = 0;
 // The marks of the last frame by record, shown or not.
 let kept = new Map();
 
-const keyOf = (d, sel) => `${sel ? 1 : 0}${JSON.stringify(d)}`;
+// The record as text; the selection is kept beside it, as the text joined to it would be copied
+// whole to be compared.
+const keyOf = (d) => JSON.stringify(d);
 
 // Where the drawing with pixel anchors q can show at the view of this frame; null (always drawn)
 // when it can show anywhere or an anchor has no pixel position (its markup is then empty).
@@ -53,23 +55,50 @@ function extentAt(d, q, W, H) {
   return extentOf(d.type, d.st ?? {}, q, W, H, d.pts.map((pt) => pt.p), yOf);
 }
 
+// Whether an anchor lies on the plot or within the room for labels around it. Every extent holds
+// the anchors, so such a drawing can show, and its extent is needed only once the view moves it.
+function anchorNear(q, W, H) {
+  for (const p of q) {
+    if (p.x != null && p.y != null && p.x >= -LABEL_ROOM && p.x <= W + LABEL_ROOM && p.y >= -LABEL_ROOM
+      && p.y <= H + LABEL_ROOM) return true;
+  }
+  return false;
+}
+
 // The mark of a drawing for this frame at offset x0: kept while its record and selection are the
 // same and either its markup reads no edge or the time axis stands where it stood when the mark was
 // made (a tick moves neither), else made anew, its markup built once it can show (in this frame
 // from the anchors' pixels found for its extent). `was`: the kept mark that may stand in for it.
+// A mark with an anchor near the plot leaves its extent unfound (undefined) and keeps the anchors'
+// pixels (`near`) it is found from, should a later frame move it.
 function markOf(last, d, sel, x0, W, H) {
   const m = last.get(d);
-  const key = keyOf(d, sel);
-  if (m && m.key === key && (m.at === x0 || !readsEdges(d))) return m;
+  const key = keyOf(d);
+  const same = m && m.sel === sel && m.key === key;
+  if (same && (m.at === x0 || !readsEdges(d))) return m;
   const q = P2(d);
-  const was = m && m.key === key && m.svg !== null && !m.met && TELLS_EDGES.has(d.type) ? m : null;
-  return { d, key, at: x0, q, ext: extentAt(d, q, W, H), svg: null, met: false, was };
+  const was = same && m.svg !== null && !m.met && TELLS_EDGES.has(d.type) ? m : null;
+  const near = anchorNear(q, W, H) ? q : null;
+  return { d, key, sel, at: x0, q, near, ext: near ? undefined : extentAt(d, q, W, H), svg: null, met: false, was };
+}
+
+// Stands for the extent of a mark that shows at the offset it was made at, its anchor being near the plot.
+const SHOWS = Object.freeze({ shows: true });
+
+// Where mark m can show at offset x0: its extent moved there, or SHOWS.
+function extentNow(m, x0, W, H) {
+  if (m.ext === undefined) {
+    if (x0 === m.at) return SHOWS;
+    m.ext = extentAt(m.d, m.near, W, H);
+    m.near = null;
+  }
+  return shiftedExtent(m.ext, x0 - m.at);
 }
 
 // Builds the markup of mark m at offset x0; answers the kept mark it came from when neither met an edge.
 function built(m, sel, x0, ext, q) {
   const edges = { met: false };
-  m.ext = ext;
+  if (ext !== SHOWS) m.ext = ext;
   m.at = x0;
   m.svg = shapeSVG(m.d, sel, false, q, edges);
   m.met = edges.met;
@@ -98,8 +127,8 @@ export function drawingMarks(list, k, W, H) {
     const { q } = m;
     m.q = undefined;
     kept.set(d, m);
-    const ext = shiftedExtent(m.ext, x0 - m.at);
-    if (!canShow(ext, W, H)) continue;
+    const ext = extentNow(m, x0, W, H);
+    if (ext !== SHOWS && !canShow(ext, W, H)) continue;
     if (m.svg === null) {
       m = built(m, sel, x0, ext, q);
       kept.set(d, m);

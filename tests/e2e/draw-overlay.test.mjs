@@ -378,6 +378,38 @@ test('drawings scrolled out of the plot are left out, and come back where a fres
   await page.context().close();
 });
 
+test('drawings scrolled step by step off the plot from where they were drawn are left out at the step a fresh frame leaves them out', async () => {
+  const page = await open();
+  const ids = await page.evaluate(() => {
+    const { S, readDraws, tOfLg } = window.__t;
+    const n = S.bars.length;
+    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
+    const list = [['rect', [at(40, 0), at(34, 6)]], ['fibr', [at(30, 0), at(24, 8)]], ['gfan', [at(22, 0), at(16, 4)]],
+      ['text', [at(12, 4)]], ['tri', [at(50, 0), at(46, 5), at(42, 1)]]];
+    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 700 + i, sym: S.sym, type, pts }))).draws;
+    S.sel = null;
+    S.ver++;
+    window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
+    return S.draw.map((d) => d.id);
+  });
+  await frames(page);
+  const drawnIds = () => page.evaluate((list) => list.filter((id) => document.querySelector(`#ov [data-sel="${id}"]`)), ids);
+  assert.deepEqual(await drawnIds(), ids, 'all drawn at first');
+  // Back in time step by step: the drawings move right, out past the plot and its room for labels.
+  const seen = [];
+  for (const by of [-8, -20, -35, -55, -80, -120, -200]) {
+    await page.evaluate((b) => window.__t.chart.timeScale().scrollToPosition(b, false), by);
+    await frames(page);
+    const kept = await drawnIds();
+    await drawAfresh(page);
+    assert.deepEqual(kept, await drawnIds(), `scrolled to ${by}: the drawings a fresh frame draws`);
+    seen.push(kept.length);
+  }
+  assert.ok(seen.some((k) => k > 0 && k < ids.length) && seen.at(-1) < ids.length, `some left out on the way: ${seen}`);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('long and short boxes and time zones scrolled bar by bar keep their markup while no edge of the plot shapes it, show what a fresh frame draws at every step, and can still be grabbed', async () => {
   const page = await open();
   await page.evaluate(() => {

@@ -2,7 +2,7 @@
 // that two markups that differ in them alone have the same form.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cut } from '../../../page/draw/cut.js';
+import { cut, cutAs } from '../../../page/draw/cut.js';
 
 test('attribute values and texts are the values, in the order of the nodes that hold them', () => {
   const { values } = cut('<rect x="1" y="2.5"/><text x="3" class="m" fill="#09152D">29:45</text><g><title>a &amp; b</title></g>');
@@ -39,5 +39,27 @@ test('a value runs to its own closing mark; what nothing closes stays in the for
     const got = cut(markup);
     assert.deepEqual(got.values, values, markup);
     if (!values.length) assert.equal(got.form, markup, `${markup}: its form is itself`);
+  }
+});
+
+test('a markup read as another one\'s cut gives its values where the forms agree, and nothing where they do not', () => {
+  const base = '<path d="M1 2L3 4" fill="none"/><text x="5" class="m">1.5</text>';
+  // [what, other markup, its values when it takes the form of base]
+  const cases = [
+    ['moved, with a new text', '<path d="M2 2L4 4" fill="none"/><text x="6" class="m">1.75</text>', ['M2 2L4 4', 'none', '6', 'm', '1.75']],
+    ['the same', base, ['M1 2L3 4', 'none', '5', 'm', '1.5']],
+    ['another attribute, as many values', '<path d="M1 2L3 4" stroke="none"/><text x="5" class="m">1.5</text>', null],
+    ['a text where a value was quoted', '<path d="M1 2L3 4" fill="none"/><text x="5">m</text>1.5', null],
+    ['one element more', `${base}<rect x="1"/>`, null],
+    ['a longer end', `${base}<g></g>`, null],
+    ['a text gone', '<path d="M1 2L3 4" fill="none"/><text x="5" class="m"></text>', null],
+  ];
+  const before = cut(base);
+  for (const [what, other, values] of cases) {
+    const got = cutAs(other, before);
+    assert.deepEqual(got?.values ?? null, values, what);
+    // It agrees with the forms cut whole.
+    assert.equal(got !== null, cut(other).form === before.form, `${what}: as the whole forms compare`);
+    if (got) assert.deepEqual(got, cut(other), `${what}: the cut itself`);
   }
 });
