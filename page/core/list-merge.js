@@ -4,7 +4,7 @@
 // within the depth its formats need. No DOM and no storage here.
 
 // The revision fields a write stamps on an entry; they say who wrote it, not what it holds.
-const STAMP = new Set(['rev', 'by']);
+const isStamp = (k) => k === 'rev' || k === 'by';
 
 // Equal values, whatever order their keys were written in (readers and writers build records in
 // different orders); the plain JSON texts answer most pairs at native speed. `top` leaves out the
@@ -21,7 +21,7 @@ function same(a, b, top) {
     // The items of a list of entries are entries themselves.
     return Array.isArray(a) && Array.isArray(b) && a.length === b.length && a.every((x, i) => same(x, b[i], top));
   }
-  const keys = (o) => Object.keys(o).filter((k) => o[k] !== undefined && !(top && STAMP.has(k)));
+  const keys = (o) => Object.keys(o).filter((k) => o[k] !== undefined && !(top && isStamp(k)));
   const ka = keys(a);
   return ka.length === keys(b).length && ka.every((k) => b[k] !== undefined && same(a[k], b[k], false));
 }
@@ -35,7 +35,12 @@ export function copyStored(v) {
   if (v === null || typeof v !== 'object') return v;
   if (Array.isArray(v)) return v.map(copyStored);
   const out = {};
-  for (const k of Object.keys(v)) if (k !== '__proto__') out[k] = copyStored(v[k]);
+  for (const k of Object.keys(v)) {
+    if (k === '__proto__') continue;
+    const x = v[k];
+    // A plain value is its own copy: no call for each of the thousands a long list holds.
+    out[k] = x !== null && typeof x === 'object' ? copyStored(x) : x;
+  }
   return out;
 }
 
@@ -53,10 +58,14 @@ function shallowAnswer(a, b, top) {
     return a.every((x, i) => x === b[i]) ? true : undefined;
   }
   // Both hold the same keys, and every one but the revision fields the same value.
-  let identical = Object.keys(a).length === Object.keys(b).length;
-  for (const k of Object.keys(a)) {
-    if (!Object.hasOwn(b, k)) identical = false;
-    if (top && STAMP.has(k)) continue;
+  const keys = Object.keys(a);
+  const other = Object.keys(b);
+  let identical = keys.length === other.length;
+  for (let i = 0; i < keys.length; i++) {
+    const k = keys[i];
+    // A copy holds its keys in the same order: only a key out of place is looked up.
+    if (k !== other[i] && !Object.hasOwn(b, k)) identical = false;
+    if (top && isStamp(k)) continue;
     const x = a[k];
     const y = b[k];
     if (x === y) continue;
@@ -85,14 +94,19 @@ export function pick(base, mine, theirs, mineWins) {
  */
 export const keyOf = (rec) => (typeof rec.uid === 'string' ? `u${rec.uid}` : `i${rec.id}`);
 
-const byKey = (list) => new Map((list ?? []).map((r) => [keyOf(r), r]));
+/** The records of a list (none for null) by `keyOf`; a later record of one key stands for it. */
+export function byKey(list) {
+  const keyed = new Map();
+  for (const r of list ?? []) keyed.set(keyOf(r), r);
+  return keyed;
+}
 
 /**
- * Gives every record of `mine` that `base` lacks and that has no `uid` yet the one `tag()` makes,
- * in place: from then on it is merged as itself, whatever id it comes to carry.
+ * Gives every record of `mine` whose key `known` (a version of the list `byKey`) lacks and that
+ * has no `uid` yet the one `tag()` makes, in place: from then on it is merged as itself, whatever
+ * id it comes to carry.
  */
-export function tagNew(base, mine, tag) {
-  const known = byKey(base);
+export function tagNew(known, mine, tag) {
   for (const rec of mine) if (rec.uid === undefined && !known.has(keyOf(rec))) rec.uid = tag();
   return mine;
 }
@@ -140,8 +154,10 @@ export function mergeList(base, mine, theirs, { mineWins = true, both, fresh } =
   const b = byKey(base);
   const m = byKey(mine);
   const list = [];
+  const stored = new Set();
   for (const t of theirs ?? []) {
     const key = keyOf(t);
+    stored.add(key);
     const old = b.get(key);
     const own = m.get(key);
     if (own === undefined) {
@@ -151,13 +167,15 @@ export function mergeList(base, mine, theirs, { mineWins = true, both, fresh } =
       // Added on both sides: one record under one id (a different one takes a new id below).
       if (sameContent(own, t) || typeof t.uid === 'string') list.push(pick(old, own, t, mineWins));
       else list.push(t, own);
-    } else if (sameContent(own, old) || sameContent(t, old) || !both) {
+    } else if (sameContent(own, old)) {
+      // Unchanged here (most records of a long list): theirs, as `pick` would answer, compared once.
+      list.push(t);
+    } else if (sameContent(t, old) || !both) {
       list.push(pick(old, own, t, mineWins));
     } else {
       list.push(both(old, own, t, mineWins));
     }
   }
-  const stored = new Set((theirs ?? []).map(keyOf));
   for (const own of mine ?? []) {
     const key = keyOf(own);
     if (stored.has(key)) continue;
@@ -171,13 +189,15 @@ export function mergeList(base, mine, theirs, { mineWins = true, both, fresh } =
 // Two records under one id: the later one takes the id `fresh` gives it.
 function renumber(list, fresh) {
   const moved = new Map();
-  const taken = new Set(list.map((r) => r.id));
+  // Every id of the list, made at the first id seen twice (most merges find none).
+  let taken = null;
   const seen = new Set();
   const out = list.map((rec) => {
     if (!seen.has(rec.id) || !fresh) {
       seen.add(rec.id);
       return rec;
     }
+    taken ??= new Set(list.map((r) => r.id));
     const next = fresh(rec, taken);
     taken.add(next.id);
     seen.add(next.id);
@@ -195,7 +215,7 @@ export function mergeFields(base, mine, theirs, mineWins, lists = {}) {
   const out = {};
   const keys = new Set([...Object.keys(theirs), ...Object.keys(mine)]);
   for (const k of keys) {
-    if (STAMP.has(k)) continue;
+    if (isStamp(k)) continue;
     const value = lists[k] && Array.isArray(mine[k]) && Array.isArray(theirs[k])
       ? mergeList(base[k] ?? [], mine[k], theirs[k], { ...lists[k], mineWins }).list
       : pick(base[k], mine[k], theirs[k], mineWins);
@@ -250,14 +270,24 @@ export function jsonDepth(text) {
   return most;
 }
 
-/** The depth of a parsed value, walked without recursion; stops counting past `max`. */
+/**
+ * Whether a parsed value nests deeper than `max` levels. The walk goes no deeper than `max`, so
+ * however deep the value, the stack stays short.
+ */
 function depthOver(value, max) {
-  const todo = [[value, 1]];
-  while (todo.length) {
-    const [v, d] = todo.pop();
-    if (v === null || typeof v !== 'object') continue;
-    if (d > max) return true;
-    for (const child of Object.values(v)) if (child !== null && typeof child === 'object') todo.push([child, d + 1]);
+  if (value === null || typeof value !== 'object') return false;
+  if (max < 1) return true;
+  // Only a list or a record can nest: no call for each plain value of the thousands a long list holds.
+  if (Array.isArray(value)) {
+    for (let i = 0; i < value.length; i++) {
+      const v = value[i];
+      if (v !== null && typeof v === 'object' && depthOver(v, max - 1)) return true;
+    }
+    return false;
+  }
+  for (const k of Object.keys(value)) {
+    const v = value[k];
+    if (v !== null && typeof v === 'object' && depthOver(v, max - 1)) return true;
   }
   return false;
 }
@@ -293,7 +323,8 @@ export function readStoredList(text, dropped) {
     return null;
   }
   if (!Array.isArray(value)) return null;
-  if (jsonDepth(text) <= STORED_DEPTH_MAX) return value;
+  // The parsed value, not the text: a walk of the text's characters costs far more than one of its values.
+  if (!depthOver(value, STORED_DEPTH_MAX)) return value;
   const out = [];
   value.forEach((entry, i) => {
     const kept = depthOver(entry, STORED_DEPTH_MAX - 1) ? withinDepth(entry, i, dropped) : entry;
