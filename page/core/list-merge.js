@@ -35,7 +35,8 @@ export function copyStored(v) {
   if (v === null || typeof v !== 'object') return v;
   if (Array.isArray(v)) return v.map(copyStored);
   const out = {};
-  for (const k of Object.keys(v)) {
+  // A for-in walk: a stored value's prototype adds no key, and the walk makes no list of keys.
+  for (const k in v) {
     if (k === '__proto__') continue;
     const x = v[k];
     // A plain value is its own copy: no call for each of the thousands a long list holds.
@@ -57,14 +58,13 @@ function shallowAnswer(a, b, top) {
     if (a.length !== b.length) return false;
     return a.every((x, i) => x === b[i]) ? true : undefined;
   }
-  // Both hold the same keys, and every one but the revision fields the same value.
-  const keys = Object.keys(a);
-  const other = Object.keys(b);
-  let identical = keys.length === other.length;
-  for (let i = 0; i < keys.length; i++) {
-    const k = keys[i];
-    // A copy holds its keys in the same order: only a key out of place is looked up.
-    if (k !== other[i] && !Object.hasOwn(b, k)) identical = false;
+  // Both hold the same keys, and every one but the revision fields the same value. For-in walks
+  // (records add no key through their prototype) make no list of keys for each of thousands.
+  let identical = true;
+  let count = 0;
+  for (const k in a) {
+    count++;
+    if (!Object.hasOwn(b, k)) identical = false;
     if (top && isStamp(k)) continue;
     const x = a[k];
     const y = b[k];
@@ -72,7 +72,9 @@ function shallowAnswer(a, b, top) {
     identical = false;
     if (isPlain(x) && typeof y === typeof x && isPlain(y)) return false;
   }
-  return identical ? true : undefined;
+  if (!identical) return undefined;
+  for (const k in b) count--;
+  return count === 0 ? true : undefined;
 }
 
 /** Whether two records (or absent ones, `undefined`) hold the same content, their revisions left out. */
@@ -147,17 +149,19 @@ export function adoptUids(list, known) {
  * records after it; records are matched by `keyOf`. `opts.mineWins` says which side a record
  * changed on both takes (`opts.both(base, mine, theirs, mineWins)` merges such a record field by
  * field instead). Two different records under one id stay two: `opts.fresh(rec, takenIds)` gives
- * the later one in the list (this window's, as its new records come last) a new id. Answers
- * `{ list, moved }`, `moved` mapping each such old id to its new one.
+ * the later one in the list (this window's, as its new records come last) a new id;
+ * `opts.baseKeys` is `byKey(base)` where the caller holds it already. Answers `{ list, moved }`,
+ * `moved` mapping each such old id to its new one.
  */
-export function mergeList(base, mine, theirs, { mineWins = true, both, fresh } = {}) {
-  const b = byKey(base);
+export function mergeList(base, mine, theirs, { mineWins = true, both, fresh, baseKeys } = {}) {
+  const b = baseKeys ?? byKey(base);
   const m = byKey(mine);
   const list = [];
-  const stored = new Set();
+  // Their keys: those of `base` where theirs is that very list (a save over the list last read).
+  const stored = theirs === base ? b : new Set();
   for (const t of theirs ?? []) {
     const key = keyOf(t);
-    stored.add(key);
+    if (stored !== b) stored.add(key);
     const old = b.get(key);
     const own = m.get(key);
     if (own === undefined) {
@@ -285,7 +289,7 @@ function depthOver(value, max) {
     }
     return false;
   }
-  for (const k of Object.keys(value)) {
+  for (const k in value) {
     const v = value[k];
     if (v !== null && typeof v === 'object' && depthOver(v, max - 1)) return true;
   }

@@ -185,20 +185,27 @@ export function sharedList(key, opts) {
     return ahead;
   }
 
-  // Stamps every entry that differs from the stored one with this window's next revision.
-  function stamp(list, stored) {
-    const was = byKey(stored);
+  // Stamps every entry that differs from the stored one with this window's next revision; `was`
+  // is the stored list by key.
+  function stamp(list, stored, was) {
     const before = stored === base ? was : byKey(base);
+    const kept = new Set();
+    // How many stored keys the list keeps: all of them (a save that deletes nothing) leaves none to look for.
+    let keptStored = 0;
     for (const rec of list) {
       const key = keyOf(rec);
       const old = was.get(key);
+      if (!kept.has(key)) {
+        kept.add(key);
+        if (old !== undefined) keptStored++;
+      }
       if (sameContent(rec, old)) continue;
       rec.rev = nextRev(old, rec);
       rec.by = ME;
       if (!pending.has(key)) pending.set(key, { pre: before.get(key) });
       pending.get(key).rev = rec.rev;
     }
-    const kept = new Set(list.map(keyOf));
+    if (keptStored === was.size) return;
     for (const old of stored) {
       const key = keyOf(old);
       if (kept.has(key)) continue;
@@ -207,10 +214,12 @@ export function sharedList(key, opts) {
     }
   }
 
-  function put(list, stored) {
+  // Writes the merged list over `stored` (by key: `storedKeys`). The merged list is a new one, so
+  // it becomes this window's list as it is; the version written is kept apart from it.
+  function put(list, stored, storedKeys = byKey(stored)) {
     if (!unreadKept() || !partlyKept()) return false;
     unread = null;
-    stamp(list, stored);
+    stamp(list, stored, storedKeys);
     let text;
     try {
       text = JSON.stringify(list);
@@ -220,7 +229,7 @@ export function sharedList(key, opts) {
     if (!store.raw.set(PREFIX + key, text)) return false;
     base = copy(list);
     baseText = text;
-    mine = copy(list);
+    mine = list;
     return true;
   }
 
@@ -228,10 +237,11 @@ export function sharedList(key, opts) {
   // the entry shares with its last version read or written (`known`) holds nothing new.
   function tagNewItems(known) {
     for (const rec of mine) {
-      const was = known.get(keyOf(rec));
       for (const field of opts.lists) {
         const items = rec[field];
-        if (Array.isArray(items) && items.length && items !== was?.[field]) tagNew(byKey(was?.[field] ?? []), items, newUid);
+        if (!Array.isArray(items) || !items.length) continue;
+        const was = known.get(keyOf(rec))?.[field];
+        if (items !== was) tagNew(byKey(was ?? []), items, newUid);
       }
     }
   }
@@ -250,8 +260,9 @@ export function sharedList(key, opts) {
     const known = byKey(base);
     tagNew(known, mine, newUid);
     if (opts.lists?.length) tagNewItems(known);
-    const { list, moved } = mergeList(base, mine, stored, { mineWins: true, both: opts.both, fresh: opts.fresh });
-    const taken = put(list, stored);
+    const { list, moved } = mergeList(base, mine, stored, { mineWins: true, both: opts.both, fresh: opts.fresh, baseKeys: known });
+    // The stored list is the one last read or written, mostly: its keys are known already.
+    const taken = put(list, stored, stored === base ? known : byKey(stored));
     if (!taken && before) mine = before;
     return { taken, moved };
   }
