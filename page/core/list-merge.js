@@ -92,9 +92,18 @@ export function pick(base, mine, theirs, mineWins) {
 
 /**
  * What a record is merged by: its `uid`, given once when a window first writes it and never
- * changed, else (a record of an older release, a drawing) its id.
+ * changed, else (a record of an older release, a drawing) its id. Two ids are one key exactly
+ * when their texts are one; an id whose text is a number's own is keyed by that number, as maps
+ * of thousands of records take numbers far quicker than texts made for them.
  */
-export const keyOf = (rec) => (typeof rec.uid === 'string' ? `u${rec.uid}` : `i${rec.id}`);
+export function keyOf(rec) {
+  if (typeof rec.uid === 'string') return `u${rec.uid}`;
+  const id = rec.id;
+  if (typeof id === 'number' && !Number.isNaN(id)) return id;
+  const text = `${id}`;
+  const n = Number(text);
+  return !Number.isNaN(n) && String(n) === text ? n : `i${text}`;
+}
 
 /** The records of a list (none for null) by `keyOf`; a later record of one key stands for it. */
 export function byKey(list) {
