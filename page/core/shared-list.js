@@ -214,8 +214,7 @@ export function sharedList(key, opts) {
     }
   }
 
-  // Writes the merged list over `stored` (by key: `storedKeys`). The merged list is a new one, so
-  // it becomes this window's list as it is; the version written is kept apart from it.
+  // Writes the merged list over `stored` (by key: `storedKeys`).
   function put(list, stored, storedKeys = byKey(stored)) {
     if (!unreadKept() || !partlyKept()) return false;
     unread = null;
@@ -229,7 +228,7 @@ export function sharedList(key, opts) {
     if (!store.raw.set(PREFIX + key, text)) return false;
     base = copy(list);
     baseText = text;
-    mine = list;
+    mine = copy(list);
     return true;
   }
 
