@@ -36,8 +36,10 @@ export const TYPES = Object.freeze([
   ['base', 'c-base', "Asos chizig'i"],
 ].map(Object.freeze));
 
-/** True for a text that names a chart type. */
-export const isType = (id) => TYPES.some(([k]) => k === id);
+const TYPE_IDS = new Set(TYPES.map(([id]) => id));
+
+/** True for a text that names a chart type (asked of every stored layout at a read). */
+export const isType = (id) => TYPE_IDS.has(id);
 
 const MINUS = '\u2212';
 

@@ -4,7 +4,7 @@
 // within the depth its formats need. No DOM and no storage here.
 
 // The revision fields a write stamps on an entry; they say who wrote it, not what it holds.
-const STAMP = new Set(['rev', 'by']);
+const isStamp = (k) => k === 'rev' || k === 'by';
 
 // Equal values, whatever order their keys were written in (readers and writers build records in
 // different orders); the plain JSON texts answer most pairs at native speed. `top` leaves out the
@@ -21,7 +21,7 @@ function same(a, b, top) {
     // The items of a list of entries are entries themselves.
     return Array.isArray(a) && Array.isArray(b) && a.length === b.length && a.every((x, i) => same(x, b[i], top));
   }
-  const keys = (o) => Object.keys(o).filter((k) => o[k] !== undefined && !(top && STAMP.has(k)));
+  const keys = (o) => Object.keys(o).filter((k) => o[k] !== undefined && !(top && isStamp(k)));
   const ka = keys(a);
   return ka.length === keys(b).length && ka.every((k) => b[k] !== undefined && same(a[k], b[k], false));
 }
@@ -35,7 +35,13 @@ export function copyStored(v) {
   if (v === null || typeof v !== 'object') return v;
   if (Array.isArray(v)) return v.map(copyStored);
   const out = {};
-  for (const k of Object.keys(v)) if (k !== '__proto__') out[k] = copyStored(v[k]);
+  // A for-in walk: a stored value's prototype adds no key, and the walk makes no list of keys.
+  for (const k in v) {
+    if (k === '__proto__') continue;
+    const x = v[k];
+    // A plain value is its own copy: no call for each of the thousands a long list holds.
+    out[k] = x !== null && typeof x === 'object' ? copyStored(x) : x;
+  }
   return out;
 }
 
@@ -52,18 +58,23 @@ function shallowAnswer(a, b, top) {
     if (a.length !== b.length) return false;
     return a.every((x, i) => x === b[i]) ? true : undefined;
   }
-  // Both hold the same keys, and every one but the revision fields the same value.
-  let identical = Object.keys(a).length === Object.keys(b).length;
-  for (const k of Object.keys(a)) {
+  // Both hold the same keys, and every one but the revision fields the same value. For-in walks
+  // (records add no key through their prototype) make no list of keys for each of thousands.
+  let identical = true;
+  let count = 0;
+  for (const k in a) {
+    count++;
     if (!Object.hasOwn(b, k)) identical = false;
-    if (top && STAMP.has(k)) continue;
+    if (top && isStamp(k)) continue;
     const x = a[k];
     const y = b[k];
     if (x === y) continue;
     identical = false;
     if (isPlain(x) && typeof y === typeof x && isPlain(y)) return false;
   }
-  return identical ? true : undefined;
+  if (!identical) return undefined;
+  for (const k in b) count--;
+  return count === 0 ? true : undefined;
 }
 
 /** Whether two records (or absent ones, `undefined`) hold the same content, their revisions left out. */
@@ -81,18 +92,32 @@ export function pick(base, mine, theirs, mineWins) {
 
 /**
  * What a record is merged by: its `uid`, given once when a window first writes it and never
- * changed, else (a record of an older release, a drawing) its id.
+ * changed, else (a record of an older release, a drawing) its id. Two ids are one key exactly
+ * when their texts are one; an id whose text is a number's own is keyed by that number, as maps
+ * of thousands of records take numbers far quicker than texts made for them.
  */
-export const keyOf = (rec) => (typeof rec.uid === 'string' ? `u${rec.uid}` : `i${rec.id}`);
+export function keyOf(rec) {
+  if (typeof rec.uid === 'string') return `u${rec.uid}`;
+  const id = rec.id;
+  if (typeof id === 'number' && !Number.isNaN(id)) return id;
+  const text = `${id}`;
+  const n = Number(text);
+  return !Number.isNaN(n) && String(n) === text ? n : `i${text}`;
+}
 
-const byKey = (list) => new Map((list ?? []).map((r) => [keyOf(r), r]));
+/** The records of a list (none for null) by `keyOf`; a later record of one key stands for it. */
+export function byKey(list) {
+  const keyed = new Map();
+  for (const r of list ?? []) keyed.set(keyOf(r), r);
+  return keyed;
+}
 
 /**
- * Gives every record of `mine` that `base` lacks and that has no `uid` yet the one `tag()` makes,
- * in place: from then on it is merged as itself, whatever id it comes to carry.
+ * Gives every record of `mine` whose key `known` (a version of the list `byKey`) lacks and that
+ * has no `uid` yet the one `tag()` makes, in place: from then on it is merged as itself, whatever
+ * id it comes to carry.
  */
-export function tagNew(base, mine, tag) {
-  const known = byKey(base);
+export function tagNew(known, mine, tag) {
   for (const rec of mine) if (rec.uid === undefined && !known.has(keyOf(rec))) rec.uid = tag();
   return mine;
 }
@@ -133,15 +158,19 @@ export function adoptUids(list, known) {
  * records after it; records are matched by `keyOf`. `opts.mineWins` says which side a record
  * changed on both takes (`opts.both(base, mine, theirs, mineWins)` merges such a record field by
  * field instead). Two different records under one id stay two: `opts.fresh(rec, takenIds)` gives
- * the later one in the list (this window's, as its new records come last) a new id. Answers
- * `{ list, moved }`, `moved` mapping each such old id to its new one.
+ * the later one in the list (this window's, as its new records come last) a new id;
+ * `opts.baseKeys` is `byKey(base)` where the caller holds it already. Answers `{ list, moved }`,
+ * `moved` mapping each such old id to its new one.
  */
-export function mergeList(base, mine, theirs, { mineWins = true, both, fresh } = {}) {
-  const b = byKey(base);
+export function mergeList(base, mine, theirs, { mineWins = true, both, fresh, baseKeys } = {}) {
+  const b = baseKeys ?? byKey(base);
   const m = byKey(mine);
   const list = [];
+  // Their keys: those of `base` where theirs is that very list (a save over the list last read).
+  const stored = theirs === base ? b : new Set();
   for (const t of theirs ?? []) {
     const key = keyOf(t);
+    if (stored !== b) stored.add(key);
     const old = b.get(key);
     const own = m.get(key);
     if (own === undefined) {
@@ -151,13 +180,15 @@ export function mergeList(base, mine, theirs, { mineWins = true, both, fresh } =
       // Added on both sides: one record under one id (a different one takes a new id below).
       if (sameContent(own, t) || typeof t.uid === 'string') list.push(pick(old, own, t, mineWins));
       else list.push(t, own);
-    } else if (sameContent(own, old) || sameContent(t, old) || !both) {
+    } else if (sameContent(own, old)) {
+      // Unchanged here (most records of a long list): theirs, as `pick` would answer, compared once.
+      list.push(t);
+    } else if (sameContent(t, old) || !both) {
       list.push(pick(old, own, t, mineWins));
     } else {
       list.push(both(old, own, t, mineWins));
     }
   }
-  const stored = new Set((theirs ?? []).map(keyOf));
   for (const own of mine ?? []) {
     const key = keyOf(own);
     if (stored.has(key)) continue;
@@ -171,13 +202,15 @@ export function mergeList(base, mine, theirs, { mineWins = true, both, fresh } =
 // Two records under one id: the later one takes the id `fresh` gives it.
 function renumber(list, fresh) {
   const moved = new Map();
-  const taken = new Set(list.map((r) => r.id));
+  // Every id of the list, made at the first id seen twice (most merges find none).
+  let taken = null;
   const seen = new Set();
   const out = list.map((rec) => {
     if (!seen.has(rec.id) || !fresh) {
       seen.add(rec.id);
       return rec;
     }
+    taken ??= new Set(list.map((r) => r.id));
     const next = fresh(rec, taken);
     taken.add(next.id);
     seen.add(next.id);
@@ -195,7 +228,7 @@ export function mergeFields(base, mine, theirs, mineWins, lists = {}) {
   const out = {};
   const keys = new Set([...Object.keys(theirs), ...Object.keys(mine)]);
   for (const k of keys) {
-    if (STAMP.has(k)) continue;
+    if (isStamp(k)) continue;
     const value = lists[k] && Array.isArray(mine[k]) && Array.isArray(theirs[k])
       ? mergeList(base[k] ?? [], mine[k], theirs[k], { ...lists[k], mineWins }).list
       : pick(base[k], mine[k], theirs[k], mineWins);
@@ -250,14 +283,24 @@ export function jsonDepth(text) {
   return most;
 }
 
-/** The depth of a parsed value, walked without recursion; stops counting past `max`. */
+/**
+ * Whether a parsed value nests deeper than `max` levels. The walk goes no deeper than `max`, so
+ * however deep the value, the stack stays short.
+ */
 function depthOver(value, max) {
-  const todo = [[value, 1]];
-  while (todo.length) {
-    const [v, d] = todo.pop();
-    if (v === null || typeof v !== 'object') continue;
-    if (d > max) return true;
-    for (const child of Object.values(v)) if (child !== null && typeof child === 'object') todo.push([child, d + 1]);
+  if (value === null || typeof value !== 'object') return false;
+  if (max < 1) return true;
+  // Only a list or a record can nest: no call for each plain value of the thousands a long list holds.
+  if (Array.isArray(value)) {
+    for (let i = 0; i < value.length; i++) {
+      const v = value[i];
+      if (v !== null && typeof v === 'object' && depthOver(v, max - 1)) return true;
+    }
+    return false;
+  }
+  for (const k in value) {
+    const v = value[k];
+    if (v !== null && typeof v === 'object' && depthOver(v, max - 1)) return true;
   }
   return false;
 }
@@ -293,7 +336,8 @@ export function readStoredList(text, dropped) {
     return null;
   }
   if (!Array.isArray(value)) return null;
-  if (jsonDepth(text) <= STORED_DEPTH_MAX) return value;
+  // The parsed value, not the text: a walk of the text's characters costs far more than one of its values.
+  if (!depthOver(value, STORED_DEPTH_MAX)) return value;
   const out = [];
   value.forEach((entry, i) => {
     const kept = depthOver(entry, STORED_DEPTH_MAX - 1) ? withinDepth(entry, i, dropped) : entry;

@@ -7,7 +7,7 @@
 // key of its own before anything is written over it, and the trader is told where.
 import { toast } from './dom.js';
 import { call } from './hooks.js';
-import { STORED_DEPTH_MAX, adoptUids, entryWithId, keyOf, knows, mergeList, nextRev, readStoredList, sameContent, tagNew } from './list-merge.js';
+import { STORED_DEPTH_MAX, adoptUids, byKey, entryWithId, keyOf, knows, mergeList, nextRev, readStoredList, sameContent, tagNew } from './list-merge.js';
 import { PREFIX, store } from './store.js';
 
 /**
@@ -28,7 +28,6 @@ const ME = Math.random().toString(36).slice(2, 10);
 let added = 0;
 const newUid = () => `${ME}.${++added}`;
 
-const byKey = (list) => new Map(list.map((r) => [keyOf(r), r]));
 // Entries are changed by replacing their fields, so a copy of each entry keeps two lists apart.
 const copy = (list) => list.map((r) => ({ ...r }));
 
@@ -186,20 +185,27 @@ export function sharedList(key, opts) {
     return ahead;
   }
 
-  // Stamps every entry that differs from the stored one with this window's next revision.
-  function stamp(list, stored) {
-    const was = byKey(stored);
-    const before = byKey(base);
+  // Stamps every entry that differs from the stored one with this window's next revision; `was`
+  // is the stored list by key.
+  function stamp(list, stored, was) {
+    const before = stored === base ? was : byKey(base);
+    const kept = new Set();
+    // How many stored keys the list keeps: all of them (a save that deletes nothing) leaves none to look for.
+    let keptStored = 0;
     for (const rec of list) {
       const key = keyOf(rec);
       const old = was.get(key);
+      if (!kept.has(key)) {
+        kept.add(key);
+        if (old !== undefined) keptStored++;
+      }
       if (sameContent(rec, old)) continue;
       rec.rev = nextRev(old, rec);
       rec.by = ME;
       if (!pending.has(key)) pending.set(key, { pre: before.get(key) });
       pending.get(key).rev = rec.rev;
     }
-    const kept = new Set(list.map(keyOf));
+    if (keptStored === was.size) return;
     for (const old of stored) {
       const key = keyOf(old);
       if (kept.has(key)) continue;
@@ -208,10 +214,11 @@ export function sharedList(key, opts) {
     }
   }
 
-  function put(list, stored) {
+  // Writes the merged list over `stored` (by key: `storedKeys`).
+  function put(list, stored, storedKeys = byKey(stored)) {
     if (!unreadKept() || !partlyKept()) return false;
     unread = null;
-    stamp(list, stored);
+    stamp(list, stored, storedKeys);
     let text;
     try {
       text = JSON.stringify(list);
@@ -225,6 +232,19 @@ export function sharedList(key, opts) {
     return true;
   }
 
+  // The records of an entry's lists (a layout's drawings) are tagged as the entries are. A list
+  // the entry shares with its last version read or written (`known`) holds nothing new.
+  function tagNewItems(known) {
+    for (const rec of mine) {
+      for (const field of opts.lists) {
+        const items = rec[field];
+        if (!Array.isArray(items) || !items.length) continue;
+        const was = known.get(keyOf(rec))?.[field];
+        if (items !== was) tagNew(byKey(was ?? []), items, newUid);
+      }
+    }
+  }
+
   /**
    * Applies `change` to this window's list, merges the result into the stored list and writes it.
    * Answers `{ taken, moved }`: whether the store took it, and the ids of this window's entries
@@ -236,16 +256,12 @@ export function sharedList(key, opts) {
     const stored = storedNow();
     const before = opts.dropRefused ? copy(mine) : null;
     change?.(mine);
-    tagNew(base, mine, newUid);
-    // The records of an entry's lists (a layout's drawings) are tagged the same way.
     const known = byKey(base);
-    for (const rec of mine) {
-      for (const field of opts.lists ?? []) {
-        if (Array.isArray(rec[field])) tagNew(known.get(keyOf(rec))?.[field] ?? [], rec[field], newUid);
-      }
-    }
-    const { list, moved } = mergeList(base, mine, stored, { mineWins: true, both: opts.both, fresh: opts.fresh });
-    const taken = put(list, stored);
+    tagNew(known, mine, newUid);
+    if (opts.lists?.length) tagNewItems(known);
+    const { list, moved } = mergeList(base, mine, stored, { mineWins: true, both: opts.both, fresh: opts.fresh, baseKeys: known });
+    // The stored list is the one last read or written, mostly: its keys are known already.
+    const taken = put(list, stored, stored === base ? known : byKey(stored));
     if (!taken && before) mine = before;
     return { taken, moved };
   }

@@ -21,6 +21,9 @@ export function shownLayName(name, translate) {
   return m ? translate(FIRST_NAME) + (m[1] ?? '') : name;
 }
 
+// The fields of a layout's view, each with its check.
+const VIEW_FIELDS = Object.freeze(['sym', 'tf', 'type']);
+
 /**
  * A checked copy of one stored layout, or null when it has no whole-number id. A missing name
  * takes the first layout's, and a long one is cut to the length a name keeps; a field that fails
@@ -34,7 +37,9 @@ export function readLayout(l, checks, report = () => {}) {
   if (!isObj(l) || !isInt(l.id)) return null;
   const out = { id: l.id, name: isStr(l.name) && l.name.trim() ? cutName(l.name) : FIRST_NAME };
   if (isStr(l.name) && out.name.length < l.name.length) report('name');
-  for (const field of ['sym', 'tf', 'type']) {
+  // An indexed walk of one table: a read of thousands of layouts makes no list of these for each.
+  for (let i = 0; i < VIEW_FIELDS.length; i++) {
+    const field = VIEW_FIELDS[i];
     if (checks[field](l[field])) out[field] = l[field];
     else if (l[field] !== undefined && l[field] !== null) report(field);
   }
@@ -60,11 +65,15 @@ export function readLayout(l, checks, report = () => {}) {
 export function readLayouts(value, checks, dropped = () => {}) {
   if (!isArr(value)) return null;
   const out = [];
-  value.forEach((raw, i) => {
-    const l = readLayout(raw, checks, (...at) => dropped(i, ...at));
+  // One reporter for every entry, told which entry it reads: the read reports only while it runs.
+  let at = 0;
+  const report = (...part) => dropped(at, ...part);
+  for (; at < value.length; at++) {
+    if (!(at in value)) continue;
+    const l = readLayout(value[at], checks, report);
     if (l) out.push(l);
-    else dropped(i);
-  });
+    else dropped(at);
+  }
   renumberIds(ownUids(out));
   return out.length ? out : null;
 }

@@ -720,3 +720,35 @@ test('drawings one layout holds unshown stay once, unchanged, through both windo
   assert.deepEqual([...a.errors, ...b.errors], []);
   await context.close();
 });
+
+test('over 5,000 stored layouts, another window\'s save of one layout between two saves here survives both, as do the untouched ones', async () => {
+  const lays = Array.from({ length: 5000 }, (_, i) => ({ id: i + 1, name: `L${i + 1}`, sym: 'XAUUSD', tf: '1h', draw: [],
+    inds: [{ k: 'vol' }], saved: T - i * 60000 }));
+  const { context, a, b } = await twoWindows([s.url, s.url], { ...START, qzt_layouts: JSON.stringify(lays), qzt_curLay: '1' });
+  await drawLine(a, 2300);
+  await a.evaluate(() => window.__t.saveLay(true));
+  // The other window moves to layout 2, draws on it and saves it, once before and once after this window's next save.
+  await b.click('#layBtn');
+  await b.click('#menu [data-layload="2"]');
+  await drawLine(b, 2400);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await drawLine(a, 2350);
+  await a.evaluate(() => window.__t.saveLay(true));
+  await drawLine(b, 2450);
+  await b.evaluate(() => window.__t.saveLay(true));
+  await sees(a, 'qzt_layouts', (v) => v[1].draw.length === 2);
+  await drawLine(a, 2375);
+  await a.evaluate(() => window.__t.saveLay(true));
+  const list = await stored(a, 'qzt_layouts');
+  assert.equal(list.length, 5000);
+  assert.deepEqual(prices(list[0].draw), [2300, 2350, 2375]);
+  assert.deepEqual(prices(list[1].draw), [2400, 2450], 'the other window\'s saves of its layout are kept');
+  assert.deepEqual([list[0].rev, list[1].rev], [3, 2], 'the saves of a layout stamp it anew');
+  const untouched = list.slice(2).filter((l, i) => l.name !== `L${i + 3}` || l.draw.length || l.saved !== lays[i + 2].saved
+    || l.inds.length !== 1 || l.rev !== undefined);
+  assert.deepEqual(untouched, [], 'the other layouts are written back as they were stored');
+  assert.deepEqual(await a.evaluate(() => window.__t.LAYS()[1].draw.map((d) => d.pts[0].p).sort()), [2400, 2450],
+    'this window\'s own list holds the other window\'s layout as saved');
+  assert.deepEqual([...a.errors, ...b.errors], []);
+  await context.close();
+});

@@ -1,7 +1,7 @@
 // The three-way merge of stored lists that several windows write, and reading them within depth.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { STORED_DEPTH_MAX, copyStored, entryWithId, jsonDepth, knows, mergeFields, mergeList, readStoredList, sameContent } from '../../../page/core/list-merge.js';
+import { STORED_DEPTH_MAX, byKey, copyStored, entryWithId, jsonDepth, keyOf, knows, mergeFields, mergeList, readStoredList, sameContent } from '../../../page/core/list-merge.js';
 
 const r = (id, v, extra = {}) => ({ id, v, ...extra });
 const fresh = (rec, taken) => ({ ...rec, id: Math.max(...taken) + 1 });
@@ -58,6 +58,22 @@ test('a record changed on both sides merges field by field, and its lists entry 
   const list = mergeList([base], [mine], [theirs], { both: (b, m, t, mw) => ({ ...mergeFields(b, m, t, mw, lists) }) }).list;
   assert.equal(list[0].name, 'Gold');
   assert.equal(list[0].draw.length, 3);
+});
+
+test('two records are merged as one exactly when their uids, else the texts of their ids, are one', () => {
+  // Stored ids of every kind a stored text can hold, numbers and texts that read alike among them.
+  const ids = [0, -0, 5, 5.5, 1e21, 2 ** 53, NaN, Infinity, '0', '-0', '5', '05', '5.0', ' 5', '+5', '1e+21', '1e21',
+    'NaN', 'Infinity', 'null', 'true', '', 'x', 'i5', 'u5', null, undefined, true, [5], [1, 2], '1,2', {}, '[object Object]'];
+  const records = [...ids.map((id) => ({ id })), ...['5', 'i5', ''].map((uid) => ({ uid, id: 1 }))];
+  const text = (rec) => (typeof rec.uid === 'string' ? `uid ${rec.uid}` : `id ${rec.id}`);
+  for (const a of records) {
+    const keyed = byKey([a]);
+    for (const b of records) {
+      const one = text(a) === text(b);
+      assert.equal(keyOf(a) === keyOf(b), one, `${text(a)} / ${text(b)}`);
+      assert.equal(keyed.has(keyOf(b)), one, `${text(a)} / ${text(b)} in a map`);
+    }
+  }
 });
 
 test('a stored write knows this window\'s write when its revision is higher or is that write', () => {
