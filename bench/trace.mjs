@@ -16,7 +16,7 @@ export function mainTasks(events) {
     if (!byThread.has(key)) byThread.set(key, []);
     byThread.get(key).push(e);
   }
-  return [...byThread.values()].sort((a, b) => b.length - a.length)[0] ?? [];
+  return topLevel([...byThread.values()].sort((a, b) => b.length - a.length)[0] ?? []);
 }
 
 /**
@@ -44,18 +44,21 @@ export function marked(events, mark) {
   return { thread: `${e.pid}:${e.tid}`, ts: e.ts };
 }
 
-// The thread's top-level tasks: Chromium traces a task under both names, one inside the other, and
-// a task inside another is counted with it.
-export function tasksOf(events, thread) {
-  const tasks = events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && `${e.pid}:${e.tid}` === thread)
-    .sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
+// Chromium traces a task under both names, one inside the other: a task inside another is counted
+// with it, never again on its own.
+function topLevel(tasks) {
+  const sorted = [...tasks].sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
   const out = [];
-  for (const e of tasks) {
+  for (const e of sorted) {
     const last = out.at(-1);
     if (!last || e.ts >= last.ts + (last.dur ?? 0)) out.push(e);
   }
   return out;
 }
+
+/** The thread's top-level tasks. */
+export const tasksOf = (events, thread) =>
+  topLevel(events.filter((e) => e.ph === 'X' && TASKS.includes(e.name) && `${e.pid}:${e.tid}` === thread));
 
 // Busy time of tasks as the thread's own CPU time (`tdur`), so a busy machine that holds the thread
 // off the CPU does not count as the page's work; the longest task as the wall time a trader waits,
