@@ -334,23 +334,30 @@ test('a drawing moved far out and back takes its values as a fresh frame draws t
   await page.context().close();
 });
 
+// Drawings of the chart's instrument placed by bars back and points off a recent close, ids one
+// after another from `first`, with `sel` selected and the price scale held: their ids.
+const placeDraws = (page, first, list, sel = null) => page.evaluate(([from, specs, selected]) => {
+  const { S, readDraws, tOfLg } = window.__t;
+  const n = S.bars.length;
+  const at = ([back, dp]) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
+  S.draw = readDraws(specs.map(([type, pts], i) => ({ id: from + i, sym: S.sym, type, pts: pts.map(at) }))).draws;
+  S.sel = selected;
+  S.ver++;
+  window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
+  return S.draw.map((d) => d.id);
+}, [first, list, sel]);
+
 test('drawings scrolled out of the plot are left out, and come back where a fresh frame draws them, with the changes made meanwhile', async () => {
   const page = await open();
-  const ids = await page.evaluate(() => {
-    const { S, readDraws, tOfLg } = window.__t;
-    const n = S.bars.length;
-    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
-    const list = [['rect', [at(40, 0), at(30, 6)]], ['text', [at(26, 4)]], ['xabcd', [at(40, 0), at(34, 6), at(28, 2), at(22, 8), at(16, 3)]],
-      ['long', [at(30, 0), at(18, 6), at(18, -3)]], ['fibci', [at(30, 0), at(26, 3)]], ['hline', [at(20, 2)]],
-      ['trend', [at(36, 0), at(24, 0)]]];
-    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 400 + i, sym: S.sym, type, pts }))).draws;
+  const ids = await placeDraws(page, 400, [['rect', [[40, 0], [30, 6]]], ['text', [[26, 4]]],
+    ['xabcd', [[40, 0], [34, 6], [28, 2], [22, 8], [16, 3]]], ['long', [[30, 0], [18, 6], [18, -3]]],
+    ['fibci', [[30, 0], [26, 3]]], ['hline', [[20, 2]]], ['trend', [[36, 0], [24, 0]]]], 403);
+  await page.evaluate(() => {
+    const { S } = window.__t;
     // Level, extended to the left: it crosses the plot wherever the view goes back in time.
     S.draw.at(-1).st.lx = true;
-    S.sel = 403;
     S.ver++;
-    window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
     window.__view = window.__t.chart.timeScale().getVisibleLogicalRange();
-    return S.draw.map((d) => d.id);
   });
   await frames(page);
   const drawnIds = () => page.evaluate((list) => list.filter((id) => document.querySelector(`#ov [data-sel="${id}"]`)), ids);
@@ -380,18 +387,8 @@ test('drawings scrolled out of the plot are left out, and come back where a fres
 
 test('drawings scrolled step by step off the plot from where they were drawn are left out at the step a fresh frame leaves them out', async () => {
   const page = await open();
-  const ids = await page.evaluate(() => {
-    const { S, readDraws, tOfLg } = window.__t;
-    const n = S.bars.length;
-    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
-    const list = [['rect', [at(40, 0), at(34, 6)]], ['fibr', [at(30, 0), at(24, 8)]], ['gfan', [at(22, 0), at(16, 4)]],
-      ['text', [at(12, 4)]], ['tri', [at(50, 0), at(46, 5), at(42, 1)]]];
-    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 700 + i, sym: S.sym, type, pts }))).draws;
-    S.sel = null;
-    S.ver++;
-    window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
-    return S.draw.map((d) => d.id);
-  });
+  const ids = await placeDraws(page, 700, [['rect', [[40, 0], [34, 6]]], ['fibr', [[30, 0], [24, 8]]],
+    ['gfan', [[22, 0], [16, 4]]], ['text', [[12, 4]]], ['tri', [[50, 0], [46, 5], [42, 1]]]]);
   await frames(page);
   const drawnIds = () => page.evaluate((list) => list.filter((id) => document.querySelector(`#ov [data-sel="${id}"]`)), ids);
   assert.deepEqual(await drawnIds(), ids, 'all drawn at first');
@@ -412,17 +409,8 @@ test('drawings scrolled step by step off the plot from where they were drawn are
 
 test('long and short boxes and time zones scrolled bar by bar keep their markup while no edge of the plot shapes it, show what a fresh frame draws at every step, and can still be grabbed', async () => {
   const page = await open();
-  await page.evaluate(() => {
-    const { S, readDraws, tOfLg } = window.__t;
-    const n = S.bars.length;
-    const at = (back, dp) => ({ t: tOfLg(n - back), p: Math.round(S.bars.at(-20).close) + dp });
-    const list = [['long', [at(40, 0), at(30, 6), at(30, -3)]], ['short', [at(28, 0), at(20, -5), at(20, 3)]],
-      ['fibt', [at(60, 0), at(57, 2)]]];
-    S.draw = readDraws(list.map(([type, pts], i) => ({ id: 500 + i, sym: S.sym, type, pts }))).draws;
-    S.sel = 500;
-    S.ver++;
-    window.__t.chart.priceScale('right').applyOptions({ autoScale: false });
-  });
+  await placeDraws(page, 500, [['long', [[40, 0], [30, 6], [30, -3]]], ['short', [[28, 0], [20, -5], [20, 3]]],
+    ['fibt', [[60, 0], [57, 2]]]], 500);
   await frames(page);
   // The long box's target pill text: its own x, and where it stands on the page.
   const pillText = () => page.$eval('#ov [data-sel="500"]', (hit) => {
