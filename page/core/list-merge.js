@@ -272,17 +272,6 @@ function walkBrackets(text, visit) {
 
 const opens = (c) => c === 91 || c === 123;
 
-/** The deepest nesting of arrays and objects in a JSON text, counted without parsing it. */
-export function jsonDepth(text) {
-  let depth = 0;
-  let most = 0;
-  walkBrackets(text, (i, c) => {
-    depth += opens(c) ? 1 : -1;
-    most = Math.max(most, depth);
-  });
-  return most;
-}
-
 /**
  * Whether a parsed value nests deeper than `max` levels. The walk goes no deeper than `max`, so
  * however deep the value, the stack stays short.

@@ -1,7 +1,7 @@
 // The three-way merge of stored lists that several windows write, and reading them within depth.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { STORED_DEPTH_MAX, byKey, copyStored, entryWithId, jsonDepth, keyOf, knows, mergeFields, mergeList, readStoredList, sameContent } from '../../../page/core/list-merge.js';
+import { STORED_DEPTH_MAX, byKey, copyStored, entryWithId, keyOf, knows, mergeFields, mergeList, readStoredList, sameContent } from '../../../page/core/list-merge.js';
 
 const r = (id, v, extra = {}) => ({ id, v, ...extra });
 const fresh = (rec, taken) => ({ ...rec, id: Math.max(...taken) + 1 });
@@ -92,7 +92,6 @@ test('a stored list is read within the depth its formats need: what is deeper is
   assert.deepEqual(readStoredList(text, (...at) => dropped.push(at)),
     [{ id: 1 }, { id: 2, inds: [{ k: 'rsi' }] }, { id: 3, s: '[[[[{{{{' }]);
   assert.deepEqual(dropped, [[1, 'inds', 1], [3], [4]], 'an item of a list goes alone, an entry deep elsewhere goes whole');
-  assert.equal(jsonDepth('[{"a":"]]]\\"[[[","b":[[1]]}]'), 4, 'brackets inside texts do not count');
   let edge = 1;
   for (let i = 1; i < STORED_DEPTH_MAX; i++) edge = [edge];
   assert.deepEqual(readStoredList(JSON.stringify([edge]), () => assert.fail('dropped')), [edge], 'the deepest allowed is kept');
