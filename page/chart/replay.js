@@ -1,6 +1,6 @@
 // Bar replay: the history after a chosen bar is hidden and comes back one bar at a time, by hand
 // or on a timer at the chosen speed, while the ticket refuses to trade.
-import { $, toast } from '../core/dom.js';
+import { $, toast, writeText } from '../core/dom.js';
 import { t, tr } from '../core/i18n.js';
 import { S, bump } from '../core/state.js';
 import { fT } from '../core/time.js';
@@ -43,7 +43,7 @@ export function updRp() {
   showIcon($('#rpPlay use'), rp?.play ? '#i-pause' : '#i-play');
   const info = $('#rpInfo');
   if (!rp || !info) return;
-  info.textContent = `${fT(rp.full[rp.idx].time)} · ${rp.idx + 1}/${rp.full.length}`;
+  writeText(info, `${fT(rp.full[rp.idx].time)} · ${rp.idx + 1}/${rp.full.length}`);
 }
 
 // The replay bar and the top bar's button; the grid's small charts and the chart's strip follow
