@@ -12,7 +12,9 @@ import { SY, TFM, tick, fx } from '../market/instruments.js';
 import { barHistory, heikin } from './bars.js';
 import { paneW } from './coords.js';
 import { tickFmt, timeFmt } from './labels.js';
-import { MAIN, act, applyChanged, chart, sArea, sBar, sBase, sCandle, sLine, ts } from './kit.js';
+import {
+  MAIN, act, applyChanged, batchUpdates, chart, onCrossMove, sArea, sBar, sBase, sCandle, sLine, ts,
+} from './kit.js';
 import { replayEnd } from './replay.js';
 import { calcAll, calcStale, emptyInds, indPriceFormat } from './ind-instances.js';
 import { applyCPser } from './props.js';
@@ -20,8 +22,8 @@ import { updILegend } from './ind-legend.js';
 
 export { tickFmt, timeFmt } from './labels.js';
 export {
-  MAIN, act, applyChanged, chart, onChartClick, onRangeMove, relabelTimes, relayout, sArea, sBar, sBase, sCandle,
-  sLine, showTimeSeconds, ts, visibleRange,
+  MAIN, act, applyChanged, batchUpdates, chart, onChartClick, onCrossMove, onRangeMove, relabelTimes, relayout, sArea,
+  sBar, sBase, sCandle, sLine, showTimeSeconds, ts, visibleRange,
 } from './kit.js';
 export { lgOf, tOfLg, lc, xOf, tOf, yOf, pOf, paneW, paneH, mainH, axisW, futT } from './coords.js';
 
@@ -312,7 +314,7 @@ export function hoverTime(time) {
   legend();
 }
 
-chart.subscribeCrosshairMove((p) => hoverTime(p.time));
+onCrossMove((p) => hoverTime(p.time));
 
 /**
  * Hands the live bar (the last of S.bars), changed or just added, to the shown series and, unless
@@ -322,7 +324,9 @@ chart.subscribeCrosshairMove((p) => hoverTime(p.time));
 export function liveBar(last = S.bars[S.bars.length - 1], shownOnly = false) {
   if (!last) return;
   const shown = act();
-  for (const s of SERIES) if ((s === shown || !shownOnly) && isFed(s)) handLive(s, last);
+  batchUpdates(() => {
+    for (const s of SERIES) if ((s === shown || !shownOnly) && isFed(s)) handLive(s, last);
+  });
 }
 
 function handLive(s, last) {

@@ -8,7 +8,7 @@ import { isArr, isObj, isStr, store } from '../core/store.js';
 import { fx } from '../market/instruments.js';
 import { log } from '../trading/messages.js';
 import { CNT } from '../trading/records.js';
-import { applyChanged, chart, futT, priceFormat } from './chart.js';
+import { applyChanged, batchUpdates, chart, futT, priceFormat } from './chart.js';
 import { IND } from './indicators.js';
 import { Run } from './ta.js';
 import {
@@ -251,7 +251,9 @@ export function calcStale() {
 /** The market tick's update of every instance: the live bar's values only. */
 export function tickInds() {
   if (!S.bars.length) return;
-  for (const inst of S.inds) tryCalc(inst, tickInd);
+  batchUpdates(() => {
+    for (const inst of S.inds) tryCalc(inst, tickInd);
+  });
 }
 
 // A price scale takes new margins only when they differ from its own: the kit lays out and

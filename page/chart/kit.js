@@ -86,6 +86,42 @@ export function relabelTimes() {
 /** Calls `fn` with the kit's report of every click on the chart. */
 export const onChartClick = (fn) => chart.subscribeClick(fn);
 
+// The kit reports the crosshair again after every series update while the pointer is over the
+// chart, a replay step's dozen updates a dozen times, and each report has the legend written anew:
+// while the page hands the kit a batch of updates, its readers take only the last report, after it.
+const crossReaders = [];
+let batching = 0;
+let lastCross = null;
+
+function passCross(p) {
+  for (const fn of crossReaders) fn(p);
+}
+
+chart.subscribeCrosshairMove((p) => {
+  if (batching) lastCross = p;
+  else passCross(p);
+});
+
+/** Calls `fn` with the kit's report of every crosshair move (the last one of a batch of updates). */
+export const onCrossMove = (fn) => {
+  crossReaders.push(fn);
+};
+
+/** Runs `fn`, which hands the kit updates; the crosshair's readers take its last report after it. */
+export function batchUpdates(fn) {
+  batching++;
+  try {
+    return fn();
+  } finally {
+    batching--;
+    const p = batching ? null : lastCross;
+    if (p) {
+      lastCross = null;
+      passCross(p);
+    }
+  }
+}
+
 /** Calls `fn` whenever the visible bar range moves (a scroll, a zoom, a new bar). */
 export const onRangeMove = (fn) => ts.subscribeVisibleLogicalRangeChange(fn);
 

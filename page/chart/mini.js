@@ -14,7 +14,7 @@ import { KEYS, SY, TFS, TFM, bNext, bStart, fx, isSym, isTF } from '../market/in
 import { bid } from '../market/price.js';
 import { stepBar } from '../trading/tick.js';
 import { barHistory, genBars } from './bars.js';
-import { chart, act, hoverTime, priceFormat, tickFmt, timeFmt, ts } from './chart.js';
+import { chart, act, hoverTime, onCrossMove, priceFormat, tickFmt, timeFmt, ts } from './chart.js';
 import { IND, defaultParams } from './indicators.js';
 import { MINI } from './minis.js';
 import { CP, applyCPmini } from './props.js';
@@ -387,7 +387,7 @@ export function tickWhileShown(now = nowS()) {
   if (ticking === null && shownMinis().length) ticking = setInterval(miniTick, TICK_MS);
 }
 
-chart.subscribeCrosshairMove(onMainCross);
+onCrossMove(onMainCross);
 ts.subscribeVisibleTimeRangeChange(onMainRange);
 
 provide({ loadMinis });

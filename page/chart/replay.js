@@ -6,7 +6,7 @@ import { S, bump } from '../core/state.js';
 import { fT } from '../core/time.js';
 import { call } from '../core/hooks.js';
 import { log } from '../trading/messages.js';
-import { legend, liveBar, loadChart, setAllData, showRange } from './chart.js';
+import { batchUpdates, legend, liveBar, loadChart, setAllData, showRange } from './chart.js';
 import { tickInds } from './ind-instances.js';
 import { followReplay } from './mini.js';
 
@@ -91,9 +91,12 @@ export function replayStep() {
   rp.idx += 1;
   const bar = rp.full[rp.idx];
   S.bars.push(bar);
-  liveBar(bar);
-  // The instances go on from their last run: only the new bar's values are computed.
-  tickInds();
+  // The instances go on from their last run: only the new bar's values are computed. The legend
+  // follows the pointer's report of the finished step alone.
+  batchUpdates(() => {
+    liveBar(bar);
+    tickInds();
+  });
   legend();
   updRp();
   followReplay();

@@ -181,6 +181,48 @@ const kitAndFresh = (page) => page.evaluate(() => {
   }));
 });
 
+// What the legend shows against the bar the crosshair stands on, as the kit places it under the
+// pointer (none beyond the bars: the live bar), with the SMA's value there.
+const legendAndBar = (page, x) => page.evaluate((px) => {
+  const { S, SY, chart } = window.__t;
+  const lg = Math.round(chart.timeScale().coordinateToLogical(px));
+  const at = lg >= 0 && lg < S.bars.length ? lg : S.bars.length - 1;
+  const bar = S.bars[at];
+  const dg = SY[S.sym].dg;
+  const inst = S.inds[0];
+  return {
+    shown: [document.getElementById('lgO').textContent, document.getElementById(`iv${inst.id}`).textContent],
+    want: [`O ${bar.open.toFixed(dg)}H ${bar.high.toFixed(dg)}L ${bar.low.toFixed(dg)}C ${bar.close.toFixed(dg)}`,
+      inst.vals.v[at].toFixed(dg)],
+    at,
+  };
+}, x);
+
+test('through replay steps the legend shows the bar under the pointer as the view moves on, or the live bar beyond the bars', async () => {
+  const page = await openReplay();
+  const box = await page.$eval('#chart', (el) => el.getBoundingClientRect().toJSON());
+  for (const [where, place] of [['an older bar', -40], ['beyond the bars', 5]]) {
+    await page.evaluate(() => {
+      window.__t.addInd('sma');
+      window.__t.replayStart(300);
+    });
+    await settle(page);
+    const x = await page.evaluate((d) => window.__t.chart.timeScale().logicalToCoordinate(300 + d), place);
+    await page.mouse.move(box.left + x, box.top + box.height / 3);
+    await settle(page);
+    const before = await legendAndBar(page, x);
+    for (let i = 0; i < 3; i++) await shiftKey(page, 'ArrowRight');
+    await settle(page);
+    const after = await legendAndBar(page, x);
+    assert.equal(await page.evaluate(() => window.__t.S.bars.length), 304, where);
+    assert.ok(after.shown[0].startsWith(after.want[0]), `${where}: ${after.shown[0]} for ${after.want[0]}`);
+    assert.equal(after.shown[1], after.want[1], `${where}: the SMA at bar ${after.at}`);
+    assert.equal(after.at - before.at, 3, `${where}: the view moved on with the new bars`);
+    await page.evaluate(() => window.__t.removeInd(window.__t.S.inds[0].id));
+  }
+  assert.deepEqual(page.errors, []);
+});
+
 test('every replay step leaves each indicator line in the kit as a fresh computation on the shown bars draws it', async () => {
   const page = await openReplay();
   await page.evaluate(() => {
