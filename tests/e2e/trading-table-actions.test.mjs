@@ -3,7 +3,8 @@
 // sideways under its buttons, which stay whole and in view, while every value stays reachable.
 import test, { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { session, settle } from './lib/page.mjs';
+import { WAIT_MS, session, settle } from './lib/page.mjs';
+import { until } from '../lib/wait.mjs';
 import { ROW_ACTION_FAULTS } from '../lib/fit-checks.mjs';
 
 // A Wednesday morning, far from the news events: the market is open.
@@ -86,7 +87,14 @@ test('a window narrowed and widened again refits the table shown', async () => {
   await page.click('[data-tab="ord"]');
   for (const [width, height, spacing] of [[1024, 640, ['3px', '9px']], [1440, 900, ['6px', '10px']]]) {
     await page.setViewportSize({ width, height });
-    await settle(page);
+    // The table learns its new width from a size observer after the browser's next real frame,
+    // which a busy machine may give only after the held clock has run on. A wait that runs out
+    // leaves the assertions below to say what the table shows.
+    const fits = async () => {
+      await settle(page);
+      return JSON.stringify((await layout(page)).spacing) === JSON.stringify(spacing);
+    };
+    await until(WAIT_MS, `${width}×${height}: the table takes its spacing`, fits).catch(() => {});
     assert.deepEqual((await page.evaluate(ROW_ACTION_FAULTS)).faults, [], `${width}×${height}`);
     assert.deepEqual((await layout(page)).spacing, spacing, `${width}×${height}`);
   }
