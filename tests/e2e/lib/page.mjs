@@ -30,8 +30,28 @@ export function pageHandler(headers = {}) {
   };
 }
 
+/**
+ * The features Playwright turns off in every Chromium it starts. A launch's own --disable-features
+ * takes the place of Playwright's instead of adding to it, so the browser below names them all
+ * again; a test checks this list against what Playwright gives a browser started without it.
+ */
+export const PLAYWRIGHT_DISABLED = ['AvoidUnnecessaryBeforeUnloadCheckSync', 'DestroyProfileOnBrowserClose',
+  'HttpsUpgrades', 'HttpsFirstBalancedModeAutoEnable', 'LensOverlay', 'MediaRouter', 'PaintHolding',
+  'SuppressFullscreenFromUnfocusedView', 'ThirdPartyStoragePartitioning', 'AvoidCorsURLLoaderRestartOnRedirect',
+  'TcpPortRandomizationWin', 'OptimizationHints', 'NetworkTimeServiceQuerying', 'AimEnabled', 'PreconnectToSearch',
+  'msForceBrowserSignIn', 'msEdgeUpdateLaunchServicesPreferredVersion'];
+
+/**
+ * The address bar's two suggestion popups, which this Chromium builds for every window, that is
+ * for every browser context, in a renderer of their own. No test opens them, and that renderer
+ * costs about as much CPU as the page's own: with it, a new context with the page started took
+ * 3.8 s of CPU on two cores, without it 2.2 s.
+ */
+export const POPUP_FEATURES = ['WebUIOmniboxPopup', 'WebUIOmniboxAimPopup'];
+
 const ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  `--disable-features=${[...PLAYWRIGHT_DISABLED, ...POPUP_FEATURES].join(',')}`];
 
 /**
  * Starts a loopback server that answers with the built files, and with the page for any other
