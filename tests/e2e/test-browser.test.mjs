@@ -1,9 +1,9 @@
 // The browser the page tests start: every feature Playwright turns off stays off, and the address
-// bar's popups, which no test opens, are not built for each browser context.
+// bar's popups and the spare renderer, which no test uses, are not started for each browser context.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
-import { PLAYWRIGHT_DISABLED, POPUP_FEATURES, WAIT_MS, boundContext, launchBrowser } from './lib/page.mjs';
+import { PLAYWRIGHT_DISABLED, POPUP_FEATURES, SPARE_FEATURES, WAIT_MS, boundContext, launchBrowser } from './lib/page.mjs';
 
 const browsers = [];
 after(() => Promise.all(browsers.map((b) => b.close())));
@@ -23,7 +23,7 @@ async function disabledIn(browser) {
   return lists.length ? lists.at(-1).slice('--disable-features='.length).split(',') : [];
 }
 
-test('the page tests\' browser keeps off every feature Playwright turns off, and the address-bar popups too', async () => {
+test('the page tests\' browser keeps off every feature Playwright turns off, and the address-bar popups and the spare renderer too', async () => {
   const plain = await started(() => chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--disable-gpu'], timeout: WAIT_MS }));
   const playwrights = await disabledIn(plain);
@@ -33,7 +33,7 @@ test('the page tests\' browser keeps off every feature Playwright turns off, and
 
   const ours = await started(launchBrowser);
   const off = await disabledIn(ours);
-  assert.deepEqual([...PLAYWRIGHT_DISABLED, ...POPUP_FEATURES].filter((f) => !off.includes(f)), []);
+  assert.deepEqual([...PLAYWRIGHT_DISABLED, ...POPUP_FEATURES, ...SPARE_FEATURES].filter((f) => !off.includes(f)), []);
 
   // A context with a page open has no browser page of its own beside it (the popups are such pages).
   const page = await (await boundContext(ours)).newPage();

@@ -42,16 +42,20 @@ export const PLAYWRIGHT_DISABLED = ['AvoidUnnecessaryBeforeUnloadCheckSync', 'De
   'msForceBrowserSignIn', 'msEdgeUpdateLaunchServicesPreferredVersion'];
 
 /**
- * The address bar's two suggestion popups, which this Chromium builds for every window, that is
- * for every browser context, in a renderer of their own. No test opens them, and that renderer
- * costs about as much CPU as the page's own: with it, a new context with the page started took
- * 3.8 s of CPU on two cores, without it 2.2 s.
+ * What this Chromium starts for every browser context beside the test's page, for nothing a test
+ * does: the address bar's two suggestion popups, built for every window (a context opens one) in a
+ * renderer of their own, which costs about as much CPU as the page's own renderer; and a spare
+ * renderer started ahead for a navigation to another site, which a test's page, opened on a blank
+ * page and sent to its one address, never takes. Measured on two cores, a new context with the
+ * page started took 3.8 s of CPU with both, 2.2 s without the popups, and a tenth less again
+ * without the spare.
  */
 export const POPUP_FEATURES = ['WebUIOmniboxPopup', 'WebUIOmniboxAimPopup'];
+export const SPARE_FEATURES = ['SpareRendererForSitePerProcess'];
 
 const ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  `--disable-features=${[...PLAYWRIGHT_DISABLED, ...POPUP_FEATURES].join(',')}`];
+  `--disable-features=${[...PLAYWRIGHT_DISABLED, ...POPUP_FEATURES, ...SPARE_FEATURES].join(',')}`];
 
 /**
  * Starts a loopback server that answers with the built files, and with the page for any other
