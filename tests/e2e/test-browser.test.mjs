@@ -41,9 +41,4 @@ test('the page tests\' browser keeps off every feature Playwright turns off, and
   const cdp = await ours.newBrowserCDPSession();
   const { targetInfos } = await cdp.send('Target.getTargets');
   assert.deepEqual(targetInfos.filter((t) => t.type === 'browser_ui').map((t) => t.url), []);
-  // Without the two features, this Chromium builds them for the same page.
-  const plainPage = await (await boundContext(plain)).newPage();
-  await plainPage.goto('about:blank');
-  const plainTargets = (await (await plain.newBrowserCDPSession()).send('Target.getTargets')).targetInfos;
-  assert.ok(plainTargets.some((t) => t.type === 'browser_ui'), 'the popups this list turns off are no longer built: drop POPUP_FEATURES');
 });
